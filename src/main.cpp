@@ -1,0 +1,48 @@
+// smproc: processes one three-component strong-motion record through a
+// fixed console dialogue. It takes no arguments for the run itself.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "run/processing_run.h"
+#include "run/run_state.h"
+#include "run/text_layer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: smproc < answers.txt\n"
+    "\n"
+    "Processes one three-component strong-motion record. Reads the record\n"
+    "files qm_velardNS, qm_velardEW and qm_velardUD in the current directory,\n"
+    "asks its questions on standard output and reads the answers from\n"
+    "standard input, and writes the amplitude spectra to amp3.csv and the\n"
+    "processed waveforms to a CSV file whose name it asks for.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (std::strcmp(argv[1], "--version") == 0) {
+      std::cout << "smproc " << SMPROC_VERSION << '\n';
+      return 0;
+    }
+    std::cout << kUsage;
+    return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+  }
+
+  smproc::install_interrupt_handling();
+  auto state = std::make_unique<smproc::RunState>();
+  smproc::FdSource console_in(0);
+  smproc::StdoutSink console_out;
+  smproc::StderrSink console_err;
+  smproc::TextLayer io(console_in, console_out, console_err);
+  if (smproc::run_processing(io, *state) == smproc::RunEnd::kFailed) {
+    std::abort();
+  }
+  return 0;
+}

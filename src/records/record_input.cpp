@@ -1,0 +1,59 @@
+#include "records/record_input.h"
+
+#include <algorithm>
+#include <array>
+
+namespace smproc {
+namespace {
+
+constexpr int kGroup = 5;
+
+std::size_t stored_count(std::span<const double> xr, int nt) {
+  return nt <= 0 ? 0 : std::min(xr.size(), static_cast<std::size_t>(nt));
+}
+
+}  // namespace
+
+ComponentCount read_component(TextLayer& io, std::string_view name,
+                              std::span<double> xr, std::string& head1) {
+  io.open(kRecordUnit, name);
+  const std::array<ReadTarget, 1> header{ReadTarget::of(head1, kHeaderItemWidth)};
+  io.read(kRecordUnit, header, false);
+  io.read(kRecordUnit, header, false);
+
+  // Groups past the array's capacity are read into `spill`, so that the
+  // file is still counted to its end.
+  std::array<double, kGroup> spill{};
+  double sum = 0.0;
+  std::size_t i = 0;  // samples counted so far
+  for (;;) {
+    double* group = i + kGroup <= xr.size() ? &xr[i] : spill.data();
+    const std::array<ReadTarget, kGroup> targets{
+        ReadTarget::of(group[0]), ReadTarget::of(group[1]),
+        ReadTarget::of(group[2]), ReadTarget::of(group[3]),
+        ReadTarget::of(group[4])};
+    if (!io.read(kRecordUnit, targets, true)) break;
+    // Summing each counted group as it arrives adds the samples in their
+    // order, as a sum over the array afterwards would.
+    for (int k = 0; k < kGroup; ++k) sum += group[k];
+    i += kGroup;
+  }
+  io.close(kRecordUnit);
+
+  const int nt = static_cast<int>(std::min<std::size_t>(i, 0x7fffffff));
+  return {nt, sum / static_cast<double>(nt)};
+}
+
+double remove_offset(std::span<double> xr, int nt) {
+  const double offset = xr[0];
+  const std::size_t n = stored_count(xr, nt);
+  for (std::size_t i = 0; i < n; ++i) xr[i] = xr[i] - offset;
+  return offset;
+}
+
+void negate_polarity(std::span<double> xr, int nt) {
+  const std::size_t n = stored_count(xr, nt);
+  for (std::size_t i = 0; i < n; ++i) xr[i] = -xr[i];
+}
+
+}  // namespace smproc

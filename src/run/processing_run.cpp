@@ -1,0 +1,249 @@
+#include "run/processing_run.h"
+
+#include <array>
+#include <string_view>
+
+#include "output/spectrum_file.h"
+#include "output/waveform_file.h"
+#include "records/record_input.h"
+#include "spectral/band_pass.h"
+#include "spectral/forward_spectra.h"
+#include "spectral/integration.h"
+#include "spectral/inverse_transform.h"
+
+namespace smproc {
+namespace {
+
+// Whether the run goes on after a stage.
+enum class Next { kContinue, kStop };
+
+// --- Dialogue helpers ------------------------------------------------------
+
+void empty_line(TextLayer& io) {
+  ListLine line;
+  io.write_line(kConsoleOut, line);
+}
+
+void say(TextLayer& io, std::string_view text) {
+  ListLine line;
+  line.text(text);
+  io.write_line(kConsoleOut, line);
+}
+
+void say(TextLayer& io, std::string_view text, long long value) {
+  ListLine line;
+  line.text(text).integer(value);
+  io.write_line(kConsoleOut, line);
+}
+
+void ask(TextLayer& io, int& answer) {
+  const std::array<ReadTarget, 1> targets{ReadTarget::of(answer)};
+  io.read(kConsoleIn, targets, false);
+}
+
+void ask(TextLayer& io, double& answer) {
+  const std::array<ReadTarget, 1> targets{ReadTarget::of(answer)};
+  io.read(kConsoleIn, targets, false);
+}
+
+ConstSampleSpans as_const(const SampleSpans& s) { return {s[0], s[1], s[2]}; }
+
+// --- Stages ----------------------------------------------------------------
+
+Next start(TextLayer& io, RunState& s) {
+  io.write_opening_prompt();
+  s.dt = kDt;
+  std::string* names[3] = {&s.infile1, &s.infile2, &s.infile3};
+  for (int k = 0; k < kComponents; ++k) {
+    *names[k] = std::string(kRecordFileNames[k]);
+    names[k]->resize(kNameFieldWidth, ' ');
+  }
+  return Next::kContinue;
+}
+
+Next record_input(TextLayer& io, RunState& s) {
+  const std::string* names[3] = {&s.infile1, &s.infile2, &s.infile3};
+  const SampleSpans xr = s.samples();
+  for (int k = 0; k < kComponents; ++k) {
+    const ComponentCount count = read_component(io, *names[k], xr[k], s.head1);
+    s.nt = count.nt;
+    s.avg = count.avg;
+    empty_line(io);
+    ListLine line;
+    line.text("NT, DT, avg =").integer(s.nt).real(s.dt).real(s.avg);
+    io.write_line(kConsoleOut, line);
+    s.avg = remove_offset(xr[k], s.nt);
+  }
+  return Next::kContinue;
+}
+
+Next polarity(TextLayer& io, RunState& s) {
+  empty_line(io);
+  say(io, " Change +/-? (YES=1)?? :");
+  ask(io, s.myes);
+  if (s.myes != 1) return Next::kContinue;
+  empty_line(io);
+  int* answers[3] = {&s.my1, &s.my2, &s.my3};
+  const SampleSpans xr = s.samples();
+  for (int k = 0; k < kComponents; ++k) {
+    say(io, k == 0   ? " Change from + to - of FILE 1 ? (YES=1)?? :"
+            : k == 1 ? " Change from + to - of FILE 2 ? (YES=1)?? :"
+                     : " Change from + to - of FILE 3 ? (YES=1)?? :");
+    ask(io, *answers[k]);
+    if (*answers[k] == 1) negate_polarity(xr[k], s.nt);
+  }
+  return Next::kContinue;
+}
+
+Next transform_length(TextLayer& io, RunState& s) {
+  const std::optional<TransformLength> length = choose_transform_length(s.nt);
+  if (!length) {
+    say(io, " NT>2**15 !!!!!");
+    return Next::kStop;
+  }
+  s.nf = length->nf;
+  s.if1 = length->if1;
+  empty_line(io);
+  ListLine line;
+  line.text(" IF1,NF=").integer(s.if1).integer(s.nf);
+  io.write_line(kConsoleOut, line);
+  return Next::kContinue;
+}
+
+Next spectra(TextLayer& io, RunState& s) {
+  const SampleSpans xr = s.samples();
+  const FrequencyGrid grid =
+      forward_spectra(s.nt, s.nf, s.dt, xr, s.spectra());
+  s.dur = grid.dur;
+  s.dom = grid.dom;
+  s.nom = grid.nom;
+  s.eom = grid.eom;
+  empty_line(io);
+  ListLine line;
+  line.text(" DUR,DOM,NOM,EOM=").real(s.dur).real(s.dom).integer(s.nom)
+      .real(s.eom);
+  io.write_line(kConsoleOut, line);
+  ListLine highest;
+  highest.text(" Highest Frequency (hz)=").real(s.eom / kTwoPi);
+  io.write_line(kConsoleOut, highest);
+  return Next::kContinue;
+}
+
+Next band_pass_filter(TextLayer& io, RunState& s) {
+  empty_line(io);
+  say(io, " Band Pass Filter? (YES=1)?? :");
+  ask(io, s.nbd);
+  if (s.nbd != 1) return Next::kContinue;
+  empty_line(io);
+  say(io, "  TRAPEZOIDAL BAND PATH FILTER");
+  say(io, "  ENTER fL1<fL2<fH1<fH2 (Hz)");
+  const std::array<ReadTarget, 4> corners{
+      ReadTarget::of(s.fl1), ReadTarget::of(s.fl2), ReadTarget::of(s.fh1),
+      ReadTarget::of(s.fh2)};
+  io.read(kConsoleIn, corners, false);
+  band_pass({s.fl1, s.fl2, s.fh1, s.fh2}, s.nom, s.dom, s.spectra());
+  return Next::kContinue;
+}
+
+Next operators(TextLayer& io, RunState& s) {
+  empty_line(io);
+  say(io, " Integration/Differentiation:");
+  say(io, " NO Change         :                 (Enter=0)");
+  say(io, " Integration       : Ex.) acc -> vel (Enter=1)");
+  say(io, " Double Integration: Ex.) acc -> dis (Enter=2)");
+  say(io, " Differentiation:  : Ex.) Vel -> acc (Enter=3)");
+  ask(io, s.nit);
+  integrate_or_differentiate(s.nit, s.nom, s.dom, s.spectra());
+  return Next::kContinue;
+}
+
+Next spectrum_file(TextLayer& io, RunState& s) {
+  empty_line(io);
+  say(io, "Fourier Spectrum data are stored in \"amp3.csv\"");
+  const ConstSpectrumSpans fx{s.fx1, s.fx2, s.fx3};
+  write_spectrum_file(io, fx, s.nom, s.dom, {s.head2, s.head3, s.head4});
+  return Next::kContinue;
+}
+
+Next inverse(TextLayer&, RunState& s) {
+  inverse_transform(s.nf, s.dur, s.nt, s.spectra(), s.samples(), s.outputs());
+  return Next::kContinue;
+}
+
+Next time_window(TextLayer& io, RunState& s) {
+  empty_line(io);
+  say(io, "Cutting data? (No=0,Yes=1)");
+  ask(io, s.icut);
+  if (s.icut != 1) return Next::kContinue;
+  say(io, "Enter Starting Time (sec)");
+  ask(io, s.stime);
+  s.nstime = window_start(s.stime, s.dt);
+  say(io, "Number of Cutting Data =", s.nstime);
+  say(io, "Enter Duration (sec)");
+  ask(io, s.dur);
+  s.ndur = window_length(s.dur, s.dt);
+  say(io, "Number of data =", s.ndur);
+  s.nt = cut_window(s.nstime, s.ndur, as_const(s.samples()), s.outputs());
+  say(io, "New nt =", s.nt);
+  return Next::kContinue;
+}
+
+Next row_stride(TextLayer& io, RunState& s) {
+  empty_line(io);
+  say(io, "Skip Data (no=0; yes=skip number)?");
+  ask(io, s.iskip);
+  s.iskip = stride_for_skip(s.iskip);
+  return Next::kContinue;
+}
+
+Next waveform_file(TextLayer& io, RunState& s) {
+  io.write_name_prompt();
+  s.otfile = io.read_name_field();
+  write_waveform_file(io, s.otfile, as_const(s.outputs()), s.nt, s.iskip,
+                      s.dt);
+  return Next::kContinue;
+}
+
+Next final_read(TextLayer& io, RunState&) {
+  io.read(kConsoleIn, {}, false);
+  return Next::kContinue;
+}
+
+struct Stage {
+  std::string_view name;
+  Next (*run)(TextLayer&, RunState&);
+};
+
+// The fixed order of the run.
+constexpr Stage kStages[] = {
+    {"start", start},
+    {"record input", record_input},
+    {"polarity", polarity},
+    {"transform length", transform_length},
+    {"forward spectra", spectra},
+    {"band-pass filter", band_pass_filter},
+    {"integration or differentiation", operators},
+    {"spectrum file", spectrum_file},
+    {"inverse transform", inverse},
+    {"time window", time_window},
+    {"row stride", row_stride},
+    {"waveform file", waveform_file},
+    {"final read", final_read},
+};
+
+}  // namespace
+
+RunEnd run_processing(TextLayer& io, RunState& s) {
+  try {
+    for (const Stage& stage : kStages) {
+      if (stage.run(io, s) == Next::kStop) break;
+    }
+    io.close_all();
+    return RunEnd::kStopped;
+  } catch (const Failure& failure) {
+    io.report_failure(failure);
+    return RunEnd::kFailed;
+  }
+}
+
+}  // namespace smproc

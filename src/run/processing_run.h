@@ -1,0 +1,28 @@
+// The processing run: the fixed sequence of stages with the console dialogue
+// between them, from the opening prompt to the final read.
+//
+// Stages, in order: start, record input (NS, EW, UD), polarity, transform
+// length (an early stop above 32768 samples), forward spectra, band-pass
+// filter, integration or differentiation, spectrum file, inverse transform,
+// time window, row stride, waveform file, final read.
+#ifndef SMPROC_RUN_PROCESSING_RUN_H_
+#define SMPROC_RUN_PROCESSING_RUN_H_
+
+#include "run/run_state.h"
+#include "run/text_layer.h"
+
+namespace smproc {
+
+enum class RunEnd {
+  kStopped,  // an orderly stop: exit status 0
+  kFailed,   // the failure report was written: end abnormally
+};
+
+// Performs the whole run on a zero-filled run state. Failures are reported
+// on the layer's error stream and every open file is closed before it
+// returns kFailed.
+RunEnd run_processing(TextLayer& io, RunState& s);
+
+}  // namespace smproc
+
+#endif  // SMPROC_RUN_PROCESSING_RUN_H_
