@@ -168,7 +168,9 @@ void expect_fields(std::span<const FieldCase> cases) {
     // The field is appended after what the string already holds.
     std::string out = "|";
     append_field(out, c.value, c.spec);
-    EXPECT_EQ(out, "|" + std::string(c.expected)) << c.name;
+    std::string want = "|";
+    want.append(c.expected);
+    EXPECT_EQ(out, want) << c.name;
   }
 }
 
