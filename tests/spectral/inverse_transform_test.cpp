@@ -1,4 +1,5 @@
 #include "spectral/inverse_transform.h"
+#include "support/record_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,34 +94,9 @@ TEST(InverseTransformTest, SingleBinSpectra) {
   }
 }
 
-// Reads the samples of a record file: two header lines, then numbers
-// separated by blanks.
-std::vector<double> read_record(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  std::getline(in, line);
-  std::stringstream rest;
-  rest << in.rdbuf();
-  const std::string text = rest.str();
-  std::vector<double> samples;
-  const char* p = text.data();
-  const char* const end = text.data() + text.size();
-  while (true) {
-    while (p != end && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    if (p == end) break;
-    double value = 0.0;
-    const auto [next, ec] = std::from_chars(p, end, value);
-    if (ec != std::errc()) break;
-    samples.push_back(value);
-    p = next;
-  }
-  return samples;
-}
-
 TEST(InverseTransformTest, ForwardThenInverseReturnsARealRecord) {
   std::vector<double> record =
-      read_record(SMPROC_SOURCE_DIR "/tests/data/knet_aom006_ns");
+      testing::read_record(testing::knet_ns_path());
   ASSERT_EQ(record.size(), 11400u);
   const double first = record[0];
   for (double& v : record) v -= first;
