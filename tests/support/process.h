@@ -54,6 +54,22 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// Makes a fresh scratch directory the working directory while it lives.
+class InScratchDir {
+ public:
+  InScratchDir() : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_.path());
+  }
+  ~InScratchDir() { std::filesystem::current_path(old_); }
+  InScratchDir(const InScratchDir&) = delete;
+  InScratchDir& operator=(const InScratchDir&) = delete;
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  ScratchDir dir_;
+  std::filesystem::path old_;
+};
+
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
 
