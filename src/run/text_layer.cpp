@@ -17,14 +17,20 @@ namespace {
 // The state of one buffered output stream that the interrupt handler may
 // need: the handler runs between any two instructions of the program, so
 // everything it reads is atomic, the buffer never moves, and the bytes below
-// `pending` are complete records that are only changed while the handler is
-// blocked.
+// `pending` are complete records that stay unchanged until written out.
+//
+// Writing out a regular file happens with the signals blocked, so the
+// handler sees it either not begun or done. Pipes and terminals can block a
+// write for as long as their reader likes; an interrupt must still end the
+// program then, so their writes run unblocked and record their progress in
+// `written`, from which the handler goes on.
 constexpr std::size_t kSlotSize = 1 << 17;
 struct OutputSlot {
   std::atomic<int> fd{-1};
-  std::atomic<bool> is_file{false};
+  std::atomic<bool> regular{false};     // fd is a regular file
   std::atomic<bool> wrote_last{false};  // the last transfer was a write
-  std::atomic<std::size_t> pending{0};  // bytes collected, not yet written
+  std::atomic<std::size_t> pending{0};  // bytes collected in data
+  std::atomic<std::size_t> written{0};  // of those, bytes already written
   char data[kSlotSize];
 };
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -37,27 +43,38 @@ OutputSlot& slot_of_unit(int unit) {
   return unit == kSpectrumUnit ? g_slots[1] : g_slots[2];
 }
 
-// Blocks the interrupt and termination signals while it lives, so that the
-// handler never sees a half-done flush, open or close.
+bool is_regular_file(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Blocks the interrupt and termination signals while it lives (when asked
+// to), so that the handler never sees a half-done write, open or close.
 class SignalBlock {
  public:
-  SignalBlock() {
+  explicit SignalBlock(bool block = true) : active_(block) {
+    if (!active_) return;
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
-  ~SignalBlock() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  ~SignalBlock() {
+    if (active_) sigprocmask(SIG_SETMASK, &old_, nullptr);
+  }
   SignalBlock(const SignalBlock&) = delete;
   SignalBlock& operator=(const SignalBlock&) = delete;
 
  private:
+  bool active_;
   sigset_t old_;
 };
 
-// Writes all n bytes; returns false with errno set on an error.
-bool write_all(int fd, const char* p, std::size_t n) {
+// Writes all n bytes; returns false with errno set on an error. `progress`,
+// when given, is advanced after every piece that reached the stream.
+bool write_all(int fd, const char* p, std::size_t n,
+               std::atomic<std::size_t>* progress = nullptr) {
   while (n > 0) {
     ssize_t k = ::write(fd, p, n);
     if (k < 0) {
@@ -66,18 +83,23 @@ bool write_all(int fd, const char* p, std::size_t n) {
     }
     p += k;
     n -= static_cast<std::size_t>(k);
+    if (progress != nullptr) progress->fetch_add(static_cast<std::size_t>(k));
   }
   return true;
 }
 
 // Writes out the slot's collected records. Returns false with errno set.
 bool flush_slot(OutputSlot& slot) {
-  SignalBlock block;
-  std::size_t n = slot.pending.load();
-  if (n == 0) return true;
-  bool ok = write_all(slot.fd.load(), slot.data, n);
-  int saved = errno;
+  const bool regular = slot.regular.load();
+  SignalBlock block(regular);
+  const std::size_t n = slot.pending.load();
+  const std::size_t done = slot.written.load();
+  bool ok = n <= done || write_all(slot.fd.load(), slot.data + done, n - done,
+                                   regular ? nullptr : &slot.written);
+  const int saved = errno;
+  // `pending` first: in between, the handler finds nothing left to write.
   slot.pending.store(0);
+  slot.written.store(0);
   errno = saved;
   return ok;
 }
@@ -89,7 +111,7 @@ bool put_slot(OutputSlot& slot, std::string_view records) {
     if (!flush_slot(slot)) return false;
     n = 0;
     if (records.size() > kSlotSize) {
-      SignalBlock block;
+      SignalBlock block(slot.regular.load());
       return write_all(slot.fd.load(), records.data(), records.size());
     }
   }
@@ -108,16 +130,34 @@ bool cut_at_position(int fd) {
   return ::ftruncate(fd, pos) == 0;
 }
 
+// From the interrupt handler: writes out what the slot still holds. A pipe
+// or terminal whose reader has stopped must not hold the program, so such a
+// stream is written without waiting, once.
+void write_out_from_handler(OutputSlot& slot) {
+  const int fd = slot.fd.load();
+  const std::size_t n = slot.pending.load();
+  const std::size_t done = slot.written.load();
+  if (fd < 0 || n <= done) return;
+  if (slot.regular.load()) {
+    write_all(fd, slot.data + done, n - done);
+    return;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  (void)!::write(fd, slot.data + done, n - done);
+  ::fcntl(fd, F_SETFL, flags);
+}
+
 void on_signal(int sig) {
   const char* text = sig == SIGINT ? "Interrupt\r\n" : "Killed\r\n";
-  OutputSlot& out = g_slots[0];
-  if (out.fd.load() >= 0) write_all(out.fd.load(), out.data, out.pending.load());
+  write_out_from_handler(g_slots[0]);
   write_all(2, text, std::strlen(text));
   for (int s = 1; s < 3; ++s) {
     OutputSlot& slot = g_slots[s];
-    int fd = slot.fd.load();
+    const int fd = slot.fd.load();
     if (fd < 0) continue;
-    write_all(fd, slot.data, slot.pending.load());
+    write_out_from_handler(slot);
     if (slot.wrote_last.load()) cut_at_position(fd);
     ::close(fd);
   }
@@ -163,6 +203,8 @@ int g_stdout_errno = 0;
 
 StdoutSink::StdoutSink() {
   g_slots[0].pending.store(0);
+  g_slots[0].written.store(0);
+  g_slots[0].regular.store(is_regular_file(1));
   g_slots[0].fd.store(1);
 }
 
@@ -426,8 +468,9 @@ void TextLayer::open(int unit, std::string_view name) {
   ch.source.reset();
   ch.chars.reset();
   ch.slot->pending.store(0);
+  ch.slot->written.store(0);
   ch.slot->wrote_last.store(false);
-  ch.slot->is_file.store(true);
+  ch.slot->regular.store(is_regular_file(fd));
   ch.slot->fd.store(fd);
 }
 

@@ -2,6 +2,7 @@
 // after a failure report, the interrupt and termination signals, the
 // orderly stop, and the command-line options that do not start a run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 
 #include <chrono>
@@ -160,6 +161,34 @@ TEST(SignalTest, InterruptAtTheFinalReadLeavesCompleteFiles) {
     EXPECT_EQ(read_file(wave), expected) << "existed " << existed;
     EXPECT_EQ(read_file(dir.path() / "amp3.csv").substr(0, 15),
               " frequency(Hz),");
+  }
+}
+
+TEST(SignalTest, InterruptEndsAWriteThatCannotProceed) {
+  // The waveform file is a FIFO nobody reads: writing its 30000 rows stalls
+  // once the pipe is full. An interrupt or a termination request must still
+  // end the program at once.
+  for (const int sig : {SIGINT, SIGTERM}) {
+    ScratchDir dir;
+    std::string record = "h\nh\n";
+    for (int i = 0; i < 6000; ++i) record += "3 3 3 3 3\n";
+    for (const char* name : kRecordNames) write_file(dir.path() / name, record);
+    ASSERT_EQ(::mkfifo((dir.path() / "wave.fifo").c_str(), 0600), 0);
+    ProcessOptions options;
+    options.cwd = dir.path();
+    options.stdin_text = "0\n0\n0\n0\n0\nwave.fifo\n";
+    options.close_stdin_early = true;
+    options.wait_for_output =
+        " Enter output file name of waveform (csv format file)\r\n";
+    options.on_output = [&](int pid) {
+      // Asleep after the prompt: blocked in the write (or, briefly, in the
+      // read of the name; the interrupt ends either).
+      wait_until_asleep(pid);
+      ::kill(pid, sig);
+    };
+    const ProcessResult result = run_process(smproc_binary(), options);
+    EXPECT_EQ(result.how_ended(), "exit 1") << "signal " << sig;
+    EXPECT_EQ(result.err, sig == SIGINT ? "Interrupt\r\n" : "Killed\r\n");
   }
 }
 
