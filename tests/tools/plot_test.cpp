@@ -1,0 +1,476 @@
+// smplot: axes, reading smproc's CSV files, and the SVG it draws, checked
+// as XML and, where Chromium is at hand, rendered.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "plot/axis.h"
+#include "plot/csv_table.h"
+#include "plot/plots.h"
+#include "support/process.h"
+#include "tools/xml_tree.h"
+
+namespace smproc::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using smproc::testing::find_elements;
+using smproc::testing::parse_xml;
+using smproc::testing::XmlElement;
+
+// ---- Axes -----------------------------------------------------------------
+
+TEST(AxisTest, LogAxisSpansWholeDecadesAroundTheData) {
+  const struct {
+    double min, max;
+    double lo, hi;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {0.05, 50, 0.01, 100, {"0.01", "0.1", "1", "10", "100"}},
+      {0.001, 1000, 0.001, 1000, {"0.001", "0.01", "0.1", "1", "10", "100", "1000"}},
+      {0.3, 0.8, 0.1, 1, {"0.1", "1"}},
+      {1, 1, 1, 10, {"1", "10"}},
+      {1e-7, 10, 1e-7, 10,
+       {"1e-7", "1e-6", "1e-5", "1e-4", "0.001", "0.01", "0.1", "1", "10"}},
+      // Beyond eight decades only every n-th decade is labelled.
+      {2e-6, 3e5, 1e-6, 1e6, {"1e-6", "1e-4", "0.01", "1", "100", "10000", "1e6"}},
+      {1e-20, 1, 1e-20, 1, {"1e-18", "1e-15", "1e-12", "1e-9", "1e-6", "0.001", "1"}},
+  };
+  for (const auto& c : cases) {
+    const Axis axis = make_log_axis(c.min, c.max);
+    EXPECT_EQ(axis.lo, c.lo) << c.min;
+    EXPECT_EQ(axis.hi, c.hi) << c.max;
+    std::vector<std::string> labels;
+    for (double v : axis.labeled) labels.push_back(tick_label(axis, v));
+    EXPECT_EQ(labels, c.labels) << c.min << " " << c.max;
+  }
+}
+
+TEST(AxisTest, LinearAxisHasRoundTicksInsideThePaddedRange) {
+  const struct {
+    double min, max, pad;
+    double lo, hi;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {0, 113.99, 0, 0, 113.99, {"0", "20", "40", "60", "80", "100"}},
+      {-3.2, 7.9, 0.05, -3.755, 8.455, {"-2", "0", "2", "4", "6", "8"}},
+      {-1.31, 1.13, 0.05, -1.432, 1.252, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
+      {0, 0, 0.05, -1, 1, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
+      {5, 5, 0.05, 4.5, 5.5, {"4.6", "4.8", "5.0", "5.2", "5.4"}},
+      {0.0012, 0.0031, 0, 0.0012, 0.0031, {"0.0015", "0.0020", "0.0025", "0.0030"}},
+  };
+  for (const auto& c : cases) {
+    const Axis axis = make_linear_axis(c.min, c.max, c.pad);
+    EXPECT_NEAR(axis.lo, c.lo, 1e-12) << c.min;
+    EXPECT_NEAR(axis.hi, c.hi, 1e-12) << c.max;
+    std::vector<std::string> labels;
+    for (double v : axis.labeled) labels.push_back(tick_label(axis, v));
+    EXPECT_EQ(labels, c.labels) << c.min << " " << c.max;
+  }
+}
+
+// ---- Reading the CSV files ------------------------------------------------
+
+TEST(CsvTableTest, ReadsBothFilesAsSmprocWritesThem) {
+  ComponentTable table;
+  std::string err;
+  ASSERT_TRUE(parse_component_table(
+      "amp3.csv",
+      " frequency(Hz),  0.,  0.,  0.\r\n"
+      "  0.0244,  0.1235E-01,  0.0000E+00,  0.5000E+00,\r\n"
+      " 50.0000,  0.1000E+03,  0.2500E-09,  0.1000E+01,\r\n",
+      TableKind::kSpectrum, &table, &err))
+      << err;
+  EXPECT_EQ(table.x, (std::vector<double>{0.0244, 50}));
+  EXPECT_EQ(table.y[0], (std::vector<double>{0.01235, 100}));
+  EXPECT_EQ(table.y[1], (std::vector<double>{0, 0.25e-9}));
+  EXPECT_EQ(table.y[2], (std::vector<double>{0.5, 1}));
+
+  ASSERT_TRUE(parse_component_table("vel.csv",
+                                    " time(s),NS,EW,UD\r\n"
+                                    "   0.500,     -1.2345,      0.0000,     12.3456,\r\n"
+                                    "   0.510,************,      1.0000,     -2.0000,\r\n",
+                                    TableKind::kWaveform, &table, &err))
+      << err;
+  EXPECT_EQ(table.x, (std::vector<double>{0.5, 0.51}));
+  EXPECT_EQ(table.y[0][0], -1.2345);
+  EXPECT_TRUE(std::isnan(table.y[0][1]));  // too wide for its field
+  EXPECT_EQ(table.y[2], (std::vector<double>{12.3456, -2}));
+}
+
+TEST(CsvTableTest, RefusesWhatIsNotSuchAFileNamingTheLine) {
+  const struct {
+    TableKind kind;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {TableKind::kSpectrum, " time(s),NS,EW,UD\n   0.000,      1.0000,      0.0000,      0.0000,\n",
+       "f.csv:1: expected the heading of a spectrum file (\"frequency(Hz),  0.,  0.,  "
+       "0.\"), found \" time(s),NS,EW,UD\""},
+      {TableKind::kWaveform, " frequency(Hz),  0.,  0.,  0.\n",
+       "f.csv:1: expected the heading of a waveform file (\"time(s),NS,EW,UD\"), found "
+       "\" frequency(Hz),  0.,  0.,  0.\""},
+      {TableKind::kWaveform, " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,\n   0.010,   1.0,   2.0,\n",
+       "f.csv:3: expected four comma-separated numbers (x, NS, EW, UD), found \"0.010,   "
+       "1.0,   2.0,\""},
+      {TableKind::kWaveform, " time(s),NS,EW,UD\n   0.000,   1.0,   abc,   3.0,\n",
+       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found \"0.000,   "
+       "1.0,   abc,   3.0,\""},
+      {TableKind::kWaveform, " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,   4.0,\n",
+       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found \"0.000,   "
+       "1.0,   2.0,   3.0,   4.0,\""},
+      {TableKind::kWaveform, " time(s),NS,EW,UD\r\n",
+       "f.csv:2: expected rows after the heading, found none"},
+      {TableKind::kSpectrum, "", "f.csv:1: expected a heading line, found an empty file"},
+  };
+  for (const auto& c : cases) {
+    ComponentTable table;
+    std::string err;
+    EXPECT_FALSE(parse_component_table("f.csv", c.text, c.kind, &table, &err)) << c.text;
+    EXPECT_EQ(err, c.message);
+  }
+}
+
+// ---- The SVG documents ----------------------------------------------------
+
+struct Point {
+  double x, y;
+};
+
+// The subpaths of path data "M1.00,2.00L3.00,4.00M...".
+std::vector<std::vector<Point>> subpaths(const std::string& d) {
+  std::vector<std::vector<Point>> paths;
+  std::size_t i = 0;
+  while (i < d.size()) {
+    const char command = d[i++];
+    if (command == 'M') paths.emplace_back();
+    EXPECT_TRUE(command == 'M' || command == 'L') << d.substr(i - 1, 20);
+    Point p{};
+    auto r = std::from_chars(d.data() + i, d.data() + d.size(), p.x);
+    EXPECT_EQ(*r.ptr, ',');
+    r = std::from_chars(r.ptr + 1, d.data() + d.size(), p.y);
+    i = static_cast<std::size_t>(r.ptr - d.data());
+    paths.back().push_back(p);
+  }
+  return paths;
+}
+
+std::vector<Point> all_points(const std::string& d) {
+  std::vector<Point> points;
+  for (const auto& path : subpaths(d)) points.insert(points.end(), path.begin(), path.end());
+  return points;
+}
+
+double number(const XmlElement& e, const char* attribute) {
+  return std::stod(e.attribute(attribute));
+}
+
+struct Box {
+  double x, y, width, height;
+};
+
+Box frame_of(const XmlElement& e) {
+  return {number(e, "x"), number(e, "y"), number(e, "width"), number(e, "height")};
+}
+
+XmlElement parse_svg(const std::string& svg) {
+  XmlElement root;
+  std::string err;
+  EXPECT_TRUE(parse_xml(svg, &root, &err)) << err;
+  EXPECT_EQ(root.name, "svg");
+  EXPECT_EQ(root.attribute("xmlns"), "http://www.w3.org/2000/svg");
+  return root;
+}
+
+std::vector<const XmlElement*> with_class(const XmlElement& root, const std::string& c) {
+  return find_elements(root, [&](const XmlElement& e) { return e.attribute("class") == c; });
+}
+
+std::vector<std::string> tick_labels(const XmlElement& axis) {
+  std::vector<std::string> labels;
+  for (const XmlElement* e : with_class(axis, "tick-label")) labels.push_back(e->text);
+  return labels;
+}
+
+// Where a value lies between lo and hi on a log scale, 0..1.
+double log_fraction(double v, double lo, double hi) {
+  return (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+}
+
+ComponentTable small_spectrum() {
+  ComponentTable t;
+  t.x = {0.05, 0.5, 5, 50};
+  t.y[0] = {0.002, 0.02, 20, 2};
+  t.y[1] = {0.003, 0, 3, 0.3};  // a zero amplitude breaks the EW trace
+  t.y[2] = {1, 1, 1, 1};
+  return t;
+}
+
+TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
+  const std::string svg =
+      render_spectrum_svg(small_spectrum(), {"Spectra & <more>", "gal", "amp3.csv"});
+  const XmlElement root = parse_svg(svg);
+  ASSERT_EQ(find_elements(root, [](const XmlElement& e) { return e.name == "title"; })
+                .front()
+                ->text,
+            "Spectra & <more>");
+
+  const auto x_axes = with_class(root, "x-axis");
+  const auto y_axes = with_class(root, "y-axis");
+  ASSERT_EQ(x_axes.size(), 1u);
+  ASSERT_EQ(y_axes.size(), 1u);
+  EXPECT_EQ(tick_labels(*x_axes[0]),
+            (std::vector<std::string>{"0.01", "0.1", "1", "10", "100"}));
+  EXPECT_EQ(tick_labels(*y_axes[0]),
+            (std::vector<std::string>{"0.001", "0.01", "0.1", "1", "10", "100"}));
+  std::vector<std::string> axis_labels;
+  for (const XmlElement* e : with_class(root, "axis-label")) axis_labels.push_back(e->text);
+  EXPECT_EQ(axis_labels,
+            (std::vector<std::string>{"Frequency (Hz)", "Fourier amplitude (gal·s)"}));
+
+  const auto frames = with_class(root, "frame");
+  ASSERT_EQ(frames.size(), 1u);
+  const Box frame = frame_of(*frames[0]);
+  const auto traces = with_class(root, "trace");
+  ASSERT_EQ(traces.size(), 3u);
+  const ComponentTable t = small_spectrum();
+  const char* names[] = {"NS", "EW", "UD"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(traces[k]->attribute("data-component"), names[k]);
+    const std::vector<Point> points = all_points(traces[k]->attribute("d"));
+    std::size_t p = 0;
+    for (std::size_t i = 0; i < t.x.size(); ++i) {
+      if (t.y[k][i] <= 0) continue;
+      ASSERT_LT(p, points.size()) << names[k];
+      EXPECT_NEAR(points[p].x, frame.x + log_fraction(t.x[i], 0.01, 100) * frame.width, 0.01)
+          << names[k] << " row " << i;
+      EXPECT_NEAR(points[p].y,
+                  frame.y + frame.height - log_fraction(t.y[k][i], 0.001, 100) * frame.height,
+                  0.01)
+          << names[k] << " row " << i;
+      ++p;
+    }
+    EXPECT_EQ(p, points.size()) << names[k];
+  }
+  EXPECT_EQ(subpaths(traces[1]->attribute("d")).size(), 2u);
+  EXPECT_EQ(with_class(root, "note").size(), 1u);
+
+  std::vector<std::string> legend;
+  for (const XmlElement* e : find_elements(*with_class(root, "legend").front(),
+                                           [](const XmlElement& e) { return e.name == "text"; })) {
+    legend.push_back(e->text);
+  }
+  EXPECT_EQ(legend, (std::vector<std::string>{"NS", "EW", "UD"}));
+}
+
+ComponentTable small_waveform() {
+  ComponentTable t;
+  for (int i = 0; i < 10; ++i) t.x.push_back(i * 0.01);
+  t.y[0] = {0, 1.5, 7.9, -3.2, 2, 0, 0, 1, 1, 0};
+  t.y[1] = std::vector<double>(10, 0.0);
+  t.y[2] = {1, 2, 3, std::nan(""), 5, 6, 7, 8, 9, 10};  // a field of asterisks
+  return t;
+}
+
+TEST(WaveformPlotTest, StackedPanelsFitTimeAndEachComponent) {
+  const XmlElement root = parse_svg(render_waveform_svg(small_waveform(), {"", "cm/s", "vel.csv"}));
+  const auto panels = with_class(root, "panel");
+  ASSERT_EQ(panels.size(), 3u);
+  const ComponentTable t = small_waveform();
+  const struct {
+    const char* name;
+    double lo, hi;  // the y range: the data's, widened by 5% of it
+    std::vector<std::string> labels;
+    std::size_t runs;
+  } want[] = {
+      {"NS", -3.755, 8.455, {"-2", "0", "2", "4", "6", "8"}, 1},
+      {"EW", -1, 1, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}, 1},
+      {"UD", 0.55, 10.45, {"2", "4", "6", "8", "10"}, 2},
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    const XmlElement& panel = *panels[k];
+    EXPECT_EQ(panel.attribute("data-component"), want[k].name);
+    EXPECT_EQ(tick_labels(*with_class(panel, "y-axis").front()), want[k].labels)
+        << want[k].name;
+    const Box frame = frame_of(*with_class(panel, "frame").front());
+    const auto traces = with_class(panel, "trace");
+    ASSERT_EQ(traces.size(), 1u);
+    const std::string d = traces[0]->attribute("d");
+    EXPECT_EQ(subpaths(d).size(), want[k].runs) << want[k].name;
+    const std::vector<Point> points = all_points(d);
+    std::size_t p = 0;
+    for (std::size_t i = 0; i < t.x.size(); ++i) {
+      if (std::isnan(t.y[k][i])) continue;
+      ASSERT_LT(p, points.size());
+      // Time runs from the first row at the left edge to the last at the right.
+      EXPECT_NEAR(points[p].x, frame.x + t.x[i] / 0.09 * frame.width, 0.01);
+      EXPECT_NEAR(points[p].y,
+                  frame.y + frame.height -
+                      (t.y[k][i] - want[k].lo) / (want[k].hi - want[k].lo) * frame.height,
+                  0.01)
+          << want[k].name << " row " << i;
+      ++p;
+    }
+  }
+  // Only the bottom panel labels the time axis.
+  EXPECT_TRUE(tick_labels(*with_class(*panels[0], "x-axis").front()).empty());
+  EXPECT_EQ(tick_labels(*with_class(*panels[2], "x-axis").front()),
+            (std::vector<std::string>{"0.00", "0.02", "0.04", "0.06", "0.08"}));
+  EXPECT_EQ(with_class(root, "note").size(), 1u);
+}
+
+TEST(WaveformPlotTest, ThinningKeepsEveryPeakOfALongRecord) {
+  ComponentTable t;
+  const int n = 30000;
+  for (int i = 0; i < n; ++i) {
+    t.x.push_back(i * 0.01);
+    const double v = std::sin(i * 0.37) * (1 + i % 977);
+    t.y[0].push_back(v);
+    t.y[1].push_back(v);
+    t.y[2].push_back(v);
+  }
+  t.y[0][12345] = 5000;  // one spike, far above the rest
+  const XmlElement root = parse_svg(render_waveform_svg(t, {}));
+  const XmlElement& panel = *with_class(root, "panel").front();
+  const Box frame = frame_of(*with_class(panel, "frame").front());
+  const std::vector<Point> points = all_points(with_class(panel, "trace").front()->attribute("d"));
+  EXPECT_LT(points.size(), 4 * static_cast<std::size_t>(frame.width) + 8);
+  double top = frame.y + frame.height, bottom = frame.y;
+  for (const Point& p : points) {
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  const double lo = *std::min_element(t.y[0].begin(), t.y[0].end());
+  const double hi = 5000, pad = (hi - lo) * 0.05;
+  EXPECT_NEAR(top, frame.y + frame.height * pad / (hi - lo + 2 * pad), 0.01);
+  EXPECT_NEAR(bottom, frame.y + frame.height - frame.height * pad / (hi - lo + 2 * pad), 0.01);
+}
+
+// ---- smplot ---------------------------------------------------------------
+
+using smproc::testing::ProcessOptions;
+using smproc::testing::ProcessResult;
+using smproc::testing::read_file;
+using smproc::testing::run_process;
+using smproc::testing::ScratchDir;
+using smproc::testing::write_file;
+
+constexpr const char* kSmallAmp3 =
+    " frequency(Hz),  0.,  0.,  0.\r\n"
+    "  0.0244,  0.1235E-01,  0.0000E+00,  0.5000E+00,\r\n"
+    "  0.2441,  0.4000E+00,  0.1000E+00,  0.3000E+00,\r\n"
+    "  2.4414,  0.2000E+01,  0.9000E+00,  0.7000E+00,\r\n"
+    " 24.4141,  0.3000E-01,  0.2000E-01,  0.1000E-01,\r\n"
+    " 50.0000,  0.1000E-02,  0.3000E-02,  0.2000E-02,\r\n";
+
+ProcessResult smplot(const std::vector<std::string>& args, const fs::path& cwd) {
+  ProcessOptions options;
+  options.cwd = cwd;
+  options.args = args;
+  return run_process(SMPLOT_BINARY, options);
+}
+
+TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
+  ScratchDir scratch;
+  write_file(scratch.path() / "amp3.csv", kSmallAmp3);
+  ProcessResult r = smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path());
+  ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
+  const XmlElement root = parse_svg(read_file(scratch.path() / "spectra.svg"));
+  EXPECT_EQ(with_class(root, "trace").size(), 3u);
+  EXPECT_EQ(with_class(root, "title").front()->text, "Fourier amplitude spectra: amp3.csv");
+
+  r = smplot({"waveform", "amp3.csv", "-o", "w.svg"}, scratch.path());
+  EXPECT_EQ(r.how_ended(), "exit 1");
+  EXPECT_NE(r.err.find("smplot: amp3.csv:1: expected the heading of a waveform file"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(scratch.path() / "w.svg"));
+
+  r = smplot({"spectrum", "amp3.csv"}, scratch.path());
+  EXPECT_EQ(r.how_ended(), "exit 2");
+  EXPECT_NE(r.err.find("name the SVG file with -o"), std::string::npos) << r.err;
+}
+
+// ---- Rendering in a browser -----------------------------------------------
+
+std::string find_chromium() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (const char* name : {"chromium", "chromium-browser"}) {
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+      const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+      const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / name;
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+      start = colon + 1;
+    }
+  }
+  return "";
+}
+
+// Renders an SVG file to a PNG; returns Chromium's standard error when no
+// PNG came out.
+std::string render(const std::string& chromium, const fs::path& svg, const fs::path& png,
+                   const fs::path& profile) {
+  ProcessOptions options;
+  options.cwd = svg.parent_path();
+  options.args = {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                  "--no-first-run", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync",
+                  "--user-data-dir=" + profile.string(), "--screenshot=" + png.string(),
+                  "--window-size=900,600", "file://" + svg.string()};
+  const ProcessResult r = run_process(chromium, options);
+  return fs::exists(png) ? "" : r.how_ended() + ": " + r.err;
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<unsigned, unsigned> png_size(const std::string& png) {
+  auto be32 = [&](std::size_t at) {
+    unsigned v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {
+  const std::string chromium = find_chromium();
+  if (chromium.empty()) {
+    GTEST_SKIP() << "Chromium is not installed (Debian package chromium); the rendering "
+                    "check is skipped";
+  }
+  ScratchDir scratch;
+  write_file(scratch.path() / "amp3.csv", kSmallAmp3);
+  ASSERT_EQ(smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path()).how_ended(),
+            "exit 0");
+  // The same page without anything drawn, for comparison.
+  write_file(scratch.path() / "blank.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"600\">"
+             "<rect width=\"100%\" height=\"100%\" fill=\"white\"/></svg>");
+
+  const std::string failed =
+      render(chromium, scratch.path() / "spectra.svg", scratch.path() / "spectra.png",
+             scratch.path() / "profile-a") +
+      render(chromium, scratch.path() / "blank.svg", scratch.path() / "blank.png",
+             scratch.path() / "profile-b");
+  if (!failed.empty()) {
+    GTEST_SKIP() << "Chromium could not render here, the rendering check is skipped: "
+                 << failed.substr(0, 500);
+  }
+  const std::string plot = read_file(scratch.path() / "spectra.png");
+  const std::string blank = read_file(scratch.path() / "blank.png");
+  ASSERT_GT(plot.size(), 24u);
+  EXPECT_EQ(plot.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png_size(plot), (std::pair<unsigned, unsigned>{900, 600}));
+  // Lines and text compress far worse than a uniform page.
+  EXPECT_GT(plot.size(), 3 * blank.size()) << plot.size() << " bytes against " << blank.size();
+}
+
+}  // namespace
+}  // namespace smproc::tools

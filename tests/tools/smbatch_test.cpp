@@ -1,0 +1,338 @@
+// smbatch: judging runs, the progress line, and whole batches over small
+// folders with the real smproc (and, for the interrupt, a stand-in).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/progress_line.h"
+#include "batch/run_outcome.h"
+#include "support/process.h"
+
+namespace smproc::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using smproc::testing::ProcessOptions;
+using smproc::testing::ProcessResult;
+using smproc::testing::read_file;
+using smproc::testing::run_process;
+using smproc::testing::ScratchDir;
+using smproc::testing::write_file;
+
+// ---- Judging one run ------------------------------------------------------
+
+TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
+  const std::string report =
+      "invalid number: incomprehensible list input\r\n"
+      "apparent state: unit 11 named qm_velardEW\r\n"
+      "last format: list io\r\n"
+      "lately reading sequential formatted external IO\r\n";
+  const struct {
+    const char* what;
+    FinishedRun run;
+    RunStatus status;
+    std::string reason;
+    std::size_t report_lines;
+  } cases[] = {
+      {"normal end", {true, 0, 0, "...", "", true}, RunStatus::kSucceeded, "", 0},
+      {"too many samples",
+       {true, 0, 0,
+        "\r\n NT, DT, avg = 37670  0.00999999978 -1.4E-008\r\n"
+        "\r\n NT, DT, avg = 32770  0.00999999978  5.3E-009\r\n"
+        "\r\n  Change +/-? (YES=1)?? :\r\n  NT>2**15 !!!!!\r\n",
+        "", false},
+       RunStatus::kFailed,
+       "smproc counted 32770 samples, more than the 32768 it can transform: it stopped "
+       "at \"NT>2**15 !!!!!\" and wrote no amp3.csv",
+       0},
+      {"too many samples, an old amp3.csv left",
+       {true, 0, 0, "  NT>2**15 !!!!!\r\n", "", true},
+       RunStatus::kFailed,
+       "the record has more than 32768 samples: it stopped at \"NT>2**15 !!!!!\" and "
+       "wrote no amp3.csv",
+       0},
+      {"no spectrum written", {true, 0, 0, "", "", false}, RunStatus::kFailed,
+       "smproc ended normally but wrote no amp3.csv", 0},
+      {"failure report and abort", {false, 0, SIGABRT, "", report, false},
+       RunStatus::kFailed, "smproc failed and aborted; its report:", 4},
+      {"abort without a report", {false, 0, SIGABRT, "", "", false}, RunStatus::kFailed,
+       "smproc failed and aborted (it wrote no report)", 0},
+      {"interrupt", {true, 1, 0, "", "Interrupt\r\n", false}, RunStatus::kInterrupted,
+       "smproc was interrupted", 1},
+      {"termination", {true, 1, 0, "", "Killed\r\n", false}, RunStatus::kInterrupted,
+       "smproc was stopped by a termination request", 1},
+      {"could not start", {true, 127, 0, "", "smbatch: cannot run /x: No such file\n", false},
+       RunStatus::kFailed, "smproc exited with status 127; its report:", 1},
+      {"killed", {false, 0, SIGKILL, "", "", false}, RunStatus::kFailed,
+       "smproc was ended by signal 9 (Killed) (it wrote no report)", 0},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = judge_run(c.run);
+    EXPECT_EQ(o.status, c.status) << c.what;
+    EXPECT_EQ(o.reason, c.reason) << c.what;
+    EXPECT_EQ(o.report.size(), c.report_lines) << c.what;
+  }
+  const Outcome aborted = judge_run({false, 0, SIGABRT, "", report, false});
+  EXPECT_EQ(aborted.report.at(1), "apparent state: unit 11 named qm_velardEW");
+}
+
+// ---- The progress line ----------------------------------------------------
+
+TEST(ProgressLineTest, RewritesOneLineOnATerminalAndAddsLinesElsewhere) {
+  const struct {
+    double seconds;
+    const char* text;
+  } times[] = {{0, "0:00"}, {59.9, "0:59"}, {61, "1:01"}, {3723, "1:02:03"}};
+  for (const auto& t : times) EXPECT_EQ(format_elapsed(t.seconds), t.text);
+
+  const Progress running{0, 2, 0, 2, 1.5};
+  const Progress one_done{1, 2, 1, 1, 2.5};
+  std::ostringstream terminal;
+  ProgressLine on_terminal(terminal, true);
+  on_terminal.tick(running);
+  on_terminal.finished(one_done, "b failed");
+  on_terminal.close();
+  EXPECT_EQ(terminal.str(),
+            "\rsmbatch: 0/2 done, 0 failed, 2 running, 0:01 elapsed\x1b[K"
+            "\rsmbatch: 1/2 done, 1 failed, 1 running, 0:02 elapsed\x1b[K\n");
+
+  std::ostringstream plain;
+  ProgressLine in_file(plain, false);
+  in_file.tick(running);
+  in_file.finished(one_done, "b failed");
+  in_file.close();
+  EXPECT_EQ(plain.str(), "smbatch: 1/2 done, 1 failed, 1 running, 0:02 elapsed; b failed\n");
+}
+
+// ---- Whole batches --------------------------------------------------------
+
+// A record file of `samples` values, five to a line; `bad` replaces the
+// value on the third line when given.
+std::string record_text(int samples, const std::string& bad = "") {
+  std::string text = "Synthetic record\ndt=0.01\n";
+  for (int i = 0; i < samples; ++i) {
+    text += ' ';
+    text += (i == 10 && !bad.empty()) ? bad : std::to_string(i % 7 - 3);
+    if (i % 5 == 4) text += '\n';
+  }
+  return text;
+}
+
+void make_folder(const fs::path& dir, int samples, const std::string& bad_ew = "",
+                 bool with_ud = true) {
+  fs::create_directories(dir);
+  write_file(dir / "qm_velardNS", record_text(samples));
+  write_file(dir / "qm_velardEW", record_text(samples, bad_ew));
+  if (with_ud) write_file(dir / "qm_velardUD", record_text(samples));
+}
+
+constexpr const char* kSpectraOnly = "0\n0\n0\n0\n0\nacc.csv\n\n";
+
+ProcessResult smbatch(const std::vector<std::string>& args, const fs::path& cwd) {
+  ProcessOptions options;
+  options.cwd = cwd;
+  options.args = args;
+  return run_process(SMBATCH_BINARY, options);
+}
+
+std::string after_first_line(const std::string& text) {
+  return text.substr(text.find('\n') + 1);
+}
+
+TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "answers.txt", kSpectraOnly);
+  make_folder(d / "valid", 100);
+  make_folder(d / "too_long", 32770);
+  make_folder(d / "malformed", 100, "abc");
+  make_folder(d / "missing", 100, "", false);
+  write_file(d / "too_long/amp3.csv", "from an earlier run\n");
+
+  const ProcessResult r = smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY,
+                                   "-j", "3", "valid", "too_long", "malformed", "missing"},
+                                  d);
+  EXPECT_EQ(r.how_ended(), "exit 1");
+  EXPECT_EQ(r.out.rfind("smbatch: 4 folders, 1 succeeded, 3 failed, 0:", 0), 0u) << r.out;
+  EXPECT_EQ(after_first_line(r.out),
+            "failed:\n"
+            "  too_long: smproc counted 32770 samples, more than the 32768 it can "
+            "transform: it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv\n"
+            "  malformed: smproc failed and aborted; its report:\n"
+            "      invalid number: incomprehensible list input\n"
+            "      apparent state: unit 11 named qm_velardEW\n"
+            "      last format: list io\n"
+            "      lately reading sequential formatted external IO\n"
+            "  missing: not run: record file missing: qm_velardUD\n");
+
+  EXPECT_TRUE(fs::exists(d / "valid/amp3.csv"));
+  EXPECT_TRUE(fs::exists(d / "valid/acc.csv"));
+  EXPECT_EQ(read_file(d / "too_long/amp3.csv"), "from an earlier run\n");
+  EXPECT_FALSE(fs::exists(d / "missing/qm_velardUD"));  // not created by a run
+
+  // Not a terminal: one plain line per finished run, the last with the total.
+  std::istringstream lines(r.err);
+  std::vector<std::string> progress;
+  for (std::string line; std::getline(lines, line);) progress.push_back(line);
+  ASSERT_EQ(progress.size(), 4u) << r.err;
+  EXPECT_EQ(progress.back().rfind("smbatch: 4/4 done, 3 failed, 0:", 0), 0u) << r.err;
+  for (const char* note : {"; valid succeeded", "; too_long failed", "; malformed failed",
+                           "; missing failed"}) {
+    EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
+  }
+}
+
+TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "answers.txt", kSpectraOnly);
+  make_folder(d / "in/one", 100);
+  make_folder(d / "in/two", 100);
+  fs::permissions(d / "in/one/qm_velardNS", fs::perms::owner_read, fs::perm_options::replace);
+
+  // Twice: the second run replaces the first one's copies.
+  for (int round = 0; round < 2; ++round) {
+    const ProcessResult r = smbatch(
+        {"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o", "out", "in/one", "in/two/"},
+        d);
+    ASSERT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
+    EXPECT_EQ(after_first_line(r.out), "");
+    for (const char* name : {"one", "two"}) {
+      EXPECT_TRUE(fs::exists(d / "out" / name / "amp3.csv")) << name;
+      EXPECT_TRUE(fs::exists(d / "out" / name / "acc.csv")) << name;
+      EXPECT_FALSE(fs::exists(d / "in" / name / "amp3.csv")) << name;
+    }
+  }
+
+  make_folder(d / "other/one", 100);
+  const ProcessResult clash = smbatch(
+      {"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o", "out", "in/one", "other/one"},
+      d);
+  EXPECT_EQ(clash.how_ended(), "exit 2");
+  EXPECT_EQ(clash.err,
+            "smbatch: in/one and other/one have the same name; with -o every folder needs "
+            "its own\n");
+}
+
+// Writes an executable shell script.
+void write_script(const fs::path& p, const std::string& body) {
+  write_file(p, "#!/bin/sh\n" + body);
+  fs::permissions(p, fs::perms::owner_all);
+}
+
+TEST(SmbatchTest, ARunThatEndsNormallyWithoutWritingTheSpectrumFails) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "answers.txt", kSpectraOnly);
+  make_folder(d / "old", 100);
+  write_file(d / "old/amp3.csv", "stale\n");
+  write_script(d / "quiet-smproc", "exit 0\n");
+  const ProcessResult r =
+      smbatch({"--answers", "answers.txt", "--smproc", "./quiet-smproc", "old"}, d);
+  EXPECT_EQ(r.how_ended(), "exit 1");
+  EXPECT_EQ(after_first_line(r.out),
+            "failed:\n  old: smproc ended normally but wrote no amp3.csv\n");
+}
+
+TEST(SmbatchTest, RefusesBadUse) {
+  ScratchDir scratch;
+  write_file(scratch.path() / "answers.txt", kSpectraOnly);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"folder"}, "smbatch: name the answer script with --answers\n"},
+      {{"--answers", "answers.txt"}, "smbatch: name at least one folder\n"},
+      {{"--answers", "answers.txt", "-j", "0", "f"}, "smbatch: -j needs a whole number of at least 1\n"},
+      {{"--answers", "nope.txt", "f"}, "smbatch: cannot read the answer script nope.txt\n"},
+      {{"--answers", "answers.txt", "--smproc", "./nope", "f"},
+       "smbatch: cannot find the smproc program ./nope; build it or name it with --smproc\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = smbatch(c.args, scratch.path());
+    EXPECT_EQ(r.how_ended(), "exit 2") << c.message;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.message);
+  }
+}
+
+// ---- Interrupting a batch -------------------------------------------------
+
+bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST(SmbatchTest, InterruptPassesTheSignalOnWaitsAndSumsUp) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "answers.txt", kSpectraOnly);
+  for (const char* f : {"f1", "f2", "f3"}) make_folder(d / f, 5);
+  // A stand-in for smproc that waits until it is interrupted, and then ends
+  // as smproc does: "Interrupt" on standard error, exit status 1.
+  write_script(d / "slow-smproc",
+               "trap 'kill $child 2>/dev/null; : > interrupted; echo Interrupt >&2; exit 1' INT\n"
+               ": > started\n"
+               "sleep 30 &\n"
+               "child=$!\n"
+               "wait $child\n");
+
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(d.c_str()) != 0) _exit(126);
+    const int out = ::open("batch.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open("batch.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    ::execl(SMBATCH_BINARY, SMBATCH_BINARY, "--answers", "answers.txt", "--smproc",
+            "./slow-smproc", "-j", "2", "f1", "f2", "f3", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const bool both_started = wait_until(
+      [&] { return fs::exists(d / "f1/started") && fs::exists(d / "f2/started"); },
+      std::chrono::seconds(20));
+  ::kill(pid, SIGINT);
+  int status = 0;
+  const bool ended = wait_until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
+                                std::chrono::seconds(20));
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(both_started);
+  ASSERT_TRUE(ended) << "smbatch did not end after the interrupt";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string out = read_file(d / "batch.out");
+  EXPECT_EQ(out.rfind("smbatch: interrupted; 3 folders, 0 succeeded, 0 failed, "
+                      "2 interrupted, 1 not run, 0:",
+                      0),
+            0u)
+      << out;
+  EXPECT_EQ(after_first_line(out),
+            "not finished:\n"
+            "  f1: smproc was interrupted\n"
+            "  f2: smproc was interrupted\n"
+            "  f3: not started: the batch was interrupted\n");
+  EXPECT_TRUE(fs::exists(d / "f1/interrupted"));
+  EXPECT_TRUE(fs::exists(d / "f2/interrupted"));
+  EXPECT_FALSE(fs::exists(d / "f3/started"));
+}
+
+}  // namespace
+}  // namespace smproc::tools

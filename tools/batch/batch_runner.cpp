@@ -1,0 +1,333 @@
+#include "batch/batch_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace smproc::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::array<std::string_view, 3> kRecordFiles = {
+    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
+constexpr std::string_view kSpectrumFile = "amp3.csv";
+
+// How often the progress line is redrawn on a terminal, and how long the
+// batch otherwise sleeps between looks at its runs.
+constexpr long kTerminalTickNs = 250'000'000;
+constexpr long kPlainTickNs = 1'000'000'000;
+
+struct Running {
+  std::size_t job;
+  pid_t pid;
+  int out_fd;  // anonymous files receiving the run's standard output
+  int err_fd;  // and standard error
+  std::optional<fs::file_time_type> spectrum_before;  // amp3.csv's time
+};
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A temporary file without a name, closed on exec.
+int anonymous_file() {
+  std::string templ = (fs::temp_directory_path() / "smbatch-XXXXXX").string();
+  const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(templ.c_str());
+  return fd;
+}
+
+std::string read_back(int fd) {
+  std::string text;
+  char buf[1 << 14];
+  ::lseek(fd, 0, SEEK_SET);
+  ssize_t k;
+  while ((k = ::read(fd, buf, sizeof buf)) > 0 || (k < 0 && errno == EINTR)) {
+    if (k > 0) text.append(buf, static_cast<std::size_t>(k));
+  }
+  ::close(fd);
+  return text;
+}
+
+std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_time_type t = fs::last_write_time(folder / kSpectrumFile, ec);
+  if (ec) return std::nullopt;
+  return t;
+}
+
+Outcome failure(std::string reason) {
+  Outcome o;
+  o.status = RunStatus::kFailed;
+  o.reason = std::move(reason);
+  return o;
+}
+
+bool copy_records(const BatchJob& job, Outcome* error) {
+  std::error_code ec;
+  fs::create_directories(job.run_folder, ec);
+  for (std::string_view name : kRecordFiles) {
+    if (ec) break;
+    // A copy of a read-only file is read-only too: remove it before copying
+    // again, and make the copy the user's own.
+    const fs::path copy = job.run_folder / name;
+    fs::remove(copy, ec);
+    if (!ec) fs::copy_file(job.source / name, copy, ec);
+    if (!ec) {
+      fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::add, ec);
+    }
+  }
+  if (ec) {
+    *error = failure("cannot copy the record files to " +
+                     job.run_folder.string() + ": " + ec.message());
+  }
+  return !ec;
+}
+
+// In the child: becomes smproc, in the run folder, reading the answers.
+[[noreturn]] void exec_smproc(const BatchJob& job, const BatchSettings& settings,
+                              const sigset_t& mask, int out_fd, int err_fd) {
+  ::setpgid(0, 0);
+  const struct rlimit no_core = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
+  // The interrupt is passed on to the run, so it must not be ignored there
+  // (as it is when the batch itself was started in the background).
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  ::dup2(out_fd, STDOUT_FILENO);
+  ::dup2(err_fd, STDERR_FILENO);
+  const int in = ::open(settings.answers.c_str(), O_RDONLY);
+  if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) {
+    std::fprintf(stderr, "smbatch: cannot read %s: %s\n",
+                 settings.answers.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  if (::chdir(job.run_folder.c_str()) != 0) {
+    std::fprintf(stderr, "smbatch: cannot enter %s: %s\n",
+                 job.run_folder.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  ::execl(settings.smproc.c_str(), settings.smproc.c_str(),
+          static_cast<char*>(nullptr));
+  std::fprintf(stderr, "smbatch: cannot run %s: %s\n", settings.smproc.c_str(),
+               std::strerror(errno));
+  _exit(127);
+}
+
+bool start_run(std::size_t index, const BatchJob& job,
+               const BatchSettings& settings, const sigset_t& child_mask,
+               Running* run, Outcome* error) {
+  if (job.run_folder != job.source && !copy_records(job, error)) return false;
+  run->job = index;
+  run->spectrum_before = spectrum_time(job.run_folder);
+  run->out_fd = anonymous_file();
+  run->err_fd = anonymous_file();
+  if (run->out_fd < 0 || run->err_fd < 0) {
+    *error = failure(std::string("cannot make a temporary file: ") +
+                     std::strerror(errno));
+    if (run->out_fd >= 0) ::close(run->out_fd);
+    if (run->err_fd >= 0) ::close(run->err_fd);
+    return false;
+  }
+  run->pid = ::fork();
+  if (run->pid == 0) exec_smproc(job, settings, child_mask, run->out_fd, run->err_fd);
+  if (run->pid < 0) {
+    *error = failure(std::string("cannot start smproc: ") + std::strerror(errno));
+    ::close(run->out_fd);
+    ::close(run->err_fd);
+    return false;
+  }
+  // Also here, so that a signal passed on at once finds the group.
+  ::setpgid(run->pid, run->pid);
+  return true;
+}
+
+Outcome collect(const Running& run, const BatchJob& job, int wait_status) {
+  FinishedRun finished;
+  finished.exited = WIFEXITED(wait_status);
+  finished.exit_status = finished.exited ? WEXITSTATUS(wait_status) : 0;
+  finished.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+  finished.out = read_back(run.out_fd);
+  finished.err = read_back(run.err_fd);
+  const auto after = spectrum_time(job.run_folder);
+  finished.wrote_spectrum = after && after != run.spectrum_before;
+  return judge_run(finished);
+}
+
+void pass_on(const std::vector<Running>& running, int signal) {
+  for (const Running& run : running) {
+    if (::kill(-run.pid, signal) != 0) ::kill(run.pid, signal);
+  }
+}
+
+std::string_view status_word(RunStatus status) {
+  switch (status) {
+    case RunStatus::kSucceeded: return "succeeded";
+    case RunStatus::kFailed: return "failed";
+    case RunStatus::kInterrupted: return "interrupted";
+    case RunStatus::kNotRun: return "not run";
+  }
+  return "";
+}
+
+// The state of one batch while it runs.
+class Batch {
+ public:
+  Batch(const std::vector<BatchJob>& jobs, const BatchSettings& settings,
+        ProgressLine& progress)
+      : jobs_(jobs), settings_(settings), progress_(progress) {
+    result_.outcomes.resize(jobs.size());
+    progress_state_.total = static_cast<int>(jobs.size());
+  }
+
+  BatchResult run();
+
+ private:
+  void start_more();
+  void wait_for_news();
+  void reap();
+  void record(std::size_t index, Outcome outcome);
+  void drain_pending_signals();
+  void take_signal(int signal);
+
+  const std::vector<BatchJob>& jobs_;
+  const BatchSettings& settings_;
+  ProgressLine& progress_;
+  BatchResult result_;
+  Progress progress_state_;
+  std::vector<Running> running_;
+  std::size_t next_ = 0;
+  sigset_t taken_{};      // the signals the batch takes synchronously
+  sigset_t child_mask_{};  // the mask the batch was started with
+  Clock::time_point start_ = Clock::now();
+};
+
+void Batch::record(std::size_t index, Outcome outcome) {
+  ++progress_state_.done;
+  if (outcome.status != RunStatus::kSucceeded) ++progress_state_.failed;
+  progress_state_.running = static_cast<int>(running_.size());
+  progress_state_.elapsed_seconds = seconds_since(start_);
+  progress_.finished(progress_state_, jobs_[index].label + " " +
+                                          std::string(status_word(outcome.status)));
+  result_.outcomes[index] = std::move(outcome);
+}
+
+void Batch::start_more() {
+  while (result_.signal == 0 && next_ < jobs_.size() &&
+         running_.size() < static_cast<std::size_t>(settings_.jobs)) {
+    const std::size_t index = next_++;
+    const BatchJob& job = jobs_[index];
+    if (job.prepared.status != RunStatus::kSucceeded) {
+      record(index, job.prepared);
+      continue;
+    }
+    Running run{};
+    Outcome error;
+    if (start_run(index, job, settings_, child_mask_, &run, &error)) {
+      running_.push_back(run);
+    } else {
+      record(index, std::move(error));
+    }
+  }
+}
+
+void Batch::take_signal(int signal) {
+  if (result_.signal == 0) {
+    result_.signal = signal;
+    pass_on(running_, signal);
+  } else {
+    pass_on(running_, SIGKILL);
+  }
+}
+
+void Batch::wait_for_news() {
+  const long tick = progress_.terminal() ? kTerminalTickNs : kPlainTickNs;
+  const timespec timeout = {tick / 1'000'000'000, tick % 1'000'000'000};
+  const int signal = ::sigtimedwait(&taken_, nullptr, &timeout);
+  if (signal == SIGINT || signal == SIGTERM) take_signal(signal);
+}
+
+void Batch::reap() {
+  int wait_status = 0;
+  pid_t pid;
+  while ((pid = ::waitpid(-1, &wait_status, WNOHANG)) > 0) {
+    const auto it = std::find_if(running_.begin(), running_.end(),
+                                 [pid](const Running& r) { return r.pid == pid; });
+    if (it == running_.end()) continue;
+    const Running run = *it;
+    running_.erase(it);
+    record(run.job, collect(run, jobs_[run.job], wait_status));
+  }
+}
+
+void Batch::drain_pending_signals() {
+  const timespec now = {0, 0};
+  int signal;
+  while ((signal = ::sigtimedwait(&taken_, nullptr, &now)) > 0) {
+    if ((signal == SIGINT || signal == SIGTERM) && result_.signal == 0) {
+      result_.signal = signal;
+    }
+  }
+}
+
+BatchResult Batch::run() {
+  sigemptyset(&taken_);
+  sigaddset(&taken_, SIGINT);
+  sigaddset(&taken_, SIGTERM);
+  sigaddset(&taken_, SIGCHLD);
+  ::sigprocmask(SIG_BLOCK, &taken_, &child_mask_);
+  // SIGCHLD is ignored by default and might be dropped; a handler keeps it
+  // pending for sigtimedwait.
+  struct sigaction on_child = {}, old_on_child = {};
+  on_child.sa_handler = [](int) {};
+  ::sigaction(SIGCHLD, &on_child, &old_on_child);
+
+  while (true) {
+    start_more();
+    if (running_.empty()) break;
+    wait_for_news();
+    reap();
+    progress_state_.running = static_cast<int>(running_.size());
+    progress_state_.elapsed_seconds = seconds_since(start_);
+    progress_.tick(progress_state_);
+  }
+  for (std::size_t index = next_; index < jobs_.size(); ++index) {
+    Outcome not_run;
+    not_run.status = RunStatus::kNotRun;
+    not_run.reason = "not started: the batch was interrupted";
+    result_.outcomes[index] = std::move(not_run);
+  }
+  next_ = jobs_.size();
+
+  drain_pending_signals();
+  ::sigaction(SIGCHLD, &old_on_child, nullptr);
+  ::sigprocmask(SIG_SETMASK, &child_mask_, nullptr);
+  progress_.close();
+  result_.elapsed_seconds = seconds_since(start_);
+  return std::move(result_);
+}
+
+}  // namespace
+
+BatchResult run_batch(const std::vector<BatchJob>& jobs,
+                      const BatchSettings& settings, ProgressLine& progress) {
+  return Batch(jobs, settings, progress).run();
+}
+
+}  // namespace smproc::tools

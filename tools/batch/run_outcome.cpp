@@ -1,0 +1,100 @@
+#include "batch/run_outcome.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+
+namespace smproc::tools {
+namespace {
+
+constexpr std::string_view kTooLong = "NT>2**15";
+constexpr std::string_view kCountEcho = "NT, DT, avg =";
+
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+bool has_line(const std::vector<std::string>& lines, std::string_view want) {
+  for (const std::string& line : lines) {
+    if (line == want) return true;
+  }
+  return false;
+}
+
+// The sample count of the last "NT, DT, avg =" echo (the UD record's, the
+// one smproc goes on with), or "" when there is none.
+std::string last_count(std::string_view out) {
+  const std::size_t at = out.rfind(kCountEcho);
+  if (at == std::string_view::npos) return "";
+  std::string_view rest = out.substr(at + kCountEcho.size());
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  return std::string(rest.substr(0, rest.find_first_not_of("0123456789")));
+}
+
+std::string too_long_reason(std::string_view out) {
+  const std::string count = last_count(out);
+  const std::string what =
+      count.empty() ? "the record has more than 32768 samples"
+                    : "smproc counted " + count +
+                          " samples, more than the 32768 it can transform";
+  return what + ": it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv";
+}
+
+std::string signal_text(int signal) {
+  const char* name = strsignal(signal);
+  return "signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : "");
+}
+
+}  // namespace
+
+Outcome judge_run(const FinishedRun& run) {
+  Outcome outcome;
+  outcome.report = lines_of(run.err);
+  if (run.exited && run.exit_status == 0) {
+    if (run.out.find(kTooLong) != std::string::npos) {
+      outcome.status = RunStatus::kFailed;
+      outcome.reason = too_long_reason(run.out);
+    } else if (!run.wrote_spectrum) {
+      outcome.status = RunStatus::kFailed;
+      outcome.reason = "smproc ended normally but wrote no amp3.csv";
+    }
+    return outcome;
+  }
+  outcome.status = RunStatus::kFailed;
+  if (run.exited) {
+    if (has_line(outcome.report, "Interrupt")) {
+      outcome.status = RunStatus::kInterrupted;
+      outcome.reason = "smproc was interrupted";
+    } else if (has_line(outcome.report, "Killed")) {
+      outcome.status = RunStatus::kInterrupted;
+      outcome.reason = "smproc was stopped by a termination request";
+    } else {
+      outcome.reason = "smproc exited with status " +
+                       std::to_string(run.exit_status);
+    }
+  } else if (run.signal == SIGABRT) {
+    outcome.reason = "smproc failed and aborted";
+  } else if (run.signal == SIGINT || run.signal == SIGTERM) {
+    outcome.status = RunStatus::kInterrupted;
+    outcome.reason = "smproc was ended by " + signal_text(run.signal);
+  } else {
+    outcome.reason = "smproc was ended by " + signal_text(run.signal);
+  }
+  if (outcome.status == RunStatus::kFailed) {
+    outcome.reason += outcome.report.empty() ? " (it wrote no report)"
+                                             : "; its report:";
+  }
+  return outcome;
+}
+
+}  // namespace smproc::tools

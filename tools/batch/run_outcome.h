@@ -1,0 +1,43 @@
+// Judging one finished smproc run of a batch: did it succeed, and if not,
+// why.
+//
+// smproc ends a failed run with a report of four lines on standard error
+// and an abort; an interrupt makes it write "Interrupt" (a termination
+// request "Killed") and exit with status 1. A record of more than 32768
+// samples makes it write " NT>2**15 !!!!!" and exit 0 without writing
+// amp3.csv: for a batch that is a failure too.
+#ifndef SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
+#define SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
+
+#include <string>
+#include <vector>
+
+namespace smproc::tools {
+
+enum class RunStatus {
+  kSucceeded,
+  kFailed,
+  kInterrupted,  // stopped by the batch's interrupt
+  kNotRun,       // never started: the batch was interrupted first
+};
+
+struct FinishedRun {
+  bool exited = false;       // ended through exit (else by a signal)
+  int exit_status = 0;       // when exited
+  int signal = 0;            // the signal that ended it, when not exited
+  std::string out;           // its standard output
+  std::string err;           // its standard error
+  bool wrote_spectrum = false;  // amp3.csv was written by this run
+};
+
+struct Outcome {
+  RunStatus status = RunStatus::kSucceeded;
+  std::string reason;               // one line, empty on success
+  std::vector<std::string> report;  // the lines smproc wrote on stderr
+};
+
+Outcome judge_run(const FinishedRun& run);
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_

@@ -1,0 +1,277 @@
+#include "convert/knet_file.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace smproc::tools {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trim(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool is_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool parse_number(std::string_view s, double* value) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() &&
+         std::isfinite(*value);
+}
+
+bool is_number(std::string_view s) {
+  double v = 0;
+  return parse_number(s, &v);
+}
+
+// "2018/01/24 19:51:00"
+bool is_date_time(std::string_view s) {
+  constexpr std::string_view kShape = "dddd/dd/dd dd:dd:dd";
+  if (s.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool want_digit = kShape[i] == 'd';
+    const bool digit = s[i] >= '0' && s[i] <= '9';
+    if (want_digit != digit || (!want_digit && s[i] != kShape[i])) return false;
+  }
+  return true;
+}
+
+bool is_code(std::string_view s) {
+  return !s.empty() && s.find_first_of(kBlanks) == std::string_view::npos;
+}
+
+// "100Hz": a whole number of samples per second, above zero.
+bool parse_rate(std::string_view s, int* hz) {
+  if (s.size() <= 2 || s.substr(s.size() - 2) != "Hz") return false;
+  const std::string_view digits = s.substr(0, s.size() - 2);
+  const auto [end, ec] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), *hz);
+  return is_digits(digits) && ec == std::errc() &&
+         end == digits.data() + digits.size() && *hz > 0;
+}
+
+bool is_rate(std::string_view s) {
+  int hz = 0;
+  return parse_rate(s, &hz);
+}
+
+bool is_direction(std::string_view s) {
+  return direction_component(s).has_value();
+}
+
+constexpr std::string_view kScaleUnit = "(gal)/";
+
+// "7845(gal)/8223790", both numbers above zero.
+bool split_scale(std::string_view s, double* num, double* den) {
+  const std::size_t unit = s.find(kScaleUnit);
+  return unit != std::string_view::npos &&
+         parse_number(s.substr(0, unit), num) &&
+         parse_number(s.substr(unit + kScaleUnit.size()), den) && *num > 0 &&
+         *den > 0;
+}
+
+bool is_scale(std::string_view s) {
+  double num = 0, den = 0;
+  return split_scale(s, &num, &den);
+}
+
+bool is_anything(std::string_view) { return true; }
+
+struct FieldLayout {
+  std::string_view label;     // the text the line starts with
+  std::string_view expected;  // what the value must look like, for messages
+  bool (*valid)(std::string_view value);
+};
+
+// The header lines in their order; line i + 1 holds kFields[i].
+constexpr std::array<FieldLayout, kHeaderLines> kFields = {{
+    {"Origin Time", "a time such as 2018/01/24 19:51:00", is_date_time},
+    {"Lat.", "a number", is_number},
+    {"Long.", "a number", is_number},
+    {"Depth. (km)", "a number", is_number},
+    {"Mag.", "a number", is_number},
+    {"Station Code", "a station code such as AOM006", is_code},
+    {"Station Lat.", "a number", is_number},
+    {"Station Long.", "a number", is_number},
+    {"Station Height(m)", "a number", is_number},
+    {"Record Time", "a time such as 2018/01/24 19:51:40", is_date_time},
+    {"Sampling Freq(Hz)", "a rate such as 100Hz", is_rate},
+    {"Duration Time(s)", "a number", is_number},
+    {"Dir.", "a direction: N-S, E-W, U-D or 1 to 6", is_direction},
+    {"Scale Factor", "a scale factor such as 7845(gal)/8223790", is_scale},
+    {"Max. Acc. (gal)", "a number", is_number},
+    {"Last Correction", "a time such as 2018/01/24 19:51:40", is_date_time},
+    {"Memo.", "any text", is_anything},
+}};
+
+enum FieldIndex {
+  kOriginTime = 0,
+  kMagnitude = 4,
+  kStationCode = 5,
+  kRecordTime = 9,
+  kSamplingFreq = 10,
+  kDirection = 12,
+  kScaleFactor = 13,
+};
+
+// Splits text into lines without their line ends (LF or CR LF). A last
+// line end does not start another line.
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string quoted(std::string_view s) {
+  constexpr std::size_t kShown = 40;
+  std::string q = "\"";
+  q += s.substr(0, kShown);
+  if (s.size() > kShown) q += "...";
+  return q + "\"";
+}
+
+std::string at(std::string_view name, std::size_t line) {
+  return std::string(name) + ":" + std::to_string(line) + ": ";
+}
+
+bool parse_count(std::string_view token, std::int64_t* value) {
+  std::string_view digits = token;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    digits.remove_prefix(1);
+  }
+  if (!is_digits(digits)) return false;
+  if (token.front() == '+') token.remove_prefix(1);
+  const auto [end, ec] =
+      std::from_chars(token.data(), token.data() + token.size(), *value);
+  return ec == std::errc() && end == token.data() + token.size();
+}
+
+bool parse_header(std::string_view name,
+                  const std::vector<std::string_view>& lines,
+                  std::array<std::string_view, kHeaderLines>* values,
+                  std::string* err) {
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    const FieldLayout& field = kFields[i];
+    const std::string what =
+        "expected the header line \"" + std::string(field.label) + "\"";
+    if (i >= lines.size()) {
+      *err = at(name, i + 1) + what + " (" + std::to_string(kHeaderLines) +
+             " header lines come before the counts), found the end of the file";
+      return false;
+    }
+    if (lines[i].substr(0, field.label.size()) != field.label) {
+      *err = at(name, i + 1) + what + ", found " + quoted(lines[i]);
+      return false;
+    }
+    const std::string_view value = trim(lines[i].substr(field.label.size()));
+    if (!field.valid(value)) {
+      *err = at(name, i + 1) + "expected \"" + std::string(field.label) +
+             "\" followed by " + std::string(field.expected) + ", found " +
+             quoted(value);
+      return false;
+    }
+    (*values)[i] = value;
+  }
+  return true;
+}
+
+bool parse_counts(std::string_view name,
+                  const std::vector<std::string_view>& lines,
+                  std::vector<std::int64_t>* counts, std::string* err) {
+  for (std::size_t i = kHeaderLines; i < lines.size(); ++i) {
+    std::string_view rest = lines[i];
+    while (true) {
+      const std::size_t start = rest.find_first_not_of(kBlanks);
+      if (start == std::string_view::npos) break;
+      rest.remove_prefix(start);
+      const std::string_view token = rest.substr(0, rest.find_first_of(kBlanks));
+      std::int64_t value = 0;
+      if (!parse_count(token, &value)) {
+        *err = at(name, i + 1) + "expected an integer count, found " +
+               quoted(token);
+        return false;
+      }
+      counts->push_back(value);
+      rest.remove_prefix(token.size());
+    }
+  }
+  if (counts->empty()) {
+    *err = at(name, kHeaderLines + 1) +
+           "expected integer counts after the header, found none";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view component_name(Component c) {
+  constexpr std::array<std::string_view, 3> kNames = {"NS", "EW", "UD"};
+  return kNames[static_cast<std::size_t>(c)];
+}
+
+std::optional<Component> direction_component(std::string_view direction) {
+  if (direction == "N-S" || direction == "1" || direction == "4") {
+    return Component::kNS;
+  }
+  if (direction == "E-W" || direction == "2" || direction == "5") {
+    return Component::kEW;
+  }
+  if (direction == "U-D" || direction == "3" || direction == "6") {
+    return Component::kUD;
+  }
+  return std::nullopt;
+}
+
+double count_to_gal(std::int64_t count, const KnetHeader& header) {
+  return (static_cast<double>(count) * header.scale_numerator) /
+         header.scale_denominator;
+}
+
+bool parse_knet_file(std::string_view name, std::string_view text,
+                     const KnetReadOptions& options, KnetFile* out,
+                     std::string* err) {
+  const std::vector<std::string_view> lines = split_lines(text);
+  std::array<std::string_view, kHeaderLines> values;
+  if (!parse_header(name, lines, &values, err)) return false;
+
+  KnetHeader& h = out->header;
+  h.origin_time = values[kOriginTime];
+  h.magnitude = values[kMagnitude];
+  h.station_code = values[kStationCode];
+  h.record_time = values[kRecordTime];
+  const std::string_view rate = values[kSamplingFreq];
+  parse_rate(rate, &h.sampling_hz);
+  h.direction = values[kDirection];
+  h.scale_text = values[kScaleFactor];
+  split_scale(h.scale_text, &h.scale_numerator, &h.scale_denominator);
+
+  if (h.sampling_hz != kSmprocRateHz && !options.allow_any_rate) {
+    *err = at(name, kSamplingFreq + 1) + "sampling rate " + std::string(rate) +
+           ", but smproc assumes " + std::to_string(kSmprocRateHz) +
+           "Hz (0.01 s); --allow-rate converts it anyway";
+    return false;
+  }
+  out->counts.clear();
+  return parse_counts(name, lines, &out->counts, err);
+}
+
+}  // namespace smproc::tools

@@ -1,0 +1,51 @@
+// Writing the record files smproc reads: qm_velardNS, qm_velardEW and
+// qm_velardUD, each two header lines and then the samples in gal, five to a
+// line:
+//
+//   Station AOM006 NS component acceleration (gal) from AOM0061801241951.NS (K-NET)
+//   Origin 2018/01/24 19:51:00 JST M6.2, record start 2018/01/24 19:51:40 JST, 100Hz, 11400 samples, scale 7845(gal)/8223790
+//     -5.530942545955089  -5.541435882968801  -5.538574063783243 ...
+//
+// smproc reads the first word of each header line as a text item, so each
+// line starts with a letter. Each sample is written with the fewest digits
+// that read back as the same double, so sample * denominator / numerator,
+// rounded, gives back the count.
+#ifndef SMPROC_TOOLS_CONVERT_RECORD_WRITER_H_
+#define SMPROC_TOOLS_CONVERT_RECORD_WRITER_H_
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "convert/knet_file.h"
+
+namespace smproc::tools {
+
+// The file names smproc reads, NS, EW, UD.
+inline constexpr std::array<std::string_view, 3> kRecordFileNames = {
+    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
+
+// Samples on one line of a record file.
+inline constexpr int kSamplesPerLine = 5;
+
+// The whole text of the record file of component `c` converted from `file`;
+// `source_name` is the name of the file it came from (shown in the header)
+// and `sensor` is "" for K-NET, "1" or "2" for the KiK-net borehole or
+// surface sensor.
+std::string format_record_file(const KnetFile& file, Component c,
+                               std::string_view source_name,
+                               std::string_view sensor);
+
+// Writes the three texts (NS, EW, UD) as the record files in `dir`, which
+// must exist. Each text first goes to a temporary file in `dir`; only when
+// all three are written are they renamed to their names, so a failure while
+// writing leaves the folder as it was. Returns false with *err set on
+// failure.
+bool write_record_files(const std::filesystem::path& dir,
+                        const std::array<std::string, 3>& texts,
+                        std::string* err);
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_CONVERT_RECORD_WRITER_H_

@@ -1,0 +1,117 @@
+#include "plot/axis.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace smproc::tools {
+namespace {
+
+// Labelled decades on a log axis at most; more decades label every n-th.
+constexpr int kMaxDecadeLabels = 8;
+// Decades up to which a log axis also gets minor ticks at 2..9.
+constexpr int kMaxDecadesWithMinor = 10;
+// Intervals a linear axis aims at.
+constexpr double kLinearIntervals = 5;
+
+double power_of_ten(int k) { return std::pow(10.0, k); }
+
+int decade_at_or_below(double v) {
+  int k = static_cast<int>(std::floor(std::log10(v)));
+  while (power_of_ten(k) > v) --k;
+  while (power_of_ten(k + 1) <= v) ++k;
+  return k;
+}
+
+int decade_at_or_above(double v) {
+  const int k = decade_at_or_below(v);
+  return power_of_ten(k) == v ? k : k + 1;
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[64];
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  std::string s(buf, r.ptr);
+  if (s.find_first_not_of("-0.") == std::string::npos && s.front() == '-') {
+    s.erase(0, 1);
+  }
+  return s;
+}
+
+}  // namespace
+
+Axis make_log_axis(double min_value, double max_value) {
+  const int first = decade_at_or_below(min_value);
+  const int last = std::max(decade_at_or_above(max_value), first + 1);
+  Axis axis;
+  axis.log = true;
+  axis.lo = power_of_ten(first);
+  axis.hi = power_of_ten(last);
+  const int decades = last - first;
+  const int every = (decades + kMaxDecadeLabels - 1) / kMaxDecadeLabels;
+  for (int k = first; k <= last; ++k) {
+    ((k % every + every) % every == 0 ? axis.labeled : axis.minor)
+        .push_back(power_of_ten(k));
+    if (decades <= kMaxDecadesWithMinor && k < last) {
+      for (int m = 2; m <= 9; ++m) axis.minor.push_back(m * power_of_ten(k));
+    }
+  }
+  return axis;
+}
+
+Axis make_linear_axis(double min_value, double max_value, double pad) {
+  if (min_value == max_value) {
+    const double half = min_value == 0 ? 1 : std::abs(min_value) / 10;
+    min_value -= half;
+    max_value += half;
+  } else {
+    const double margin = (max_value - min_value) * pad;
+    min_value -= margin;
+    max_value += margin;
+  }
+  const double raw = (max_value - min_value) / kLinearIntervals;
+  const int exponent = decade_at_or_below(raw);
+  const double fraction = raw / power_of_ten(exponent);
+  // The multiple nearest the raw step on a log scale: 1 up to sqrt(2),
+  // 2 up to sqrt(10), 5 up to sqrt(50), else 10.
+  constexpr std::array<std::pair<double, double>, 3> kMultiples = {
+      {{1, 1.4142135623730951}, {2, 3.1622776601683795}, {5, 7.0710678118654755}}};
+  double multiple = 10;
+  for (const auto& [m, bound] : kMultiples) {
+    if (fraction < bound) {
+      multiple = m;
+      break;
+    }
+  }
+  const double step = multiple * power_of_ten(exponent);
+  Axis axis;
+  axis.lo = min_value;
+  axis.hi = max_value;
+  axis.decimals = std::max(0, -decade_at_or_below(step));
+  const auto first = static_cast<long long>(std::ceil(min_value / step));
+  const auto last = static_cast<long long>(std::floor(max_value / step));
+  for (long long i = first; i <= last; ++i) {
+    axis.labeled.push_back(static_cast<double>(i) * step);
+  }
+  return axis;
+}
+
+double axis_fraction(const Axis& axis, double v) {
+  if (axis.log) {
+    const double lo = std::log10(axis.lo);
+    return (std::log10(v) - lo) / (std::log10(axis.hi) - lo);
+  }
+  return (v - axis.lo) / (axis.hi - axis.lo);
+}
+
+std::string tick_label(const Axis& axis, double v) {
+  if (!axis.log) return fixed(v, axis.decimals);
+  const int k = static_cast<int>(std::lround(std::log10(v)));
+  if (k >= -3 && k <= 4) return fixed(power_of_ten(k), std::max(0, -k));
+  return "1e" + std::to_string(k);
+}
+
+}  // namespace smproc::tools

@@ -1,0 +1,43 @@
+// Axis ranges and ticks for the plots.
+//
+// A log axis spans whole decades: from the decade at or below the smallest
+// value to the decade at or above the largest, with a tick at every decade
+// (labels thinned when there are many) and minor ticks at 2..9 times each
+// decade. A linear axis spans the values, widened by a margin, with ticks
+// at the multiples of a step of 1, 2 or 5 times a power of ten, chosen for
+// about five intervals.
+#ifndef SMPROC_TOOLS_PLOT_AXIS_H_
+#define SMPROC_TOOLS_PLOT_AXIS_H_
+
+#include <string>
+#include <vector>
+
+namespace smproc::tools {
+
+struct Axis {
+  double lo = 0;                // value at the start of the axis
+  double hi = 1;                // value at the end of the axis
+  bool log = false;             // logarithmic scale
+  std::vector<double> labeled;  // tick values that carry a label
+  std::vector<double> minor;    // tick values without a label
+  int decimals = 0;             // decimals of the labels of a linear axis
+};
+
+// REQUIRES: 0 < min_value <= max_value, both finite.
+Axis make_log_axis(double min_value, double max_value);
+
+// The range is min_value..max_value widened on each side by `pad` times its
+// length. REQUIRES: min_value <= max_value, both finite. Equal values get a
+// range of a tenth of their size (1 for zero) on each side.
+Axis make_linear_axis(double min_value, double max_value, double pad);
+
+// Where v lies along the axis: 0 at lo, 1 at hi.
+double axis_fraction(const Axis& axis, double v);
+
+// The label of a tick value: "0.01", "100" or "1e-5" on a log axis, the
+// value with the axis's decimals on a linear one.
+std::string tick_label(const Axis& axis, double v);
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_PLOT_AXIS_H_

@@ -1,0 +1,86 @@
+#include "plot/svg_document.h"
+
+#include <charconv>
+
+namespace smproc::tools {
+
+std::string xml_escape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string svg_number(double v) {
+  char buf[64];
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return std::string(buf, r.ptr);
+}
+
+SvgDocument::SvgDocument(double width, double height, std::string_view title) {
+  out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string w = svg_number(width);
+  const std::string h = svg_number(height);
+  open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
+               {"width", w},
+               {"height", h},
+               {"viewBox", "0 0 " + w + " " + h},
+               {"font-family", "DejaVu Sans, Arial, sans-serif"},
+               {"font-size", "13"}});
+  text("title", {}, title);
+}
+
+void SvgDocument::start_tag(std::string_view tag, SvgAttributes attrs) {
+  out_ += '<';
+  out_ += tag;
+  for (const auto& [name, value] : attrs) {
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    out_ += xml_escape(value);
+    out_ += '"';
+  }
+}
+
+void SvgDocument::open(std::string_view tag, SvgAttributes attrs) {
+  start_tag(tag, attrs);
+  out_ += ">\n";
+  open_.emplace_back(tag);
+}
+
+void SvgDocument::close() {
+  out_ += "</" + open_.back() + ">\n";
+  open_.pop_back();
+}
+
+void SvgDocument::empty(std::string_view tag, SvgAttributes attrs) {
+  start_tag(tag, attrs);
+  out_ += "/>\n";
+}
+
+void SvgDocument::text(std::string_view tag, SvgAttributes attrs,
+                       std::string_view content) {
+  start_tag(tag, attrs);
+  out_ += '>';
+  out_ += xml_escape(content);
+  out_ += "</";
+  out_ += tag;
+  out_ += ">\n";
+}
+
+std::string SvgDocument::finish() {
+  while (!open_.empty()) close();
+  return std::move(out_);
+}
+
+}  // namespace smproc::tools
