@@ -252,8 +252,7 @@ struct TextLayer::Channel {
 
 TextLayer::TextLayer(ByteSource& console_in, ByteSink& console_out,
                      ByteSink& console_err)
-    : console_in_(console_in),
-      console_out_(console_out),
+    : console_out_(console_out),
       console_err_(console_err),
       console_chars_(console_in) {
   files_.resize(2);

@@ -167,7 +167,6 @@ class TextLayer {
   void prepare_write(Channel& ch);
   void close_channel(Channel& ch, bool report_errors);
 
-  ByteSource& console_in_;
   ByteSink& console_out_;
   ByteSink& console_err_;
   CharSource console_chars_;
