@@ -68,7 +68,7 @@ class ListLine {
 // "  Infinity", " -Infinity".
 std::string render_real_item(double value);
 
-// A field specification: Fw.d (fixed) or Ew.d (exponent).
+// The layout of one field: Fw.d (fixed) or Ew.d (exponent).
 struct FieldSpec {
   enum class Kind { kFixed, kExponent };
   Kind kind;
