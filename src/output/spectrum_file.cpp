@@ -6,7 +6,7 @@ namespace smproc {
 namespace {
 
 // Rows are rendered this many at a time and handed to the file together.
-constexpr int kRowsPerChunk = 1024;
+constexpr int kRowsPerChunk = 256;
 
 }  // namespace
 

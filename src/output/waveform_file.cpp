@@ -7,7 +7,7 @@
 namespace smproc {
 namespace {
 
-constexpr int kRowsPerChunk = 1024;
+constexpr int kRowsPerChunk = 256;
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kIntMin = std::numeric_limits<int>::min();
 

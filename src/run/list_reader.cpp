@@ -51,19 +51,12 @@ class Cursor {
   explicit Cursor(std::string_view recorded) : recorded_(recorded) {}
 
   int get() {
-    if (in_ == nullptr) {
-      const std::size_t at = pos_++;
-      if (at >= recorded_.size()) return kInputEnd;
-      const auto c = static_cast<unsigned char>(recorded_[at]);
-      return c == '\n' ? kRecordEnd : c;
+    if (in_ != nullptr && record_ == nullptr) {
+      const int c = in_->get();
+      if (c == kInputEnd) *end_flag_ = true;
+      return c;
     }
-    const int c = in_->get();
-    if (c == kInputEnd) *end_flag_ = true;
-    recorded_last_ = record_ != nullptr && c != kInputEnd;
-    if (recorded_last_) {
-      record_->push_back(c == kRecordEnd ? '\n' : static_cast<char>(c));
-    }
-    return c;
+    return get_other();
   }
 
   // Gives back the character get() last returned.
@@ -84,13 +77,33 @@ class Cursor {
   }
 
  private:
+  // get() from the recorded characters, or from the live input while
+  // recording.
+  int get_other();
+
   CharSource* in_ = nullptr;
   bool* end_flag_ = nullptr;
   std::string* record_ = nullptr;
-  bool recorded_last_ = false;
+  bool recorded_last_ = false;  // only ever true while recording
   std::string_view recorded_;
   std::size_t pos_ = 0;
 };
+
+int Cursor::get_other() {
+  if (in_ == nullptr) {
+    const std::size_t at = pos_++;
+    if (at >= recorded_.size()) return kInputEnd;
+    const auto c = static_cast<unsigned char>(recorded_[at]);
+    return c == '\n' ? kRecordEnd : c;
+  }
+  const int c = in_->get();
+  if (c == kInputEnd) *end_flag_ = true;
+  recorded_last_ = c != kInputEnd;
+  if (recorded_last_) {
+    record_->push_back(c == kRecordEnd ? '\n' : static_cast<char>(c));
+  }
+  return c;
+}
 
 // What a scan found where a value was expected.
 enum class Found {
@@ -100,9 +113,13 @@ enum class Found {
 };
 
 // A scanned number: its kept significant digits D and a power of ten P, the
-// value being D * 10^P.
+// value being D * 10^P. While D has at most kHeldDigits digits it is held as
+// an integer; only a longer D is spelled out in `digits`.
 struct Decimal {
-  char digits[kMaxDigits];
+  static constexpr int kHeldDigits = 19;  // every 19-digit D is below 2^64
+
+  std::uint64_t held = 0;    // D, while count <= kHeldDigits
+  char digits[kMaxDigits];   // the kept digits, once count > kHeldDigits
   int count = 0;             // digits kept
   long long power = 0;       // P, before the written exponent is added
   long long int_digits = 0;  // significant digits before any point
@@ -112,7 +129,7 @@ struct Decimal {
     if (count == 0 && c == '0') return;
     ++int_digits;
     if (count < kMaxDigits) {
-      digits[count++] = static_cast<char>(c);
+      keep(c);
     } else {
       ++power;  // dropped, but still a place of the magnitude
     }
@@ -121,11 +138,57 @@ struct Decimal {
     if (count == 0 && c == '0') {
       --power;
     } else if (count < kMaxDigits) {
-      digits[count++] = static_cast<char>(c);
+      keep(c);
       --power;
     }
   }
+  // Writes the kept digits at out; returns their end.
+  char* spell(char* out) const {
+    const auto n = static_cast<std::size_t>(count);
+    if (count > kHeldDigits) {
+      std::memcpy(out, digits, n);
+      return out + n;
+    }
+    std::uint64_t v = held;
+    for (std::size_t i = n; i > 0; --i) {
+      out[i - 1] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    }
+    return out + n;
+  }
+
+ private:
+  void keep(int c) {
+    if (count < kHeldDigits) {
+      held = held * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      return;
+    }
+    if (count == kHeldDigits) spell(digits);
+    digits[count++] = static_cast<char>(c);
+  }
 };
+
+// Exact powers of ten: 10^k is a double for k <= kExactPowers.
+constexpr int kExactPowers = 22;
+constexpr double kPowersOfTen[kExactPowers + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest D * 10^power when D has at most 15 digits (so D <
+// 2^53) and |power| <= kExactPowers: D and 10^|power| are then exact
+// doubles, and one multiplication or division rounds their exact product or
+// quotient correctly. Returns false, leaving v alone, for other numbers.
+bool exact_small_decimal(const Decimal& d, long long power, double& v) {
+  constexpr int kMaxExactDigits = 15;
+  if (d.count > kMaxExactDigits || power > kExactPowers ||
+      power < -kExactPowers) {
+    return false;
+  }
+  const auto exact = static_cast<double>(d.held);
+  v = power >= 0 ? exact * kPowersOfTen[power] : exact / kPowersOfTen[-power];
+  return true;
+}
 
 // The double nearest D * 10^(P + exponent), the digits beyond the kept ones
 // having been dropped, not rounded. Overflow gives an infinity, underflow
@@ -139,10 +202,11 @@ double to_double(const Decimal& d, long long exponent) {
     v = 0.0;
   } else if (magnitude > 310) {
     v = kInf;
+  } else if (exact_small_decimal(d, power, v)) {
+    // v is the correctly rounded value, as the conversion below would give.
   } else {
     char text[kMaxDigits + 32];
-    std::memcpy(text, d.digits, static_cast<std::size_t>(d.count));
-    char* end = text + d.count;
+    char* end = d.spell(text);
     *end++ = 'e';
     end = std::to_chars(end, text + sizeof text, power).ptr;
     const auto result = std::from_chars(text, end, v);
@@ -156,8 +220,8 @@ double to_double(const Decimal& d, long long exponent) {
 // The 32-bit value of an integer scanned without point or exponent.
 ReadStatus to_integer(const Decimal& d, int& out) {
   if (d.int_digits > 10) return ReadStatus::kIntegerOverflow;
-  long long v = 0;
-  for (int i = 0; i < d.count; ++i) v = v * 10 + (d.digits[i] - '0');
+  // At most 10 digits: D is held.
+  auto v = static_cast<long long>(d.held);
   if (d.negative) v = -v;
   if (v < std::numeric_limits<int>::min() ||
       v > std::numeric_limits<int>::max()) {
@@ -213,12 +277,14 @@ ReadStatus scan_number(Cursor& in, const ReadTarget& target, bool allow_repeat,
     d.negative = c == '-';
     c = in.get();
   }
-  repeat = 0;
   for (; is_digit(c); c = in.get()) {
     any_digit = true;
-    repeat = add_count_digit(repeat, c);
     d.add_integer_digit(c);
   }
+  // The digits so far as a repeat count: their value, or kMaxRepeat + 1 for
+  // anything larger.
+  repeat = d.count > 10 ? kMaxRepeat + 1
+                        : std::min<std::uint64_t>(d.held, kMaxRepeat + 1);
   if (c == '*' && allow_repeat) {
     if (has_sign || !any_digit || repeat == 0 || repeat > kMaxRepeat) {
       return ReadStatus::kBadRepetition;

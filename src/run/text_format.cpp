@@ -1,16 +1,23 @@
 // Rendering of list-style lines, Fw.d and Ew.d fields and rows.
 //
-// All digits come from std::to_chars with an explicit precision, which rounds
-// the exact binary value of the double to the nearest decimal; a value exactly
-// halfway between two results (possible only for values with few binary
-// fraction digits, such as 0.125 to two decimals) goes to the even digit.
+// Every rendering rounds the exact binary value of the double to the nearest
+// decimal; a value exactly halfway between two results (possible only for
+// values with few binary fraction digits, such as 0.125 to two decimals) goes
+// to the even digit. That is what std::to_chars with an explicit precision
+// does. The fields take a shorter road for the values whose digits one
+// multiplication by an exact power of ten settles beyond doubt, which are
+// nearly all of them, and leave the others (ties and near-ties included) to
+// std::to_chars: both roads give the same digits.
 #include "run/text_format.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -126,78 +133,263 @@ std::size_t put_real_item(double value, char* out) {
   return static_cast<std::size_t>(p - out);
 }
 
-// Appends text right-justified in width characters, with "-" in front when
-// negative. When that is one character too wide and text begins with the "0"
-// before its decimal point, the "0" is left out; when it still does not fit,
-// the field is width asterisks.
-void append_padded(std::string& out, int width, bool negative,
-                   std::string_view text) {
+// Writes text right-justified in exactly width characters at p, with "-" in
+// front when negative. When that is one character too wide and text begins
+// with the "0" before its decimal point, the "0" is left out; when it still
+// does not fit, the field is width asterisks. Returns the end of the field.
+char* put_padded(char* p, int width, bool negative, std::string_view text) {
   const auto w = static_cast<std::size_t>(width);
   std::size_t n = text.size() + (negative ? 1 : 0);
   if (n > w && n - 1 == w && text.size() > 1 && text.front() == '0') {
     text.remove_prefix(1);
     n = w;
   }
-  if (n > w) {
-    out.append(w, '*');
-    return;
-  }
-  out.append(w - n, ' ');
-  if (negative) out.push_back('-');
-  out.append(text);
+  if (n > w) return std::fill_n(p, w, '*');
+  p = std::fill_n(p, w - n, ' ');
+  if (negative) *p++ = '-';
+  return std::copy(text.begin(), text.end(), p);
 }
 
-void append_non_finite(std::string& out, double value, int width) {
+char* put_non_finite(char* p, double value, int width) {
   std::string_view text = non_finite_text(value, false);
   if (text.size() > static_cast<std::size_t>(width)) {
     text = non_finite_text(value, true);
   }
   // The sign is part of the text; "Inf" never loses a character.
-  append_padded(out, width, false, text);
+  return put_padded(p, width, false, text);
 }
 
-void append_fixed(std::string& out, double value, int width, int decimals) {
-  FixedBuffer buf;
+// Exact powers of ten: 10^k is a double for k <= kExactPowers.
+constexpr int kExactPowers = 22;
+constexpr std::array<double, kExactPowers + 1> kPowersOfTen = [] {
+  std::array<double, kExactPowers + 1> p{};
+  double v = 1.0;
+  for (double& e : p) {
+    e = v;
+    v *= 10.0;
+  }
+  return p;
+}();
+
+// Rounds y >= 0, the correctly rounded double of an exact product or
+// quotient e, to the integer nearest e, when that integer is certain from y
+// alone. y is within half an ulp of e; below 2^43 an ulp is at most 2^-10,
+// so unless y lies within kHalfMargin of a point halfway between two
+// integers, e rounds the way y does. Returns false (and the caller takes
+// the general path) for larger y and for y near such a point, exact ties
+// included.
+constexpr double kFastLimit = 8796093022208.0;  // 2^43
+constexpr double kHalfMargin = 1.0 / 512.0;
+bool round_exactly(double y, std::uint64_t& rounded) {
+  if (!(y < kFastLimit)) return false;
+  const auto whole = static_cast<std::uint64_t>(y);
+  const double fraction = y - static_cast<double>(whole);  // exact
+  if (std::fabs(fraction - 0.5) <= kHalfMargin) return false;
+  rounded = whole + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// The most decimals (fixed) or significant digits (exponent) the shorter
+// road writes; 10^kFastDigits stays below kFastLimit.
+constexpr int kFastDigits = 12;
+
+// "00", "01", ..., "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the `count` lowest decimal digits of v, leading zeros included,
+// so that they end at end, and removes them from v. Returns where they
+// begin.
+char* put_low_digits(char* end, std::uint64_t& v, int count) {
+  for (; count >= 2; count -= 2) {
+    const auto pair = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[2 * pair];
+    end[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return end;
+}
+
+// Writes the magnitude `scaled`·10^-decimals right-justified in the field
+// [begin, end), which holds blanks: the integer digits (at least one), the
+// point, `decimals` decimals, and "-" in front when negative. Returns false
+// when the text does not fit; the field then holds part of it.
+bool put_scaled(char* begin, char* end, bool negative, std::uint64_t scaled,
+                int decimals) {
+  const std::ptrdiff_t sign = negative ? 1 : 0;
+  if (end - begin < decimals + 1 + sign) return false;
+  char* q = put_low_digits(end, scaled, decimals);
+  *--q = '.';
+  // The integer digits, at least one, two at a time while more than two
+  // are left.
+  while (scaled >= 100) {
+    if (q - begin < 2) return false;
+    q = put_low_digits(q, scaled, 2);
+  }
+  const int last = scaled >= 10 ? 2 : 1;
+  if (q - begin < last + sign) return false;
+  q = put_low_digits(q, scaled, last);
+  if (negative) *--q = '-';
+  return true;
+}
+
+// The Fw.d field. A value whose rounding to d decimals is certain from one
+// multiplication by an exact power of ten, and whose text fits, is written
+// directly; every other value goes through std::to_chars, which rounds the
+// exact binary value to d decimals.
+char* put_fixed(char* p, double value, int width, int decimals) {
   const double magnitude = std::fabs(value);
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                 std::chars_format::fixed, decimals);
+  std::uint64_t scaled = 0;
+  if (decimals <= kFastDigits &&
+      round_exactly(
+          magnitude * kPowersOfTen[static_cast<std::size_t>(decimals)],
+          scaled) &&
+      // A negative value whose every written digit is 0 shows no sign.
+      put_scaled(p, p + width, value < 0 && scaled != 0, scaled, decimals)) {
+    return p + width;
+  }
+  FixedBuffer buf;
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(),
+                                 magnitude, std::chars_format::fixed, decimals);
   assert(ec == std::errc());
   if (decimals == 0) *end++ = '.';
   const std::string_view text(buf.data(),
                               static_cast<std::size_t>(end - buf.data()));
-  // A negative value whose every written digit is 0 shows no sign.
   const bool negative =
       value < 0 && text.find_first_not_of("0.") != std::string_view::npos;
-  append_padded(out, width, negative, text);
+  return put_padded(p, width, negative, text);
 }
 
-// Builds "0.DDDD" and the exponent part: "E+dd" for exponents from -99 to 99,
-// else the sign and three digits without "E".
-void append_exponent(std::string& out, double value, int width, int decimals) {
+// The decimal exponent X of a finite magnitude m >= 2^-1022, estimated from
+// its binary exponent: X with 10^X <= m < 10^(X+1), or off by one.
+int estimate_decimal_exponent(double m) {
+  // m = 1.f·2^e; floor(e·log10 2), as (e·78913) >> 18, is the decimal
+  // exponent of 2^e, within one of that of every value of the binade.
+  const int e =
+      static_cast<int>((std::bit_cast<std::uint64_t>(m) >> 52) & 0x7ff) - 1023;
+  return (e * 78913) >> 18;
+}
+
+// The significant digits of a finite, non-zero magnitude rounded to `count`
+// digits, as the integer round(m·10^k) for the k that gives it `count`
+// digits, the scaling being one correctly rounded operation by an exact
+// power of ten; `exponent` is the decimal exponent X of the rounded value
+// read as d.ddd x 10^X. Returns false when that cannot settle the digits.
+bool round_significant_fast(double magnitude, int count, std::uint64_t& digits,
+                            int& exponent) {
+  if (count > kFastDigits || !(magnitude >= 0x1p-1022)) return false;
+  const double low = kPowersOfTen[static_cast<std::size_t>(count - 1)] - 0.5;
+  const double high = kPowersOfTen[static_cast<std::size_t>(count)] - 0.5;
+  int k = count - 1 - estimate_decimal_exponent(magnitude);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (k > kExactPowers || k < -kExactPowers) return false;
+    const double y =
+        k >= 0 ? magnitude * kPowersOfTen[static_cast<std::size_t>(k)]
+               : magnitude / kPowersOfTen[static_cast<std::size_t>(-k)];
+    // Also settles the comparisons below: low and high lie halfway between
+    // two integers.
+    if (!round_exactly(y, digits)) return false;
+    if (y < low) {
+      ++k;
+    } else if (y >= high) {
+      --k;
+    } else {
+      exponent = count - 1 - k;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes "0.DDDD" (the `count` digits of `digits`, leading zeros included)
+// and the exponent part ("E+dd" for exponents from -99 to 99, else the sign
+// and three digits without "E") right-justified in the field [begin, end),
+// which holds blanks, with "-" in front when negative. Returns false when
+// the text does not fit; the field then holds part of it.
+bool put_exponent_form(char* begin, char* end, bool negative,
+                       std::uint64_t digits, int count, int exponent) {
+  if (end - begin < count + 6 + (negative ? 1 : 0)) return false;
+  const bool short_form = exponent >= -99 && exponent <= 99;
+  std::uint64_t magnitude =
+      static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+  char* q = put_low_digits(end, magnitude, short_form ? 2 : 3);
+  *--q = exponent < 0 ? '-' : '+';
+  if (short_form) *--q = 'E';
+  q = put_low_digits(q, digits, count);
+  *--q = '.';
+  *--q = '0';
+  if (negative) *--q = '-';
+  return true;
+}
+
+// The Ew.d field: "0.DDDD" with d significant digits, then the exponent.
+char* put_exponent_field(char* p, double value, int width, int decimals) {
+  std::uint64_t digits = 0;
+  int exponent = 0;  // of 0.dddd x 10^exponent
+  if (value == 0 ||
+      round_significant_fast(std::fabs(value), decimals, digits, exponent)) {
+    // d.ddd x 10^X is 0.dddd x 10^(X+1).
+    if (value != 0) ++exponent;
+    if (put_exponent_form(p, p + width, value < 0, digits, decimals,
+                          exponent)) {
+      return p + width;
+    }
+  }
+  // Digits the direct path cannot settle, or a field too narrow, for which
+  // put_padded leaves out the leading "0" or writes asterisks.
   ExponentBuffer buf;
-  char* p = buf.data();
-  *p++ = '0';
-  *p++ = '.';
-  int exponent = 0;
+  char* q = buf.data();
+  *q++ = '0';
+  *q++ = '.';
   if (value == 0) {
-    for (int i = 0; i < decimals; ++i) *p++ = '0';
+    for (int i = 0; i < decimals; ++i) *q++ = '0';
   } else {
     const Significand s = round_significant(std::fabs(value), decimals);
     for (int i = 0; i < decimals; ++i) {
-      *p++ = s.digits[static_cast<std::size_t>(i)];
+      *q++ = s.digits[static_cast<std::size_t>(i)];
     }
-    // d.ddd x 10^X is 0.dddd x 10^(X+1).
     exponent = s.exponent + 1;
   }
   if (exponent >= -99 && exponent <= 99) {
-    *p++ = 'E';
-    p = put_exponent(p, exponent, 2);
+    *q++ = 'E';
+    q = put_exponent(q, exponent, 2);
   } else {
-    p = put_exponent(p, exponent, 3);
+    q = put_exponent(q, exponent, 3);
   }
-  append_padded(
-      out, width, value < 0,
-      std::string_view(buf.data(), static_cast<std::size_t>(p - buf.data())));
+  return put_padded(
+      p, width, value < 0,
+      std::string_view(buf.data(), static_cast<std::size_t>(q - buf.data())));
+}
+
+// Writes the field of spec holding value: exactly spec.width characters,
+// over blanks that are already there.
+char* put_field(char* p, double value, const FieldSpec& spec) {
+  assert(spec.width >= 0);
+  assert(spec.decimals >= 0 && spec.decimals <= kMaxFieldDecimals);
+  if (!std::isfinite(value)) return put_non_finite(p, value, spec.width);
+  if (spec.kind == FieldSpec::Kind::kFixed) {
+    return put_fixed(p, value, spec.width, spec.decimals);
+  }
+  assert(spec.decimals >= 1);
+  return put_exponent_field(p, value, spec.width, spec.decimals);
+}
+
+// Adds n blanks at the end of out; returns where they begin.
+char* grow(std::string& out, std::size_t n) {
+  const std::size_t at = out.size();
+  out.resize(at + n, ' ');
+  return out.data() + at;
 }
 
 }  // namespace
@@ -254,33 +446,29 @@ std::string render_real_item(double value) {
 }
 
 void append_field(std::string& out, double value, const FieldSpec& spec) {
-  assert(spec.width >= 0);
-  assert(spec.decimals >= 0 && spec.decimals <= kMaxFieldDecimals);
-  if (!std::isfinite(value)) {
-    append_non_finite(out, value, spec.width);
-  } else if (spec.kind == FieldSpec::Kind::kFixed) {
-    append_fixed(out, value, spec.width, spec.decimals);
-  } else {
-    assert(spec.decimals >= 1);
-    append_exponent(out, value, spec.width, spec.decimals);
-  }
+  put_field(grow(out, static_cast<std::size_t>(spec.width)), value, spec);
 }
 
 void append_row(std::string& out, const RowLayout& layout,
                 std::span<const double> values) {
   assert(!values.empty());
   assert(values.size() <= static_cast<std::size_t>(layout.repetitions) + 1);
-  append_field(out, values[0], layout.first);
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    out.push_back(',');
-    append_field(out, values[i], layout.group);
-  }
   // The layout goes on to its next field, writing the "," before it; a row
   // that used every group ends right after its last value.
-  if (values.size() <= static_cast<std::size_t>(layout.repetitions)) {
-    out.push_back(',');
+  const bool open_group =
+      values.size() <= static_cast<std::size_t>(layout.repetitions);
+  const std::size_t length =
+      static_cast<std::size_t>(layout.first.width) +
+      (values.size() - 1) * (1 + static_cast<std::size_t>(layout.group.width)) +
+      (open_group ? 1 : 0) + kLineEnd.size();
+  char* p = grow(out, length);
+  p = put_field(p, values[0], layout.first);
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    *p++ = ',';
+    p = put_field(p, values[i], layout.group);
   }
-  out += kLineEnd;
+  if (open_group) *p++ = ',';
+  std::copy(kLineEnd.begin(), kLineEnd.end(), p);
 }
 
 }  // namespace smproc
