@@ -70,6 +70,9 @@ class Cursor {
     recorded_last_ = false;
   }
 
+  // The live input when nothing is being recorded, else nullptr.
+  CharSource* live() const { return record_ == nullptr ? in_ : nullptr; }
+
   // Starts (with a target string) or stops (with nullptr) recording.
   void record_into(std::string* record) {
     record_ = record;
@@ -175,19 +178,26 @@ constexpr double kPowersOfTen[kExactPowers + 1] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The double nearest D * 10^power when D has at most 15 digits (so D <
-// 2^53) and |power| <= kExactPowers: D and 10^|power| are then exact
-// doubles, and one multiplication or division rounds their exact product or
-// quotient correctly. Returns false, leaving v alone, for other numbers.
-bool exact_small_decimal(const Decimal& d, long long power, double& v) {
-  constexpr int kMaxExactDigits = 15;
-  if (d.count > kMaxExactDigits || power > kExactPowers ||
+// Numbers of at most this many significant digits have D below 2^53.
+constexpr int kMaxExactDigits = 15;
+
+// The double nearest D * 10^power when D < 2^53 and |power| <=
+// kExactPowers: D and 10^|power| are then exact doubles, and one
+// multiplication or division rounds their exact product or quotient
+// correctly. Returns false, leaving v alone, for other numbers.
+bool exact_small_decimal(std::uint64_t digits, long long power, double& v) {
+  if (digits >= (std::uint64_t{1} << 53) || power > kExactPowers ||
       power < -kExactPowers) {
     return false;
   }
-  const auto exact = static_cast<double>(d.held);
+  const auto exact = static_cast<double>(digits);
   v = power >= 0 ? exact * kPowersOfTen[power] : exact / kPowersOfTen[-power];
   return true;
+}
+
+// exact_small_decimal() for the kept digits of d.
+bool exact_small_decimal(const Decimal& d, long long power, double& v) {
+  return d.count <= kMaxExactDigits && exact_small_decimal(d.held, power, v);
 }
 
 // The double nearest D * 10^(P + exponent), the digits beyond the kept ones
@@ -395,6 +405,7 @@ class ListRead {
   ReadStatus end_met() const {
     return has_end_branch_ ? ReadStatus::kEndReached : ReadStatus::kListInEnd;
   }
+  bool fill_real_in_place(const ReadTarget& target);
   ReadStatus begin_repeat(const ReadTarget& target, std::uint64_t count);
   ReadStatus take_copy(const ReadTarget& target);
   void copy_used();
@@ -414,6 +425,9 @@ class ListRead {
 ReadStatus ListRead::fill(const ReadTarget& target) {
   if (slashed_) return ReadStatus::kDone;
   if (copies_left_ > 0) return take_copy(target);
+  if (target.kind == ReadTarget::Kind::kReal && fill_real_in_place(target)) {
+    return ReadStatus::kDone;
+  }
   int c = in_.get();
   while (is_blank(c) || c == kRecordEnd) c = in_.get();
   if (c == kInputEnd) return end_met();
@@ -433,6 +447,95 @@ ReadStatus ListRead::fill(const ReadTarget& target) {
   after_value_ = found == Found::kValue;
   pass_separator();
   return ReadStatus::kDone;
+}
+
+// Scans the plain number of a real target in place in the buffered input:
+// the same blanks and line ends before it, the same number syntax and the
+// same separator after it as fill() with scan_number() and
+// pass_separator(), taken straight from the buffer rather than a character
+// at a time, for numbers of at most kMaxExactDigits significant digits
+// whose value exact_small_decimal() gives. Returns false, having taken
+// nothing, for anything else: a null value, a slash, a repeat count, a
+// malformed or long number, a lone carriage return, or a value whose end is
+// not in the buffer yet. fill() then reads it character by character.
+bool ListRead::fill_real_in_place(const ReadTarget& target) {
+  CharSource* const source = in_.live();
+  if (source == nullptr) return false;
+  const std::string_view b = source->buffered();
+  const std::size_t n = b.size();
+  const auto at = [&b](std::size_t i) {
+    return static_cast<unsigned char>(b[i]);
+  };
+  const auto digit_at = [&](std::size_t i, unsigned& d) {
+    d = static_cast<unsigned>(at(i)) - '0';
+    return d <= 9;
+  };
+  std::size_t i = 0;
+  for (;; ++i) {
+    if (i == n) return false;
+    if (is_blank(at(i)) || at(i) == '\n') continue;
+    if (at(i) != '\r') break;
+    if (i + 1 == n || at(i + 1) != '\n') return false;
+  }
+  // The value is D·10^P as in Decimal: D the digits (leading zeros add
+  // nothing to it), P minus the count of digits after the point. Its
+  // significant digits are those of D, at most kMaxExactDigits when D is
+  // below 10^kMaxExactDigits; with more than kMaxWrapFreeDigits digits in
+  // all D could wrap around, and the number takes the general path.
+  constexpr std::size_t kMaxWrapFreeDigits = 19;
+  constexpr auto kExactDigitsLimit =
+      static_cast<std::uint64_t>(kPowersOfTen[kMaxExactDigits]);
+  bool negative = false;
+  if (is_sign(at(i))) negative = at(i++) == '-';
+  std::uint64_t digits = 0;
+  unsigned v = 0;
+  const std::size_t first_digit = i;
+  for (; i < n && digit_at(i, v); ++i) digits = digits * 10 + v;
+  if (i == n || at(i) == '*') return false;
+  std::size_t digit_count = i - first_digit;
+  long long power = 0;
+  if (at(i) == '.') {
+    const std::size_t first_decimal = ++i;
+    for (; i < n && digit_at(i, v); ++i) digits = digits * 10 + v;
+    power = -static_cast<long long>(i - first_decimal);
+    digit_count += i - first_decimal;
+  }
+  if (i == n || digit_count == 0 || digit_count > kMaxWrapFreeDigits ||
+      digits >= kExactDigitsLimit) {
+    return false;
+  }
+  long long exponent = 0;
+  if (is_exponent_letter(at(i)) || is_sign(at(i))) {
+    if (is_exponent_letter(at(i)) && ++i == n) return false;
+    bool negative_exponent = false;
+    if (is_sign(at(i))) negative_exponent = at(i++) == '-';
+    if (i == n || !is_digit(at(i))) return false;
+    for (; i < n && digit_at(i, v); ++i) {
+      exponent = exponent * 10 + v;
+      if (exponent > kMaxExponent) return false;
+    }
+    if (i == n) return false;
+    if (negative_exponent) exponent = -exponent;
+  }
+  // The number ends at b[i], whatever it is, as in scan_number().
+  double value = 0.0;
+  if (digits != 0 && !exact_small_decimal(digits, power + exponent, value)) {
+    return false;
+  }
+  *target.real = negative ? -value : value;
+  after_value_ = true;
+  while (i < n && is_blank(at(i))) ++i;
+  if (i == n) {
+    source->skip_buffered(i);
+    pass_separator();
+    return true;
+  }
+  if (at(i) == ',') {
+    after_value_ = false;
+    ++i;
+  }
+  source->skip_buffered(i);
+  return true;
 }
 
 // After "n*": either n null values (a separator or the end follows the

@@ -59,6 +59,19 @@ class CharSource {
   // Gives back the character get() last returned; the next get() returns it
   // again. At most one character can be given back at a time.
   void unget();
+  // The bytes read from the source and not yet taken, for a reader that
+  // scans them in place; empty when a character has been given back. The
+  // view is valid until the next get() or skip_buffered().
+  std::string_view buffered() const {
+    if (pushed_back_) return {};
+    return std::string_view(buf_).substr(pos_, len_ - pos_);
+  }
+  // Takes the first n bytes of buffered(), as get() would have taken them.
+  // REQUIRES: n <= buffered().size().
+  void skip_buffered(std::size_t n) {
+    pos_ += n;
+    last_ = kEnd;
+  }
   // True when the input ended because of a read error rather than its end.
   bool failed() const { return failed_; }
   std::string error_text() const { return source_->error_text(); }
