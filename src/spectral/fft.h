@@ -3,7 +3,9 @@
 //
 //   a(q) <- sum_{t=1..n} a(t) · exp(ind · i · 2·pi · (q-1)(t-1) / n)
 //
-// with pi taken as kPai (3.141592654) in every twiddle angle. ind = -1 is the
+// up to the twiddle angles, which use kPai (3.141592654) for pi: the results
+// deviate from the exact transform by about 1e-9 relative, while the sign
+// changes of the butterflies stay exact. ind = -1 is the
 // forward transform (negative exponent), ind = +1 the inverse; no scaling of
 // any kind is applied, so forward then inverse returns n times the input (up
 // to kPai's deviation from pi and rounding). Bin q = 1 (element 0 here) is
@@ -31,8 +33,9 @@ void wvfast(int n, std::span<Complex> a, int ind);
 
 // The reordering step of wvfast on its own: exchanges elements 0..n-1 of a
 // into bit-reversed order (the element at position t moves to the position
-// whose log2(n) low bits are those of t reversed), pair by pair in increasing
-// order of the lower position. Returns the number of exchanges made. Exposed
+// whose log2(n) low bits are those of t reversed); the pairs are disjoint, so
+// the order of the exchanges does not show. Returns the number of exchanges
+// made. Exposed
 // for tests. REQUIRES: n a power of two with n <= a.size(); n <= 1 exchanges
 // nothing.
 int reorder_bit_reversed(int n, std::span<Complex> a);
