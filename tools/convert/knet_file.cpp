@@ -1,4 +1,5 @@
 #include "convert/knet_file.h"
+#include "common/text.h"
 
 #include <array>
 #include <charconv>
@@ -6,14 +7,6 @@
 
 namespace smproc::tools {
 namespace {
-
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view trim(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
 
 bool is_digits(std::string_view s) {
   if (s.empty()) return false;
