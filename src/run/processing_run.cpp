@@ -36,12 +36,9 @@ void say(TextLayer& io, std::string_view text, long long value) {
   io.write_line(kConsoleOut, line);
 }
 
-void ask(TextLayer& io, int& answer) {
-  const std::array<ReadTarget, 1> targets{ReadTarget::of(answer)};
-  io.read(kConsoleIn, targets, false);
-}
-
-void ask(TextLayer& io, double& answer) {
+// Reads one answer, an int or a double.
+template <typename Answer>
+void ask(TextLayer& io, Answer& answer) {
   const std::array<ReadTarget, 1> targets{ReadTarget::of(answer)};
   io.read(kConsoleIn, targets, false);
 }

@@ -363,18 +363,22 @@ void TextLayer::flush_console() {
   }
 }
 
+bool TextLayer::reopen_read_write(Channel& ch) {
+  SignalBlock block;
+  const off_t pos = ::lseek(ch.fd, 0, SEEK_CUR);
+  const int fd = ::open(ch.name.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (pos > 0) ::lseek(fd, pos, SEEK_SET);
+  ::close(ch.fd);
+  ch.fd = fd;
+  ch.slot->fd.store(fd);
+  ch.mode = Channel::Mode::kReadWrite;
+  return true;
+}
+
 void TextLayer::prepare_write(Channel& ch) {
-  if (ch.mode == Channel::Mode::kReadOnly) {
-    // Reopen for reading and writing at the same position.
-    SignalBlock block;
-    off_t pos = ::lseek(ch.fd, 0, SEEK_CUR);
-    int fd = ::open(ch.name.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fail("list output start: can't write file", ch);
-    if (pos > 0) ::lseek(fd, pos, SEEK_SET);
-    ::close(ch.fd);
-    ch.fd = fd;
-    ch.slot->fd.store(fd);
-    ch.mode = Channel::Mode::kReadWrite;
+  if (ch.mode == Channel::Mode::kReadOnly && !reopen_read_write(ch)) {
+    fail("list output start: can't write file", ch);
   }
 }
 
@@ -385,17 +389,8 @@ void TextLayer::put(Channel& ch, std::string_view records) {
 }
 
 void TextLayer::prepare_read(Channel& ch) {
-  if (ch.mode == Channel::Mode::kWriteOnly) {
-    // Reopen for reading and writing at the same position.
-    SignalBlock block;
-    off_t pos = ::lseek(ch.fd, 0, SEEK_CUR);
-    int fd = ::open(ch.name.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fail("open: " + system_text(errno), ch);
-    if (pos > 0) ::lseek(fd, pos, SEEK_SET);
-    ::close(ch.fd);
-    ch.fd = fd;
-    ch.slot->fd.store(fd);
-    ch.mode = Channel::Mode::kReadWrite;
+  if (ch.mode == Channel::Mode::kWriteOnly && !reopen_read_write(ch)) {
+    fail("open: " + system_text(errno), ch);
   }
   if (!ch.chars) {
     ch.source = std::make_unique<FdSource>(ch.fd);

@@ -163,6 +163,9 @@ class TextLayer {
   void check_console_read(ReadStatus status);
   void put_console(std::string_view records);
   void put(Channel& ch, std::string_view records);
+  // Reopens the channel's file for reading and writing at the same
+  // position; false (errno set) when that fails.
+  bool reopen_read_write(Channel& ch);
   void prepare_read(Channel& ch);
   void prepare_write(Channel& ch);
   void close_channel(Channel& ch, bool report_errors);
