@@ -34,7 +34,8 @@ inline std::vector<Complex> record_like_spectrum_input(int n) {
 inline std::string record_file_text(int n) {
   std::string text =
       "Station BENCH NS component acceleration (gal)\n"
-      "dt=0.01 s npts=" + std::to_string(n) + "\n";
+      "dt=0.01 s npts=" +
+      std::to_string(n) + "\n";
   char value[32];
   for (int t = 0; t < n; ++t) {
     std::snprintf(value, sizeof value, "%14.6e",

@@ -56,8 +56,9 @@ RunResult run_once(const char* dir, const char* stdin_file, char** command) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr,
-                 "usage: smproc_measure RUNS DIR STDIN_FILE COMMAND [ARGS...]\n");
+    std::fprintf(
+        stderr,
+        "usage: smproc_measure RUNS DIR STDIN_FILE COMMAND [ARGS...]\n");
     return 2;
   }
   const int runs = std::atoi(argv[1]);

@@ -113,10 +113,14 @@ struct Plan {
 
   bool is_name_read(int index) const {
     switch (name_schedule) {
-      case 1: return index == 0;
-      case 2: return index % 2 == 1;
-      case 3: return index % 3 == 2;
-      default: return false;
+      case 1:
+        return index == 0;
+      case 2:
+        return index % 2 == 1;
+      case 3:
+        return index % 3 == 2;
+      default:
+        return false;
     }
   }
 };
@@ -129,9 +133,15 @@ Plan make_plan(const std::uint8_t* header) {
   const unsigned kind_bits = header[1] | (unsigned{header[2]} << 8);
   for (int i = 0; i < kMaxTargets; ++i) {
     switch ((kind_bits >> (2 * i)) & 3) {
-      case 1: plan.kinds[i] = ReadTarget::Kind::kInteger; break;
-      case 2: plan.kinds[i] = ReadTarget::Kind::kText; break;
-      default: plan.kinds[i] = ReadTarget::Kind::kReal; break;
+      case 1:
+        plan.kinds[i] = ReadTarget::Kind::kInteger;
+        break;
+      case 2:
+        plan.kinds[i] = ReadTarget::Kind::kText;
+        break;
+      default:
+        plan.kinds[i] = ReadTarget::Kind::kReal;
+        break;
     }
   }
   plan.chunk_seed = header[3];
@@ -198,9 +208,9 @@ void check_list_read(const Plan& plan, ReadStatus status, bool flag_before,
                      const OneByteSource& source, const Values& before,
                      const Values& after, std::string_view data) {
   if (plan.end_branch) {
-    check(status != ReadStatus::kListInEnd &&
-              status != ReadStatus::kReadStartEnd,
-          "a read with an end branch reported the end as a failure");
+    check(
+        status != ReadStatus::kListInEnd && status != ReadStatus::kReadStartEnd,
+        "a read with an end branch reported the end as a failure");
   } else {
     check(status != ReadStatus::kEndReached,
           "a read without an end branch took an end branch");
@@ -222,7 +232,8 @@ void check_list_read(const Plan& plan, ReadStatus status, bool flag_before,
     check(flag_after, "an end branch without the end-of-input flag");
   }
   for (int i = 0; i < kMaxTargets; ++i) {
-    check(after.texts[i].size() == kTextLength, "a text target lost its length");
+    check(after.texts[i].size() == kTextLength,
+          "a text target lost its length");
   }
 }
 
@@ -270,7 +281,8 @@ std::vector<Outcome> run_reads(const Plan& plan, ByteSource& source,
     } else {
       const Values before = values;
       const std::vector<ReadTarget> targets = targets_for(plan, values);
-      outcome.status = smproc::list_read(in, end_flag, targets, plan.end_branch);
+      outcome.status =
+          smproc::list_read(in, end_flag, targets, plan.end_branch);
       if (one_byte && !failed) {
         check_list_read(plan, outcome.status, flag_before, end_flag, pos_before,
                         *one_byte, before, values, data);
@@ -297,10 +309,11 @@ std::vector<Outcome> run_reads(const Plan& plan, ByteSource& source,
 
 void fuzz_reads(const std::uint8_t* data, std::size_t size) {
   const Plan plan = make_plan(data);
-  const std::string_view input(reinterpret_cast<const char*>(data) + kHeaderSize,
-                               size - kHeaderSize);
+  const std::string_view input(
+      reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize);
   OneByteSource one_byte(input);
-  const std::vector<Outcome> first = run_reads(plan, one_byte, &one_byte, input);
+  const std::vector<Outcome> first =
+      run_reads(plan, one_byte, &one_byte, input);
   ChunkSource chunks(input, plan.chunk_seed);
   const std::vector<Outcome> second = run_reads(plan, chunks, nullptr, input);
   check(first.size() == second.size(), "chunking changed the number of reads");
@@ -325,8 +338,8 @@ ReadStatus read_one(std::string_view text, const ReadTarget& target) {
 std::string written(double v, std::chars_format format, int precision) {
   char buf[1100];
   const auto r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, v, format)
-                               : std::to_chars(buf, buf + sizeof buf, v,
-                                               format, precision);
+                               : std::to_chars(buf, buf + sizeof buf, v, format,
+                                               precision);
   return std::string(buf, r.ptr);
 }
 

@@ -154,8 +154,8 @@ std::vector<std::string_view> split(std::string_view input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
-                        "/smproc-fuzz-run-XXXXXX";
+  std::string pattern =
+      std::string(tmp && *tmp ? tmp : "/tmp") + "/smproc-fuzz-run-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp failed");
   g_scratch = pattern;
   if (::chdir(g_scratch.c_str()) != 0) fail("cannot enter the scratch folder");

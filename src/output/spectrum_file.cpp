@@ -35,8 +35,12 @@ void write_spectrum_file(TextLayer& io, const ConstSpectrumSpans& fx, int nom,
                          double dom, const SpectrumHeading& heading) {
   io.open(kSpectrumUnit, kSpectrumFileName);
   ListLine line;
-  line.text("frequency(Hz),").real(heading.head2).text(",").real(heading.head3)
-      .text(",").real(heading.head4);
+  line.text("frequency(Hz),")
+      .real(heading.head2)
+      .text(",")
+      .real(heading.head3)
+      .text(",")
+      .real(heading.head4);
   io.write_line(kSpectrumUnit, line);
 
   std::string chunk;

@@ -53,8 +53,7 @@ int stride_for_skip(int iskip) {
 }
 
 int row_count(int nt, int stride) {
-  const long long count =
-      (static_cast<long long>(nt) - 1 + stride) / stride;
+  const long long count = (static_cast<long long>(nt) - 1 + stride) / stride;
   return count > 0 ? static_cast<int>(count) : 0;
 }
 

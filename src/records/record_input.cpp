@@ -17,7 +17,8 @@ std::size_t stored_count(std::span<const double> xr, int nt) {
 ComponentCount read_component(TextLayer& io, std::string_view name,
                               std::span<double> xr, std::string& head1) {
   io.open(kRecordUnit, name);
-  const std::array<ReadTarget, 1> header{ReadTarget::of(head1, kHeaderItemWidth)};
+  const std::array<ReadTarget, 1> header{
+      ReadTarget::of(head1, kHeaderItemWidth)};
   io.read(kRecordUnit, header, false);
   io.read(kRecordUnit, header, false);
 

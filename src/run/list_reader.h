@@ -99,8 +99,12 @@ struct ReadTarget {
   std::string* text = nullptr;  // kText: stored padded/cut to text_length
   std::size_t text_length = 0;
 
-  static ReadTarget of(int& v) { return {Kind::kInteger, &v, nullptr, nullptr, 0}; }
-  static ReadTarget of(double& v) { return {Kind::kReal, nullptr, &v, nullptr, 0}; }
+  static ReadTarget of(int& v) {
+    return {Kind::kInteger, &v, nullptr, nullptr, 0};
+  }
+  static ReadTarget of(double& v) {
+    return {Kind::kReal, nullptr, &v, nullptr, 0};
+  }
   static ReadTarget of(std::string& v, std::size_t length) {
     return {Kind::kText, nullptr, nullptr, &v, length};
   }

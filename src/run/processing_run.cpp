@@ -109,15 +109,17 @@ Next transform_length(TextLayer& io, RunState& s) {
 
 Next spectra(TextLayer& io, RunState& s) {
   const SampleSpans xr = s.samples();
-  const FrequencyGrid grid =
-      forward_spectra(s.nt, s.nf, s.dt, xr, s.spectra());
+  const FrequencyGrid grid = forward_spectra(s.nt, s.nf, s.dt, xr, s.spectra());
   s.dur = grid.dur;
   s.dom = grid.dom;
   s.nom = grid.nom;
   s.eom = grid.eom;
   empty_line(io);
   ListLine line;
-  line.text(" DUR,DOM,NOM,EOM=").real(s.dur).real(s.dom).integer(s.nom)
+  line.text(" DUR,DOM,NOM,EOM=")
+      .real(s.dur)
+      .real(s.dom)
+      .integer(s.nom)
       .real(s.eom);
   io.write_line(kConsoleOut, line);
   ListLine highest;
@@ -196,8 +198,7 @@ Next row_stride(TextLayer& io, RunState& s) {
 Next waveform_file(TextLayer& io, RunState& s) {
   io.write_name_prompt();
   s.otfile = io.read_name_field();
-  write_waveform_file(io, s.otfile, as_const(s.outputs()), s.nt, s.iskip,
-                      s.dt);
+  write_waveform_file(io, s.otfile, as_const(s.outputs()), s.nt, s.iskip, s.dt);
   return Next::kContinue;
 }
 

@@ -18,7 +18,7 @@ struct RunState {
   using Samples = std::array<double, kCapacity>;
   using Spectrum = std::array<Complex, kCapacity>;
 
-  Samples xr1{}, xr2{}, xr3{};  // samples of NS, EW, UD; later the results
+  Samples xr1{}, xr2{}, xr3{};   // samples of NS, EW, UD; later the results
   Spectrum fx1{}, fx2{}, fx3{};  // spectra of NS, EW, UD
   Samples x1{}, x2{}, x3{};      // samples written to the waveform file
 
@@ -37,12 +37,12 @@ struct RunState {
   int nom = 0;          // bins from zero frequency to the folding frequency
   int nbd = 0;          // band-pass answer
   double fl1 = 0.0, fl2 = 0.0, fh1 = 0.0, fh2 = 0.0;  // corners, Hz
-  int nit = 0;          // integration / differentiation answer
-  int icut = 0;         // time window answer
-  double stime = 0.0;   // window start time, s
-  int nstime = 0;       // window start offset, samples
-  int ndur = 0;         // window length, samples
-  int iskip = 0;        // skip answer, then the row stride
+  int nit = 0;         // integration / differentiation answer
+  int icut = 0;        // time window answer
+  double stime = 0.0;  // window start time, s
+  int nstime = 0;      // window start offset, samples
+  int ndur = 0;        // window length, samples
+  int iskip = 0;       // skip answer, then the row stride
   double head2 = 0.0, head3 = 0.0, head4 = 0.0;  // numbers of the spectrum
                                                  // file's heading
 

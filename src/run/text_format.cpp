@@ -198,7 +198,8 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
   for (int i = 0; i < 100; ++i) {
     pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] =
+        static_cast<char>('0' + i % 10);
   }
   return pairs;
 }();
@@ -260,8 +261,8 @@ char* put_fixed(char* p, double value, int width, int decimals) {
     return p + width;
   }
   FixedBuffer buf;
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(),
-                                 magnitude, std::chars_format::fixed, decimals);
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                 std::chars_format::fixed, decimals);
   assert(ec == std::errc());
   if (decimals == 0) *end++ = '.';
   const std::string_view text(buf.data(),

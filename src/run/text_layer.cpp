@@ -340,8 +340,8 @@ void TextLayer::write_opening_prompt() {
 }
 
 void TextLayer::write_name_prompt() {
-  begin_statement(true,
-                  "(/1X'Enter output file name of waveform (csv format file)')");
+  begin_statement(
+      true, "(/1X'Enter output file name of waveform (csv format file)')");
   std::string records;
   records.append(kLineEnd);
   records.append(" Enter output file name of waveform (csv format file)");
@@ -421,7 +421,8 @@ bool TextLayer::read(int unit, std::span<const ReadTarget> targets,
   }
   Channel& ch = channel(unit);
   prepare_read(ch);
-  ReadStatus status = list_read(*ch.chars, ch.end_flag, targets, has_end_branch);
+  ReadStatus status =
+      list_read(*ch.chars, ch.end_flag, targets, has_end_branch);
   if (status == ReadStatus::kDone) return true;
   if (ch.chars->failed()) fail("read: " + ch.chars->error_text(), ch);
   if (status == ReadStatus::kEndReached) return false;

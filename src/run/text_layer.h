@@ -15,8 +15,8 @@
 // A failure report, line by line (each ending in CR LF):
 //   invalid number: incomprehensible list input
 //   apparent state: unit 5 (unnamed)
-//   last format: list io                          (only while a layout is current)
-//   lately reading sequential formatted external IO
+//   last format: list io                          (only while a layout is
+//   current) lately reading sequential formatted external IO
 #ifndef SMPROC_RUN_TEXT_LAYER_H_
 #define SMPROC_RUN_TEXT_LAYER_H_
 
@@ -130,8 +130,7 @@ class TextLayer {
   // One list-style read on unit 5 or 11. Returns false when the end of the
   // input was met and has_end_branch is set (the caller takes its end
   // branch); throws Failure for every failure of the read.
-  bool read(int unit, std::span<const ReadTarget> targets,
-            bool has_end_branch);
+  bool read(int unit, std::span<const ReadTarget> targets, bool has_end_branch);
   // Reads the 30-character name field on unit 5.
   std::string read_name_field();
 

@@ -208,9 +208,8 @@ constexpr int kChunk = 256;
 
 // Stages m and 2m for m >= 2, two positions at a time. Built twice, for
 // processors with and without 256-bit vectors; both do the same operations.
-__attribute__((target_clones("avx", "default")))
-void stages_m_and_2m(int n, int m, std::span<const Complex> w,
-                     std::span<Complex> a) {
+__attribute__((target_clones("avx", "default"))) void stages_m_and_2m(
+    int n, int m, std::span<const Complex> w, std::span<Complex> a) {
   const int step = static_cast<int>(w.size()) / (2 * m);
   const auto factor = [&w](int index) -> const Complex& {
     return w[static_cast<std::size_t>(index)];
@@ -279,13 +278,13 @@ int reorder_bit_reversed(int n, std::span<Complex> a) {
     if (partner_m < m) continue;  // exchanged from the other tile
     for (int top = 0; top < kSide; ++top) {
       const int x_row = top << top_shift | m << kTileBits;
-      const int y_column = partner_m << kTileBits |
-                           reversed_side[static_cast<std::size_t>(top)];
+      const int y_column =
+          partner_m << kTileBits | reversed_side[static_cast<std::size_t>(top)];
       for (int low = 0; low < kSide; ++low) {
         const int x = x_row | low;
-        const int y =
-            reversed_side[static_cast<std::size_t>(low)] << top_shift |
-            y_column;
+        const int y = reversed_side[static_cast<std::size_t>(low)]
+                          << top_shift |
+                      y_column;
         if (partner_m != m || x < y) {
           std::swap(a[static_cast<std::size_t>(x)],
                     a[static_cast<std::size_t>(y)]);

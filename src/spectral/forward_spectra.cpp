@@ -30,8 +30,8 @@ std::optional<TransformLength> choose_transform_length(int nt) {
   return std::nullopt;
 }
 
-FrequencyGrid forward_spectra(int nt, int nf, double dt,
-                              const SampleSpans& xr, const SpectrumSpans& fx) {
+FrequencyGrid forward_spectra(int nt, int nf, double dt, const SampleSpans& xr,
+                              const SpectrumSpans& fx) {
   assert(0 <= nt && nt <= nf);
   for (int c = 0; c < kComponents; ++c) {
     pack_samples(nt, nf, xr[static_cast<std::size_t>(c)],

@@ -38,8 +38,8 @@ std::optional<TransformLength> choose_transform_length(int nt);
 // Packs, transforms and scales the three components; returns the grid.
 // REQUIRES: 0 <= nt <= nf, nf a power of two from 4 to 32768, every span
 // holds at least nf elements. Spectrum elements past nf are not touched.
-FrequencyGrid forward_spectra(int nt, int nf, double dt,
-                              const SampleSpans& xr, const SpectrumSpans& fx);
+FrequencyGrid forward_spectra(int nt, int nf, double dt, const SampleSpans& xr,
+                              const SpectrumSpans& fx);
 
 }  // namespace smproc
 

@@ -63,7 +63,8 @@ std::string first_difference(const std::string& want, const std::string& got) {
     std::size_t start = s.rfind('\n', i == 0 ? 0 : i - 1);
     start = start == std::string::npos ? 0 : start + 1;
     std::size_t end = s.find('\n', i);
-    return s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return s.substr(start,
+                    end == std::string::npos ? std::string::npos : end - start);
   };
   return "first difference at line " + std::to_string(line) + ", column " +
          std::to_string(col) + "\n  expected: [" + context(want) +
@@ -89,12 +90,15 @@ TEST_P(EndToEnd, RunMatchesExpectation) {
   const std::string want_out = read_if_exists(dir / "expected" / "stdout");
   const std::string want_err = read_if_exists(dir / "expected" / "stderr");
   std::string want_status = read_if_exists(dir / "expected" / "status");
-  while (!want_status.empty() && std::isspace(static_cast<unsigned char>(want_status.back()))) {
+  while (!want_status.empty() &&
+         std::isspace(static_cast<unsigned char>(want_status.back()))) {
     want_status.pop_back();
   }
   EXPECT_EQ(want_status.empty() ? "exit 0" : want_status, result.how_ended());
-  EXPECT_TRUE(want_out == result.out) << "stdout: " << first_difference(want_out, result.out);
-  EXPECT_TRUE(want_err == result.err) << "stderr: " << first_difference(want_err, result.err);
+  EXPECT_TRUE(want_out == result.out)
+      << "stdout: " << first_difference(want_out, result.out);
+  EXPECT_TRUE(want_err == result.err)
+      << "stderr: " << first_difference(want_err, result.err);
 
   auto want_files = inputs;
   for (const auto& [name, bytes] : files_in(dir / "expected" / "files")) {
@@ -106,7 +110,8 @@ TEST_P(EndToEnd, RunMatchesExpectation) {
     if (it == got_files.end()) {
       ADD_FAILURE() << "missing file " << name;
     } else if (it->second != bytes) {
-      ADD_FAILURE() << "file " << name << ": " << first_difference(bytes, it->second);
+      ADD_FAILURE() << "file " << name << ": "
+                    << first_difference(bytes, it->second);
     }
   }
   for (const auto& [name, bytes] : got_files) {
@@ -115,12 +120,13 @@ TEST_P(EndToEnd, RunMatchesExpectation) {
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndToEnd, ::testing::ValuesIn(case_names()),
+    [](const ::testing::TestParamInfo<std::string>& param) {
+      std::string name = param.param;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 }  // namespace
 }  // namespace smproc::testing

@@ -44,7 +44,8 @@ std::vector<double> fields_of(const std::string& row) {
 
 TEST(RealRecordRunTest, BothFilesHaveTheirLayout) {
   ScratchDir dir;
-  const fs::path example = fs::path(SMPROC_SOURCE_DIR) / "examples" / "knet-aom006";
+  const fs::path example =
+      fs::path(SMPROC_SOURCE_DIR) / "examples" / "knet-aom006";
   for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
     fs::copy_file(example / name, dir.path() / name);
   }
@@ -54,8 +55,9 @@ TEST(RealRecordRunTest, BothFilesHaveTheirLayout) {
   const ProcessResult result = run_process(smproc_binary(), options);
   ASSERT_EQ(result.how_ended(), "exit 0") << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(result.out.find(" NT, DT, avg = 11400  0.00999999978 -5.52873484\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      result.out.find(" NT, DT, avg = 11400  0.00999999978 -5.52873484\r\n"),
+      std::string::npos);
   EXPECT_NE(result.out.find("  IF1,NF= 14 16384\r\n"), std::string::npos);
 
   // 11400 samples: nf = 16384, 8192 rows from 1/163.84 s to 50 Hz.

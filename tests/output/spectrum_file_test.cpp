@@ -15,8 +15,8 @@ namespace smproc {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
 using testing::InScratchDir;
+using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 

@@ -17,8 +17,8 @@ namespace smproc {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
 using testing::InScratchDir;
+using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 
@@ -81,7 +81,7 @@ TEST(CutWindowTest, SamplesZerosAndCapacity) {
   const Case cases[] = {
       {2, 3, 3, {103, 104, 105, kOld, kOld, kOld}},
       {-2, 4, 4, {0, 0, 101, 102, kOld, kOld}},
-      {6, 4, 4, {107, 108, 0, 0, kOld, kOld}},   // past the sample arrays
+      {6, 4, 4, {107, 108, 0, 0, kOld, kOld}},     // past the sample arrays
       {0, 20, 6, {101, 102, 103, 104, 105, 106}},  // clipped to capacity
       {0, 1, 1, {101, kOld, kOld, kOld, kOld, kOld}},
       {0, 0, 0, {kOld, kOld, kOld, kOld, kOld, kOld}},
@@ -100,16 +100,20 @@ TEST(CutWindowTest, SamplesZerosAndCapacity) {
       for (std::size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] > 0) expected[i] += 100.0 * k;
       }
-      EXPECT_EQ(x[k], expected)
-          << "component " << k + 1 << ", nstime " << c.nstime << ", ndur "
-          << c.ndur;
+      EXPECT_EQ(x[k], expected) << "component " << k + 1 << ", nstime "
+                                << c.nstime << ", ndur " << c.ndur;
     }
   }
 }
 
 TEST(StrideTest, StrideForSkip) {
-  const int cases[][2] = {{0, 1},  {1, 2},  {2, 3},        {-1, 1},
-                          {-5, 1}, {INT_MIN, 1}, {INT_MAX, INT_MAX}};
+  const int cases[][2] = {{0, 1},
+                          {1, 2},
+                          {2, 3},
+                          {-1, 1},
+                          {-5, 1},
+                          {INT_MIN, 1},
+                          {INT_MAX, INT_MAX}};
   for (const auto& c : cases) {
     EXPECT_EQ(stride_for_skip(c[0]), c[1]) << "skip " << c[0];
   }
@@ -118,9 +122,16 @@ TEST(StrideTest, StrideForSkip) {
 TEST(StrideTest, RowCount) {
   const int cases[][3] = {
       // nt, stride, rows
-      {10, 3, 4}, {9, 2, 5},  {10, 1, 10}, {1, 1, 1},
-      {1, 5, 1},  {0, 1, 0},  {-1, 1, 0},  {-7, 3, 0},
-      {INT_MAX, 1, INT_MAX},  {INT_MAX, INT_MAX, 1},
+      {10, 3, 4},
+      {9, 2, 5},
+      {10, 1, 10},
+      {1, 1, 1},
+      {1, 5, 1},
+      {0, 1, 0},
+      {-1, 1, 0},
+      {-7, 3, 0},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MAX, INT_MAX, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(row_count(c[0], c[1]), c[2])

@@ -15,16 +15,18 @@ constexpr const char* kGood = "h\nh\n1 2 3 4 5\n6 7 8 9 10\n";
 
 std::string invalid_number_in(const std::string& name) {
   return "invalid number: incomprehensible list input\r\n"
-         "apparent state: unit 11 named " + name + "\r\n"
+         "apparent state: unit 11 named " +
+         name +
+         "\r\n"
          "last format: list io\r\n"
          "lately reading sequential formatted external IO\r\n";
 }
 
 struct HostileCase {
   const char* name;
-  std::string ns;          // content of the NS record file
-  std::string echo;        // expected NS echo line, when the run goes on
-  bool refused;            // the input-error report for qm_velardNS
+  std::string ns;    // content of the NS record file
+  std::string echo;  // expected NS echo line, when the run goes on
+  bool refused;      // the input-error report for qm_velardNS
 };
 
 TEST(HostileRecordTest, EndsWithAReadOrTheReport) {
@@ -36,8 +38,8 @@ TEST(HostileRecordTest, EndsWithAReadOrTheReport) {
        "h\nh\n" + std::string(10'000'000, ' ') + "1 2 3 4 5\n",
        " NT, DT, avg = 5  0.00999999978  3.\r\n", false},
       {"a hundred thousand blank lines before the samples",
-       "h\n" + std::string(100'000, '\n') + "h\n" +
-           std::string(100'000, '\n') + "1 2 3 4 5\n",
+       "h\n" + std::string(100'000, '\n') + "h\n" + std::string(100'000, '\n') +
+           "1 2 3 4 5\n",
        " NT, DT, avg = 5  0.00999999978  3.\r\n", false},
       {"a NUL inside a number", std::string("h\nh\n1\0002 3 4 5\n", 14), "",
        true},

@@ -18,8 +18,8 @@ namespace smproc {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
 using testing::InScratchDir;
+using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 
@@ -71,22 +71,44 @@ TEST(ReadComponentTest, CountsGroupsAndFormsTheMean) {
        two_headers + lines_of_five(1, 1000) + "7.5 -8 9\n", 1000, 500.5,
        with_partial_group, "Station"},
       {"seven values on a line",
-       two_headers + "1 2 3 4 5 6 7\n8 9 10 11 12\n", 10, 6.5,
-       {1, 2, 3, 4, 5, 8, 9, 10, 11, 12}, "Station"},
-      {"two values per line", two_headers + "1 2\n3 4\n5 6\n7 8\n9 10\n11 12\n",
-       10, 6.0, {1, 2, 3, 4, 5, 7, 8, 9, 10, 11}, "Station"},
+       two_headers + "1 2 3 4 5 6 7\n8 9 10 11 12\n",
+       10,
+       6.5,
+       {1, 2, 3, 4, 5, 8, 9, 10, 11, 12},
+       "Station"},
+      {"two values per line",
+       two_headers + "1 2\n3 4\n5 6\n7 8\n9 10\n11 12\n",
+       10,
+       6.0,
+       {1, 2, 3, 4, 5, 7, 8, 9, 10, 11},
+       "Station"},
       {"blank lines before and between headers and data",
-       "\n \t\nH1\r\n\r\n  \r\nH2 rest\r\n1,2,3,4,5\r\n\r\n\r\n6 7 8 9 10\r\n\n",
-       10, 5.5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "H2"},
+       "\n \t\nH1\r\n\r\n  \r\nH2 rest\r\n1,2,3,4,5\r\n\r\n\r\n6 7 8 9 "
+       "10\r\n\n",
+       10,
+       5.5,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "H2"},
       {"empty second header line takes the first data line",
-       "H1\n\n1 2 3 4 5\n6 7 8 9 10\n", 5, 8.0, {6, 7, 8, 9, 10}, "1"},
+       "H1\n\n1 2 3 4 5\n6 7 8 9 10\n",
+       5,
+       8.0,
+       {6, 7, 8, 9, 10},
+       "1"},
       {"header only", "H1\nH2\n", 0, NAN, {}, "H2"},
       {"header only without line end", "H1\nH2", 0, NAN, {}, "H2"},
-      {"last line without line end", two_headers + "1 2 3 4 5\n6 7 8 9 10", 10,
-       5.5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "Station"},
+      {"last line without line end",
+       two_headers + "1 2 3 4 5\n6 7 8 9 10",
+       10,
+       5.5,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "Station"},
       {"last line of seven without line end",
-       two_headers + "1 2 3 4 5\n6 7 8 9 10 11 12", 5, 3.0,
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "Station"},
+       two_headers + "1 2 3 4 5\n6 7 8 9 10 11 12",
+       5,
+       3.0,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "Station"},
   };
   for (const Case& c : cases) {
     InScratchDir scratch;
@@ -168,10 +190,11 @@ TEST(ReadComponentTest, FailureReportsNameTheFile) {
     } catch (const Failure& failure) {
       lines = failure.lines();
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         c.first_line, "apparent state: unit 11 named qm_velardNS",
-                         "last format: list io",
-                         "lately reading sequential formatted external IO"}))
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  c.first_line, "apparent state: unit 11 named qm_velardNS",
+                  "last format: list io",
+                  "lately reading sequential formatted external IO"}))
         << c.label;
     // A missing file is created empty and stays.
     EXPECT_EQ(read_file(kRecordFileNames[0]), c.file ? c.file : "") << c.label;

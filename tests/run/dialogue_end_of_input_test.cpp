@@ -14,8 +14,8 @@ namespace {
 // window with start and duration, the skip number, the file name, and the
 // final line.
 const std::vector<std::string> kAnswers = {
-    "1", "1", "0", "1", "1", "0.1 0.2 20 25", "1", "1", "0.01", "0.05", "0",
-    "wave.csv", ""};
+    "1",    "1",    "0", "1",        "1", "0.1 0.2 20 25", "1", "1",
+    "0.01", "0.05", "0", "wave.csv", ""};
 
 constexpr const char* kListInEnd =
     "list in: end of file\r\n"
@@ -41,7 +41,8 @@ TEST(DialogueEndOfInputTest, EveryQuestionReportsTheEnd) {
     write_records(dir);
     ProcessOptions options;
     options.cwd = dir.path();
-    for (std::size_t i = 0; i < given; ++i) options.stdin_text += kAnswers[i] + "\n";
+    for (std::size_t i = 0; i < given; ++i)
+      options.stdin_text += kAnswers[i] + "\n";
     const ProcessResult result = run_process(smproc_binary(), options);
     const bool at_name = given == kAnswers.size() - 2;
     EXPECT_EQ(result.how_ended(), "signal 6") << given << " answers";

@@ -2,8 +2,8 @@
 // after a failure report, the interrupt and termination signals, the
 // orderly stop, and the command-line options that do not start a run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,7 +40,8 @@ constexpr const char* kAnswersToName = "0\n0\n0\n0\n0\nwave.csv\n";
 // every processed value is exactly 0.
 void write_records(const fs::path& dir) {
   for (const char* name : kRecordNames) {
-    write_file(dir / name, "header one\r\nheader two\r\n3 3 3 3 3\r\n3 3 3 3 3\r\n");
+    write_file(dir / name,
+               "header one\r\nheader two\r\n3 3 3 3 3\r\n3 3 3 3 3\r\n");
   }
 }
 
@@ -58,14 +59,16 @@ std::string expected_waveform_file() {
 
 // Waits (at most 20 s) until the process is asleep, blocked in its read.
 void wait_until_asleep(int pid) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
   const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream stat(stat_path);
     std::string text((std::istreambuf_iterator<char>(stat)),
                      std::istreambuf_iterator<char>());
     const std::size_t paren = text.rfind(')');
-    if (paren != std::string::npos && text.compare(paren, 3, ") S") == 0) return;
+    if (paren != std::string::npos && text.compare(paren, 3, ") S") == 0)
+      return;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ADD_FAILURE() << "process " << pid << " never waited";
@@ -82,8 +85,7 @@ TEST(AbnormalEndTest, FailureReportThenAbort) {
        "invalid number: incomprehensible list input"},
       {"decimal point in an integer", "1.5\n",
        "invalid integer: read unexpected character"},
-      {"end of input at a question", "",
-       "list in: end of file"},
+      {"end of input at a question", "", "list in: end of file"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -93,14 +95,16 @@ TEST(AbnormalEndTest, FailureReportThenAbort) {
     options.stdin_text = c.stdin_text;
     const ProcessResult result = run_process(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), "signal 6") << c.label;
-    EXPECT_EQ(result.err, std::string(c.first_line) +
-                              "\r\n"
-                              "apparent state: unit 5 (unnamed)\r\n"
-                              "last format: list io\r\n"
-                              "lately reading sequential formatted external IO\r\n")
+    EXPECT_EQ(result.err,
+              std::string(c.first_line) +
+                  "\r\n"
+                  "apparent state: unit 5 (unnamed)\r\n"
+                  "last format: list io\r\n"
+                  "lately reading sequential formatted external IO\r\n")
         << c.label;
     // The console output before the failure is complete.
-    EXPECT_TRUE(result.out.ends_with(" Change +/-? (YES=1)?? :\r\n")) << c.label;
+    EXPECT_TRUE(result.out.ends_with(" Change +/-? (YES=1)?? :\r\n"))
+        << c.label;
     EXPECT_FALSE(fs::exists(dir.path() / "amp3.csv")) << c.label;
   }
 }
@@ -226,8 +230,8 @@ TEST(CommandLineTest, OptionsStartNoRun) {
     options.stdin_text = std::string(kAnswersToName) + "\n";
     const ProcessResult result = run_process(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), c.how_ended) << c.args[0];
-    EXPECT_TRUE(result.out.starts_with(c.out_start)) << c.args[0] << ": "
-                                                     << result.out;
+    EXPECT_TRUE(result.out.starts_with(c.out_start))
+        << c.args[0] << ": " << result.out;
     // No file was created, none changed.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) {

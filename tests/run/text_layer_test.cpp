@@ -20,8 +20,8 @@ namespace smproc {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
 using testing::InScratchDir;
+using testing::read_file;
 using testing::ScratchDir;
 using testing::write_file;
 
@@ -121,8 +121,7 @@ TEST(TextLayerOpenTest, RowsAfterTheHeadingAreCutToo) {
   layer.io.write_line(kSpectrumUnit, heading);
   layer.io.write_rows(kSpectrumUnit, "row 1\r\nrow 2\r\n", "(rows)");
   layer.io.close(kSpectrumUnit);
-  EXPECT_EQ(read_file("amp3.csv"),
-            " frequency(Hz),  0.\r\nrow 1\r\nrow 2\r\n");
+  EXPECT_EQ(read_file("amp3.csv"), " frequency(Hz),  0.\r\nrow 1\r\nrow 2\r\n");
 }
 
 TEST(TextLayerOpenTest, FileOnlyReadIsLeftUnchanged) {
@@ -167,10 +166,10 @@ TEST(TextLayerOpenTest, PathThroughRegularFileIsRefused) {
   ListLine line;
   line.text("before");
   layer.io.write_line(kConsoleOut, line);
-  EXPECT_EQ(report_of([&] { layer.io.open(kRecordUnit, field30("file/x")); }),
-            (Lines{"open: Not a directory",
-                   "apparent state: unit 11 named file/x",
-                   "last format: list io", kLatelyWriting}));
+  EXPECT_EQ(
+      report_of([&] { layer.io.open(kRecordUnit, field30("file/x")); }),
+      (Lines{"open: Not a directory", "apparent state: unit 11 named file/x",
+             "last format: list io", kLatelyWriting}));
   EXPECT_EQ(layer.out.text(), " before\r\n");
 }
 
@@ -186,10 +185,9 @@ TEST(TextLayerOpenTest, HeadingWriteToDirectoryFails) {
     layer.io.write_line(kSpectrumUnit, heading);
   });
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->lines(),
-            (Lines{"list output start: can't write file",
-                   "apparent state: unit 10 named amp3.csv",
-                   "last format: list io", kLatelyWriting}));
+  EXPECT_EQ(failure->lines(), (Lines{"list output start: can't write file",
+                                     "apparent state: unit 10 named amp3.csv",
+                                     "last format: list io", kLatelyWriting}));
 
   layer.io.report_failure(*failure);
   EXPECT_EQ(layer.err.text(),
@@ -241,10 +239,10 @@ TEST(TextLayerConsoleTest, ReadWithoutTargetsReturnsAtTheEnd) {
   Layer layer("1\n");
   EXPECT_EQ(read_integer(layer.io), 1);
   EXPECT_TRUE(layer.io.read(kConsoleIn, {}, false));
-  EXPECT_EQ(report_of([&] { layer.io.read(kConsoleIn, {}, false); }),
-            (Lines{"read start: end of file",
-                   "apparent state: unit 5 (unnamed)", "last format: list io",
-                   kLatelyReading}));
+  EXPECT_EQ(
+      report_of([&] { layer.io.read(kConsoleIn, {}, false); }),
+      (Lines{"read start: end of file", "apparent state: unit 5 (unnamed)",
+             "last format: list io", kLatelyReading}));
 }
 
 TEST(TextLayerConsoleTest, NameFieldReports) {
@@ -273,10 +271,10 @@ TEST(TextLayerConsoleTest, NameFieldOfThirtyCharactersWithoutLineEnd) {
   // name field's layout is no longer current.
   Layer layer("  thirty-one-character-name.csv");
   EXPECT_EQ(layer.io.read_name_field(), "  thirty-one-character-name.cs");
-  EXPECT_EQ(report_of([&] { layer.io.read(kConsoleIn, {}, false); }),
-            (Lines{"read start: end of file",
-                   "apparent state: unit 5 (unnamed)", "last format: list io",
-                   kLatelyReading}));
+  EXPECT_EQ(
+      report_of([&] { layer.io.read(kConsoleIn, {}, false); }),
+      (Lines{"read start: end of file", "apparent state: unit 5 (unnamed)",
+             "last format: list io", kLatelyReading}));
 }
 
 TEST(TextLayerConsoleTest, ReadFromPipe) {

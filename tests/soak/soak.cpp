@@ -286,8 +286,8 @@ Case make_case(std::uint64_t seed) {
   if (rng.chance(50)) {
     c.script += answer("1", rng, eol);
     const TypedDecimal start = in_hundredths(rng.in(0, c.nt - 1));
-    const TypedDecimal dur = in_hundredths(
-        rng.chance(5) ? rng.in(33000, 40000) : rng.in(0, c.nt));
+    const TypedDecimal dur =
+        in_hundredths(rng.chance(5) ? rng.in(33000, 40000) : rng.in(0, c.nt));
     c.script += answer(start.text, rng, eol);
     c.script += answer(dur.text, rng, eol);
     nstime = static_cast<int>(start.value / kDt);
@@ -327,7 +327,8 @@ Case make_case(std::uint64_t seed) {
       for (int i = c.nt; i < c.nf; ++i) xr[k][static_cast<std::size_t>(i)] = 0;
     }
     for (int r = 0; r < c.rows; ++r) {
-      const long long source = 1 + static_cast<long long>(r) * c.stride + nstime;
+      const long long source =
+          1 + static_cast<long long>(r) * c.stride + nstime;
       for (std::size_t k = 0; k < 3; ++k) {
         const bool inside = source >= 1 && source <= kCapacity;
         c.expected.push_back(
@@ -369,8 +370,10 @@ bool crlf_lines(const std::string& text, std::vector<std::string>& lines,
 std::string check_rows(const std::vector<std::string>& lines) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].size() != kRowWidth || lines[i].back() != ',') {
-      return "row " + std::to_string(i) + " is not 48 characters ending in ','"
-             ": \"" + lines[i] + "\"";
+      return "row " + std::to_string(i) +
+             " is not 48 characters ending in ','"
+             ": \"" +
+             lines[i] + "\"";
     }
   }
   return {};
@@ -432,7 +435,8 @@ int run_program(const std::string& binary, const fs::path& dir,
                 const fs::path& err_path, char* const* env) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY,
+                                   0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
@@ -440,8 +444,8 @@ int run_program(const std::string& binary, const fs::path& dir,
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
   pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, binary.c_str(), &actions, nullptr,
-                                  argv, env);
+  const int error =
+      ::posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, env);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return -1;
   int status = 0;
@@ -483,7 +487,8 @@ class ChildEnvironment {
 };
 
 std::uint64_t run_seed(std::uint64_t seed, int index) {
-  Random mix(seed ^ (0x5851f42d4c957f2dull * static_cast<std::uint64_t>(index + 1)));
+  Random mix(seed ^
+             (0x5851f42d4c957f2dull * static_cast<std::uint64_t>(index + 1)));
   return mix.next();
 }
 
@@ -501,9 +506,9 @@ std::string soak_one(const std::string& binary, const fs::path& base,
   }
   write_file(run_dir / "answers", c.script);
   ChildEnvironment env(index % kLeakCheckEvery == 0);
-  const int status = run_program(binary, work, run_dir / "answers",
-                                 run_dir / "stdout", run_dir / "stderr",
-                                 env.get());
+  const int status =
+      run_program(binary, work, run_dir / "answers", run_dir / "stdout",
+                  run_dir / "stderr", env.get());
   std::string problem;
   if (status == -1) {
     problem = "could not start " + binary;
@@ -547,7 +552,8 @@ bool parse_options(int argc, char** argv, Options& o) {
     if (i + 1 >= argc) return false;
     const std::string_view value = argv[++i];
     long long n = 0;
-    const auto r = std::from_chars(value.data(), value.data() + value.size(), n);
+    const auto r =
+        std::from_chars(value.data(), value.data() + value.size(), n);
     if (r.ec != std::errc() || n < 0) return false;
     if (arg == "--seed") {
       o.seed = static_cast<std::uint64_t>(n);
@@ -573,7 +579,8 @@ int main(int argc, char** argv) {
                  "[--only I] [--keep]\n";
     return 2;
   }
-  std::string pattern = (fs::temp_directory_path() / "smproc-soak-XXXXXX").string();
+  std::string pattern =
+      (fs::temp_directory_path() / "smproc-soak-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
     return 1;
@@ -586,8 +593,10 @@ int main(int argc, char** argv) {
   } else {
     for (int i = 0; i < o.runs; ++i) indices.push_back(i);
   }
-  const int jobs = o.jobs > 0 ? o.jobs
-                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs =
+      o.jobs > 0
+          ? o.jobs
+          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::cout << "soak: " << indices.size() << " runs of " << o.binary
             << ", seed " << o.seed << ", " << jobs << " jobs" << std::endl;
 
@@ -605,8 +614,8 @@ int main(int argc, char** argv) {
         const std::lock_guard<std::mutex> lock(report);
         if (++failures <= 10) {
           std::cout << "FAIL run " << indices[i] << " (repeat: --seed "
-                    << o.seed << " --only " << indices[i] << " --keep): "
-                    << problem << "\n  folder: "
+                    << o.seed << " --only " << indices[i]
+                    << " --keep): " << problem << "\n  folder: "
                     << (base / ("run-" + std::to_string(indices[i]))).string()
                     << std::endl;
         }
@@ -624,7 +633,8 @@ int main(int argc, char** argv) {
   }
   std::cout << "soak: " << indices.size() - static_cast<std::size_t>(failures)
             << " of " << indices.size() << " runs passed in " << seconds_taken
-            << " s" << (o.keep || failures ? ", folders under " + base.string() : "")
+            << " s"
+            << (o.keep || failures ? ", folders under " + base.string() : "")
             << std::endl;
   return failures == 0 ? 0 : 1;
 }

@@ -65,8 +65,10 @@ struct Spectra {
   void expect_gain(int q, double g) const {
     const std::size_t e = static_cast<std::size_t>(q - 1);
     for (std::size_t c = 0; c < kComponents; ++c) {
-      EXPECT_EQ(fx[c][e].re, g * kValue[c].re) << "component " << c << " bin " << q;
-      EXPECT_EQ(fx[c][e].im, g * kValue[c].im) << "component " << c << " bin " << q;
+      EXPECT_EQ(fx[c][e].re, g * kValue[c].re)
+          << "component " << c << " bin " << q;
+      EXPECT_EQ(fx[c][e].im, g * kValue[c].im)
+          << "component " << c << " bin " << q;
     }
   }
 };
@@ -103,8 +105,8 @@ TEST(BandPassTest, BinsExactlyAtCorners) {
   // With dom = kTwoPi, bin q sits at (q-1) Hz, exactly on integer corners.
   Spectra spectra(16);
   band_pass({2, 4, 6, 8}, 11, kTwoPi, spectra.spans());
-  for (const int q : {1, 2, 3}) spectra.expect_gain(q, 0);  // 3: at fl1
-  for (const int q : {5, 6, 7}) spectra.expect_gain(q, 1);  // at fl2 .. fh1
+  for (const int q : {1, 2, 3}) spectra.expect_gain(q, 0);    // 3: at fl1
+  for (const int q : {5, 6, 7}) spectra.expect_gain(q, 1);    // at fl2 .. fh1
   for (const int q : {9, 10, 11}) spectra.expect_gain(q, 0);  // 9: at fh2
   // Mid-edge gains are 1/2 up to the rounding of 3·kTwoPi or 7·kTwoPi (half
   // an ulp of 44, 3.6e-15) over the edge width 2·kTwoPi.

@@ -26,19 +26,24 @@ TEST(WvfastTest, SmallLengthsExact) {
   ASSERT_NEAR(kC, -2.051e-10, 0.001e-10);
   const ExactCase cases[] = {
       {"n2 sum and difference", -1, {{3, 1}, {5, -2}}, {{8, -1}, {-2, 3}}},
-      {"n4 impulse forward", -1,
+      {"n4 impulse forward",
+       -1,
        {{1, 0}, {0, 0}, {0, 0}, {0, 0}},
        {{1, 0}, {1, 0}, {1, 0}, {1, 0}}},
-      {"n4 impulse inverse", +1,
+      {"n4 impulse inverse",
+       +1,
        {{1, 0}, {0, 0}, {0, 0}, {0, 0}},
        {{1, 0}, {1, 0}, {1, 0}, {1, 0}}},
-      {"n4 constant", -1,
+      {"n4 constant",
+       -1,
        {{1, 0}, {1, 0}, {1, 0}, {1, 0}},
        {{4, 0}, {0, 0}, {0, 0}, {0, 0}}},
-      {"n4 shifted impulse forward", -1,
+      {"n4 shifted impulse forward",
+       -1,
        {{0, 0}, {1, 0}, {0, 0}, {0, 0}},
        {{1, 0}, {kC, -1}, {-1, 0}, {-kC, 1}}},
-      {"n4 shifted impulse inverse", +1,
+      {"n4 shifted impulse inverse",
+       +1,
        {{0, 0}, {1, 0}, {0, 0}, {0, 0}},
        {{1, 0}, {kC, 1}, {-1, 0}, {-kC, -1}}},
   };
@@ -118,7 +123,8 @@ TEST(ReorderBitReversedTest, ExchangesTheBitReversedPairs) {
         << "n = " << c.n;
     for (std::size_t e = 0; e < a.size(); ++e) {
       EXPECT_EQ(a[e].re, expected[e]) << "n = " << c.n << " position " << e + 1;
-      EXPECT_EQ(a[e].im, -expected[e]) << "n = " << c.n << " position " << e + 1;
+      EXPECT_EQ(a[e].im, -expected[e])
+          << "n = " << c.n << " position " << e + 1;
     }
   }
 }

@@ -22,9 +22,9 @@ TEST(ChooseTransformLengthTest, SmallestPowerOfTwoFromFour) {
     int if1;
   };
   const Case cases[] = {
-      {0, 4, 2},          {1, 4, 2},        {4, 4, 2},
-      {5, 8, 3},          {8, 8, 3},        {9, 16, 4},
-      {6000, 8192, 13},   {16385, 32768, 15}, {32768, 32768, 15},
+      {0, 4, 2},        {1, 4, 2},          {4, 4, 2},
+      {5, 8, 3},        {8, 8, 3},          {9, 16, 4},
+      {6000, 8192, 13}, {16385, 32768, 15}, {32768, 32768, 15},
   };
   for (const Case& c : cases) {
     const std::optional<TransformLength> length = choose_transform_length(c.nt);

@@ -21,9 +21,7 @@ TEST(ApplyOperatorToBinTest, ThreeAtOmegaTwo) {
       {1, {2, -1.5}},    // (3 + 4i) / 2i
       {2, {-0.75, -1}},  // (3 + 4i) / -4
       {3, {-8, 6}},      // (3 + 4i) · 2i
-      {0, {3, 4}},
-      {4, {3, 4}},
-      {-1, {3, 4}},
+      {0, {3, 4}},      {4, {3, 4}}, {-1, {3, 4}},
   };
   for (const Case& c : cases) {
     const Complex result = apply_operator_to_bin(c.nit, {3, 4}, 2);
@@ -49,8 +47,8 @@ constexpr double kDom = 2.0;
 // omega 8, odd values elsewhere, including a not-a-number in bin 1.
 std::array<std::vector<Complex>, kComponents> make_spectra() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  std::vector<Complex> bins = {{nan, -0.0}, {3, 4},   {-1, 0.5}, {7, -2},
-                               {5, 0},      {9, 9},   {-0.0, 1}, {2, -3}};
+  std::vector<Complex> bins = {{nan, -0.0}, {3, 4}, {-1, 0.5}, {7, -2},
+                               {5, 0},      {9, 9}, {-0.0, 1}, {2, -3}};
   return {bins, bins, bins};
 }
 
@@ -90,9 +88,8 @@ TEST(IntegrateOrDifferentiateTest, OtherAnswersChangeNothing) {
     const auto before = fx;
     integrate_or_differentiate(nit, kNom, kDom, {fx[0], fx[1], fx[2]});
     for (std::size_t k = 0; k < kComponents; ++k) {
-      EXPECT_EQ(std::memcmp(fx[k].data(), before[k].data(),
-                            sizeof(Complex) * kNf),
-                0)
+      EXPECT_EQ(
+          std::memcmp(fx[k].data(), before[k].data(), sizeof(Complex) * kNf), 0)
           << "nit = " << nit;
     }
   }

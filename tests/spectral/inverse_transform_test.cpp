@@ -1,5 +1,4 @@
 #include "spectral/inverse_transform.h"
-#include "support/record_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "spectral/forward_spectra.h"
+#include "support/record_fixture.h"
 
 namespace smproc {
 namespace {
@@ -45,28 +45,36 @@ TEST(InverseTransformTest, SingleBinSpectra) {
   struct Case {
     const char* name;
     int nf;
-    std::vector<Complex> bins;       // bins 1..nf before the stage
-    std::vector<double> times_dur;   // expected xr(1..nf) · dur
-    double tolerance;                // on xr(i) · dur; 0: exact
+    std::vector<Complex> bins;      // bins 1..nf before the stage
+    std::vector<double> times_dur;  // expected xr(1..nf) · dur
+    double tolerance;               // on xr(i) · dur; 0: exact
   };
   const Case cases[] = {
       // Only the real part of bin 1 reaches the samples, undivided.
-      {"zero-frequency bin", 8,
+      {"zero-frequency bin",
+       8,
        {{3, -7}, {}, {}, {}, {}, {}, {}, {}},
-       {3, 3, 3, 3, 3, 3, 3, 3}, 0},
+       {3, 3, 3, 3, 3, 3, 3, 3},
+       0},
       // The folding bin's imaginary part is dropped with the result's.
-      {"imaginary folding bin", 8,
+      {"imaginary folding bin",
+       8,
        {{}, {}, {}, {}, {0, 2.5}, {}, {}, {}},
-       {0, 0, 0, 0, 0, 0, 0, 0}, 0},
-      {"real folding bin alternates", 8,
+       {0, 0, 0, 0, 0, 0, 0, 0},
+       0},
+      {"real folding bin alternates",
+       8,
        {{}, {}, {}, {}, {3, 2.5}, {}, {}, {}},
-       {3, -3, 3, -3, 3, -3, 3, -3}, 0},
+       {3, -3, 3, -3, 3, -3, 3, -3},
+       0},
       // Bin 4 is rebuilt as the conjugate of bin 2 (its old value would
       // spread not-a-number everywhere); bins 1 and 3 are used as they are.
       // kPai puts each factor off by about 2.1e-10, times |bin 2| twice.
-      {"mirror with nf 4", 4,
+      {"mirror with nf 4",
+       4,
        {{}, {1, 2}, {}, {nan, nan}},
-       {2, -4, -2, 4}, 1e-9},
+       {2, -4, -2, 4},
+       1e-9},
   };
   for (const Case& c : cases) {
     const std::size_t nf = static_cast<std::size_t>(c.nf);
@@ -95,8 +103,7 @@ TEST(InverseTransformTest, SingleBinSpectra) {
 }
 
 TEST(InverseTransformTest, ForwardThenInverseReturnsARealRecord) {
-  std::vector<double> record =
-      testing::read_record(testing::knet_ns_path());
+  std::vector<double> record = testing::read_record(testing::knet_ns_path());
   ASSERT_EQ(record.size(), 11400u);
   const double first = record[0];
   for (double& v : record) v -= first;
@@ -109,8 +116,8 @@ TEST(InverseTransformTest, ForwardThenInverseReturnsARealRecord) {
 
   Arrays arrays(static_cast<std::size_t>(kCapacity));
   for (auto& v : arrays.xr) std::copy(record.begin(), record.end(), v.begin());
-  const FrequencyGrid grid = forward_spectra(nt, length->nf, kDt,
-                                             arrays.samples(), arrays.spectra());
+  const FrequencyGrid grid =
+      forward_spectra(nt, length->nf, kDt, arrays.samples(), arrays.spectra());
   inverse_transform(length->nf, grid.dur, nt, arrays.spectra(),
                     arrays.samples(), arrays.outputs());
 

@@ -85,7 +85,8 @@ ProcessResult run_process(const std::string& binary,
     ::setrlimit(RLIMIT_CORE, &no_core);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : options.args)
+      argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(binary.c_str(), argv.data());
     _exit(127);
@@ -102,7 +103,8 @@ ProcessResult run_process(const std::string& binary,
   bool in_open = true;
   bool out_open = true, err_open = true;
   bool waiting = !options.wait_for_output.empty();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
   char buf[1 << 16];
   while (out_open || err_open) {
     if (in_open && written == options.stdin_text.size() && !waiting &&
@@ -138,7 +140,8 @@ ProcessResult run_process(const std::string& binary,
         (p.fd == out_pipe[0] ? out_open : err_open) = false;
       }
     }
-    if (waiting && result.out.find(options.wait_for_output) != std::string::npos) {
+    if (waiting &&
+        result.out.find(options.wait_for_output) != std::string::npos) {
       waiting = false;
       if (options.on_output) options.on_output(pid);
     }

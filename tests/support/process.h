@@ -12,8 +12,8 @@
 namespace smproc::testing {
 
 struct ProcessResult {
-  std::string out;   // standard output
-  std::string err;   // standard error
+  std::string out;  // standard output
+  std::string err;  // standard error
   bool exited = false;
   int exit_status = -1;  // when exited
   int signal = 0;        // the signal that ended it, when it did not exit

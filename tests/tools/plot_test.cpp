@@ -33,14 +33,29 @@ TEST(AxisTest, LogAxisSpansWholeDecadesAroundTheData) {
     std::vector<std::string> labels;
   } cases[] = {
       {0.05, 50, 0.01, 100, {"0.01", "0.1", "1", "10", "100"}},
-      {0.001, 1000, 0.001, 1000, {"0.001", "0.01", "0.1", "1", "10", "100", "1000"}},
+      {0.001,
+       1000,
+       0.001,
+       1000,
+       {"0.001", "0.01", "0.1", "1", "10", "100", "1000"}},
       {0.3, 0.8, 0.1, 1, {"0.1", "1"}},
       {1, 1, 1, 10, {"1", "10"}},
-      {1e-7, 10, 1e-7, 10,
+      {1e-7,
+       10,
+       1e-7,
+       10,
        {"1e-7", "1e-6", "1e-5", "1e-4", "0.001", "0.01", "0.1", "1", "10"}},
       // Beyond eight decades only every n-th decade is labelled.
-      {2e-6, 3e5, 1e-6, 1e6, {"1e-6", "1e-4", "0.01", "1", "100", "10000", "1e6"}},
-      {1e-20, 1, 1e-20, 1, {"1e-18", "1e-15", "1e-12", "1e-9", "1e-6", "0.001", "1"}},
+      {2e-6,
+       3e5,
+       1e-6,
+       1e6,
+       {"1e-6", "1e-4", "0.01", "1", "100", "10000", "1e6"}},
+      {1e-20,
+       1,
+       1e-20,
+       1,
+       {"1e-18", "1e-15", "1e-12", "1e-9", "1e-6", "0.001", "1"}},
   };
   for (const auto& c : cases) {
     const Axis axis = make_log_axis(c.min, c.max);
@@ -63,7 +78,12 @@ TEST(AxisTest, LinearAxisHasRoundTicksInsideThePaddedRange) {
       {-1.31, 1.13, 0.05, -1.432, 1.252, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
       {0, 0, 0.05, -1, 1, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
       {5, 5, 0.05, 4.5, 5.5, {"4.6", "4.8", "5.0", "5.2", "5.4"}},
-      {0.0012, 0.0031, 0, 0.0012, 0.0031, {"0.0015", "0.0020", "0.0025", "0.0030"}},
+      {0.0012,
+       0.0031,
+       0,
+       0.0012,
+       0.0031,
+       {"0.0015", "0.0020", "0.0025", "0.0030"}},
   };
   for (const auto& c : cases) {
     const Axis axis = make_linear_axis(c.min, c.max, c.pad);
@@ -92,11 +112,12 @@ TEST(CsvTableTest, ReadsBothFilesAsSmprocWritesThem) {
   EXPECT_EQ(table.y[1], (std::vector<double>{0, 0.25e-9}));
   EXPECT_EQ(table.y[2], (std::vector<double>{0.5, 1}));
 
-  ASSERT_TRUE(parse_component_table("vel.csv",
-                                    " time(s),NS,EW,UD\r\n"
-                                    "   0.500,     -1.2345,      0.0000,     12.3456,\r\n"
-                                    "   0.510,************,      1.0000,     -2.0000,\r\n",
-                                    TableKind::kWaveform, &table, &err))
+  ASSERT_TRUE(parse_component_table(
+      "vel.csv",
+      " time(s),NS,EW,UD\r\n"
+      "   0.500,     -1.2345,      0.0000,     12.3456,\r\n"
+      "   0.510,************,      1.0000,     -2.0000,\r\n",
+      TableKind::kWaveform, &table, &err))
       << err;
   EXPECT_EQ(table.x, (std::vector<double>{0.5, 0.51}));
   EXPECT_EQ(table.y[0][0], -1.2345);
@@ -110,29 +131,41 @@ TEST(CsvTableTest, RefusesWhatIsNotSuchAFileNamingTheLine) {
     const char* text;
     const char* message;
   } cases[] = {
-      {TableKind::kSpectrum, " time(s),NS,EW,UD\n   0.000,      1.0000,      0.0000,      0.0000,\n",
-       "f.csv:1: expected the heading of a spectrum file (\"frequency(Hz),  0.,  0.,  "
+      {TableKind::kSpectrum,
+       " time(s),NS,EW,UD\n   0.000,      1.0000,      0.0000,      0.0000,\n",
+       "f.csv:1: expected the heading of a spectrum file (\"frequency(Hz),  "
+       "0.,  0.,  "
        "0.\"), found \" time(s),NS,EW,UD\""},
       {TableKind::kWaveform, " frequency(Hz),  0.,  0.,  0.\n",
-       "f.csv:1: expected the heading of a waveform file (\"time(s),NS,EW,UD\"), found "
+       "f.csv:1: expected the heading of a waveform file "
+       "(\"time(s),NS,EW,UD\"), found "
        "\" frequency(Hz),  0.,  0.,  0.\""},
-      {TableKind::kWaveform, " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,\n   0.010,   1.0,   2.0,\n",
-       "f.csv:3: expected four comma-separated numbers (x, NS, EW, UD), found \"0.010,   "
+      {TableKind::kWaveform,
+       " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,\n   0.010,   1.0,   "
+       "2.0,\n",
+       "f.csv:3: expected four comma-separated numbers (x, NS, EW, UD), found "
+       "\"0.010,   "
        "1.0,   2.0,\""},
-      {TableKind::kWaveform, " time(s),NS,EW,UD\n   0.000,   1.0,   abc,   3.0,\n",
-       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found \"0.000,   "
+      {TableKind::kWaveform,
+       " time(s),NS,EW,UD\n   0.000,   1.0,   abc,   3.0,\n",
+       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found "
+       "\"0.000,   "
        "1.0,   abc,   3.0,\""},
-      {TableKind::kWaveform, " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,   4.0,\n",
-       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found \"0.000,   "
+      {TableKind::kWaveform,
+       " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,   4.0,\n",
+       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found "
+       "\"0.000,   "
        "1.0,   2.0,   3.0,   4.0,\""},
       {TableKind::kWaveform, " time(s),NS,EW,UD\r\n",
        "f.csv:2: expected rows after the heading, found none"},
-      {TableKind::kSpectrum, "", "f.csv:1: expected a heading line, found an empty file"},
+      {TableKind::kSpectrum, "",
+       "f.csv:1: expected a heading line, found an empty file"},
   };
   for (const auto& c : cases) {
     ComponentTable table;
     std::string err;
-    EXPECT_FALSE(parse_component_table("f.csv", c.text, c.kind, &table, &err)) << c.text;
+    EXPECT_FALSE(parse_component_table("f.csv", c.text, c.kind, &table, &err))
+        << c.text;
     EXPECT_EQ(err, c.message);
   }
 }
@@ -163,7 +196,8 @@ std::vector<std::vector<Point>> subpaths(const std::string& d) {
 
 std::vector<Point> all_points(const std::string& d) {
   std::vector<Point> points;
-  for (const auto& path : subpaths(d)) points.insert(points.end(), path.begin(), path.end());
+  for (const auto& path : subpaths(d))
+    points.insert(points.end(), path.begin(), path.end());
   return points;
 }
 
@@ -176,7 +210,8 @@ struct Box {
 };
 
 Box frame_of(const XmlElement& e) {
-  return {number(e, "x"), number(e, "y"), number(e, "width"), number(e, "height")};
+  return {number(e, "x"), number(e, "y"), number(e, "width"),
+          number(e, "height")};
 }
 
 XmlElement parse_svg(const std::string& svg) {
@@ -188,13 +223,16 @@ XmlElement parse_svg(const std::string& svg) {
   return root;
 }
 
-std::vector<const XmlElement*> with_class(const XmlElement& root, const std::string& c) {
-  return find_elements(root, [&](const XmlElement& e) { return e.attribute("class") == c; });
+std::vector<const XmlElement*> with_class(const XmlElement& root,
+                                          const std::string& c) {
+  return find_elements(
+      root, [&](const XmlElement& e) { return e.attribute("class") == c; });
 }
 
 std::vector<std::string> tick_labels(const XmlElement& axis) {
   std::vector<std::string> labels;
-  for (const XmlElement* e : with_class(axis, "tick-label")) labels.push_back(e->text);
+  for (const XmlElement* e : with_class(axis, "tick-label"))
+    labels.push_back(e->text);
   return labels;
 }
 
@@ -213,13 +251,14 @@ ComponentTable small_spectrum() {
 }
 
 TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
-  const std::string svg =
-      render_spectrum_svg(small_spectrum(), {"Spectra & <more>", "gal", "amp3.csv"});
+  const std::string svg = render_spectrum_svg(
+      small_spectrum(), {"Spectra & <more>", "gal", "amp3.csv"});
   const XmlElement root = parse_svg(svg);
-  ASSERT_EQ(find_elements(root, [](const XmlElement& e) { return e.name == "title"; })
-                .front()
-                ->text,
-            "Spectra & <more>");
+  ASSERT_EQ(
+      find_elements(root, [](const XmlElement& e) { return e.name == "title"; })
+          .front()
+          ->text,
+      "Spectra & <more>");
 
   const auto x_axes = with_class(root, "x-axis");
   const auto y_axes = with_class(root, "y-axis");
@@ -227,12 +266,14 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   ASSERT_EQ(y_axes.size(), 1u);
   EXPECT_EQ(tick_labels(*x_axes[0]),
             (std::vector<std::string>{"0.01", "0.1", "1", "10", "100"}));
-  EXPECT_EQ(tick_labels(*y_axes[0]),
-            (std::vector<std::string>{"0.001", "0.01", "0.1", "1", "10", "100"}));
+  EXPECT_EQ(
+      tick_labels(*y_axes[0]),
+      (std::vector<std::string>{"0.001", "0.01", "0.1", "1", "10", "100"}));
   std::vector<std::string> axis_labels;
-  for (const XmlElement* e : with_class(root, "axis-label")) axis_labels.push_back(e->text);
-  EXPECT_EQ(axis_labels,
-            (std::vector<std::string>{"Frequency (Hz)", "Fourier amplitude (gal·s)"}));
+  for (const XmlElement* e : with_class(root, "axis-label"))
+    axis_labels.push_back(e->text);
+  EXPECT_EQ(axis_labels, (std::vector<std::string>{
+                             "Frequency (Hz)", "Fourier amplitude (gal·s)"}));
 
   const auto frames = with_class(root, "frame");
   ASSERT_EQ(frames.size(), 1u);
@@ -248,10 +289,12 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
     for (std::size_t i = 0; i < t.x.size(); ++i) {
       if (t.y[k][i] <= 0) continue;
       ASSERT_LT(p, points.size()) << names[k];
-      EXPECT_NEAR(points[p].x, frame.x + log_fraction(t.x[i], 0.01, 100) * frame.width, 0.01)
+      EXPECT_NEAR(points[p].x,
+                  frame.x + log_fraction(t.x[i], 0.01, 100) * frame.width, 0.01)
           << names[k] << " row " << i;
       EXPECT_NEAR(points[p].y,
-                  frame.y + frame.height - log_fraction(t.y[k][i], 0.001, 100) * frame.height,
+                  frame.y + frame.height -
+                      log_fraction(t.y[k][i], 0.001, 100) * frame.height,
                   0.01)
           << names[k] << " row " << i;
       ++p;
@@ -262,8 +305,9 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   EXPECT_EQ(with_class(root, "note").size(), 1u);
 
   std::vector<std::string> legend;
-  for (const XmlElement* e : find_elements(*with_class(root, "legend").front(),
-                                           [](const XmlElement& e) { return e.name == "text"; })) {
+  for (const XmlElement* e :
+       find_elements(*with_class(root, "legend").front(),
+                     [](const XmlElement& e) { return e.name == "text"; })) {
     legend.push_back(e->text);
   }
   EXPECT_EQ(legend, (std::vector<std::string>{"NS", "EW", "UD"}));
@@ -279,7 +323,8 @@ ComponentTable small_waveform() {
 }
 
 TEST(WaveformPlotTest, StackedPanelsFitTimeAndEachComponent) {
-  const XmlElement root = parse_svg(render_waveform_svg(small_waveform(), {"", "cm/s", "vel.csv"}));
+  const XmlElement root =
+      parse_svg(render_waveform_svg(small_waveform(), {"", "cm/s", "vel.csv"}));
   const auto panels = with_class(root, "panel");
   ASSERT_EQ(panels.size(), 3u);
   const ComponentTable t = small_waveform();
@@ -312,7 +357,8 @@ TEST(WaveformPlotTest, StackedPanelsFitTimeAndEachComponent) {
       EXPECT_NEAR(points[p].x, frame.x + t.x[i] / 0.09 * frame.width, 0.01);
       EXPECT_NEAR(points[p].y,
                   frame.y + frame.height -
-                      (t.y[k][i] - want[k].lo) / (want[k].hi - want[k].lo) * frame.height,
+                      (t.y[k][i] - want[k].lo) / (want[k].hi - want[k].lo) *
+                          frame.height,
                   0.01)
           << want[k].name << " row " << i;
       ++p;
@@ -339,7 +385,8 @@ TEST(WaveformPlotTest, ThinningKeepsEveryPeakOfALongRecord) {
   const XmlElement root = parse_svg(render_waveform_svg(t, {}));
   const XmlElement& panel = *with_class(root, "panel").front();
   const Box frame = frame_of(*with_class(panel, "frame").front());
-  const std::vector<Point> points = all_points(with_class(panel, "trace").front()->attribute("d"));
+  const std::vector<Point> points =
+      all_points(with_class(panel, "trace").front()->attribute("d"));
   EXPECT_LT(points.size(), 4 * static_cast<std::size_t>(frame.width) + 8);
   double top = frame.y + frame.height, bottom = frame.y;
   for (const Point& p : points) {
@@ -349,7 +396,9 @@ TEST(WaveformPlotTest, ThinningKeepsEveryPeakOfALongRecord) {
   const double lo = *std::min_element(t.y[0].begin(), t.y[0].end());
   const double hi = 5000, pad = (hi - lo) * 0.05;
   EXPECT_NEAR(top, frame.y + frame.height * pad / (hi - lo + 2 * pad), 0.01);
-  EXPECT_NEAR(bottom, frame.y + frame.height - frame.height * pad / (hi - lo + 2 * pad), 0.01);
+  EXPECT_NEAR(bottom,
+              frame.y + frame.height - frame.height * pad / (hi - lo + 2 * pad),
+              0.01);
 }
 
 // ---- smplot ---------------------------------------------------------------
@@ -369,7 +418,8 @@ constexpr const char* kSmallAmp3 =
     " 24.4141,  0.3000E-01,  0.2000E-01,  0.1000E-01,\r\n"
     " 50.0000,  0.1000E-02,  0.3000E-02,  0.2000E-02,\r\n";
 
-ProcessResult smplot(const std::vector<std::string>& args, const fs::path& cwd) {
+ProcessResult smplot(const std::vector<std::string>& args,
+                     const fs::path& cwd) {
   ProcessOptions options;
   options.cwd = cwd;
   options.args = args;
@@ -379,22 +429,26 @@ ProcessResult smplot(const std::vector<std::string>& args, const fs::path& cwd) 
 TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
   ScratchDir scratch;
   write_file(scratch.path() / "amp3.csv", kSmallAmp3);
-  ProcessResult r = smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path());
+  ProcessResult r =
+      smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
   const XmlElement root = parse_svg(read_file(scratch.path() / "spectra.svg"));
   EXPECT_EQ(with_class(root, "trace").size(), 3u);
-  EXPECT_EQ(with_class(root, "title").front()->text, "Fourier amplitude spectra: amp3.csv");
+  EXPECT_EQ(with_class(root, "title").front()->text,
+            "Fourier amplitude spectra: amp3.csv");
 
   r = smplot({"waveform", "amp3.csv", "-o", "w.svg"}, scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
-  EXPECT_NE(r.err.find("smplot: amp3.csv:1: expected the heading of a waveform file"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("smplot: amp3.csv:1: expected the heading of a waveform file"),
+      std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(scratch.path() / "w.svg"));
 
   r = smplot({"spectrum", "amp3.csv"}, scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 2");
-  EXPECT_NE(r.err.find("name the SVG file with -o"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("name the SVG file with -o"), std::string::npos)
+      << r.err;
 }
 
 // ---- Rendering in a browser -----------------------------------------------
@@ -406,7 +460,8 @@ std::string find_chromium() {
     std::size_t start = 0;
     while (start <= dirs.size()) {
       const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-      const fs::path candidate = fs::path(dirs.substr(start, colon - start)) / name;
+      const fs::path candidate =
+          fs::path(dirs.substr(start, colon - start)) / name;
       if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
       start = colon + 1;
     }
@@ -416,15 +471,22 @@ std::string find_chromium() {
 
 // Renders an SVG file to a PNG; returns Chromium's standard error when no
 // PNG came out.
-std::string render(const std::string& chromium, const fs::path& svg, const fs::path& png,
-                   const fs::path& profile) {
+std::string render(const std::string& chromium, const fs::path& svg,
+                   const fs::path& png, const fs::path& profile) {
   ProcessOptions options;
   options.cwd = svg.parent_path();
-  options.args = {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                  "--no-first-run", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync",
-                  "--user-data-dir=" + profile.string(), "--screenshot=" + png.string(),
-                  "--window-size=900,600", "file://" + svg.string()};
+  options.args = {"--headless",
+                  "--no-sandbox",
+                  "--disable-gpu",
+                  "--disable-quic",
+                  "--no-first-run",
+                  "--disable-background-networking",
+                  "--disable-component-update",
+                  "--disable-sync",
+                  "--user-data-dir=" + profile.string(),
+                  "--screenshot=" + png.string(),
+                  "--window-size=900,600",
+                  "file://" + svg.string()};
   const ProcessResult r = run_process(chromium, options);
   return fs::exists(png) ? "" : r.how_ended() + ": " + r.err;
 }
@@ -433,7 +495,8 @@ std::string render(const std::string& chromium, const fs::path& svg, const fs::p
 std::pair<unsigned, unsigned> png_size(const std::string& png) {
   auto be32 = [&](std::size_t at) {
     unsigned v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+      v = v << 8 | static_cast<unsigned char>(png[at + i]);
     return v;
   };
   return {be32(16), be32(20)};
@@ -442,26 +505,31 @@ std::pair<unsigned, unsigned> png_size(const std::string& png) {
 TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {
   const std::string chromium = find_chromium();
   if (chromium.empty()) {
-    GTEST_SKIP() << "Chromium is not installed (Debian package chromium); the rendering "
-                    "check is skipped";
+    GTEST_SKIP()
+        << "Chromium is not installed (Debian package chromium); the rendering "
+           "check is skipped";
   }
   ScratchDir scratch;
   write_file(scratch.path() / "amp3.csv", kSmallAmp3);
-  ASSERT_EQ(smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path()).how_ended(),
-            "exit 0");
+  ASSERT_EQ(
+      smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path())
+          .how_ended(),
+      "exit 0");
   // The same page without anything drawn, for comparison.
-  write_file(scratch.path() / "blank.svg",
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"600\">"
-             "<rect width=\"100%\" height=\"100%\" fill=\"white\"/></svg>");
+  write_file(
+      scratch.path() / "blank.svg",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"600\">"
+      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/></svg>");
 
   const std::string failed =
-      render(chromium, scratch.path() / "spectra.svg", scratch.path() / "spectra.png",
-             scratch.path() / "profile-a") +
-      render(chromium, scratch.path() / "blank.svg", scratch.path() / "blank.png",
-             scratch.path() / "profile-b");
+      render(chromium, scratch.path() / "spectra.svg",
+             scratch.path() / "spectra.png", scratch.path() / "profile-a") +
+      render(chromium, scratch.path() / "blank.svg",
+             scratch.path() / "blank.png", scratch.path() / "profile-b");
   if (!failed.empty()) {
-    GTEST_SKIP() << "Chromium could not render here, the rendering check is skipped: "
-                 << failed.substr(0, 500);
+    GTEST_SKIP()
+        << "Chromium could not render here, the rendering check is skipped: "
+        << failed.substr(0, 500);
   }
   const std::string plot = read_file(scratch.path() / "spectra.png");
   const std::string blank = read_file(scratch.path() / "blank.png");
@@ -469,7 +537,8 @@ TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {
   EXPECT_EQ(plot.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(png_size(plot), (std::pair<unsigned, unsigned>{900, 600}));
   // Lines and text compress far worse than a uniform page.
-  EXPECT_GT(plot.size(), 3 * blank.size()) << plot.size() << " bytes against " << blank.size();
+  EXPECT_GT(plot.size(), 3 * blank.size())
+      << plot.size() << " bytes against " << blank.size();
 }
 
 }  // namespace

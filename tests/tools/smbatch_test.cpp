@@ -1,11 +1,10 @@
 // smbatch: judging runs, the progress line, and whole batches over small
 // folders with the real smproc (and, for the interrupt, a stand-in).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -45,7 +44,11 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
     std::string reason;
     std::size_t report_lines;
   } cases[] = {
-      {"normal end", {true, 0, 0, "...", "", true}, RunStatus::kSucceeded, "", 0},
+      {"normal end",
+       {true, 0, 0, "...", "", true},
+       RunStatus::kSucceeded,
+       "",
+       0},
       {"too many samples",
        {true, 0, 0,
         "\r\n NT, DT, avg = 37670  0.00999999978 -1.4E-008\r\n"
@@ -53,29 +56,52 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
         "\r\n  Change +/-? (YES=1)?? :\r\n  NT>2**15 !!!!!\r\n",
         "", false},
        RunStatus::kFailed,
-       "smproc counted 32770 samples, more than the 32768 it can transform: it stopped "
+       "smproc counted 32770 samples, more than the 32768 it can transform: it "
+       "stopped "
        "at \"NT>2**15 !!!!!\" and wrote no amp3.csv",
        0},
       {"too many samples, an old amp3.csv left",
        {true, 0, 0, "  NT>2**15 !!!!!\r\n", "", true},
        RunStatus::kFailed,
-       "the record has more than 32768 samples: it stopped at \"NT>2**15 !!!!!\" and "
+       "the record has more than 32768 samples: it stopped at \"NT>2**15 "
+       "!!!!!\" and "
        "wrote no amp3.csv",
        0},
-      {"no spectrum written", {true, 0, 0, "", "", false}, RunStatus::kFailed,
-       "smproc ended normally but wrote no amp3.csv", 0},
-      {"failure report and abort", {false, 0, SIGABRT, "", report, false},
-       RunStatus::kFailed, "smproc failed and aborted; its report:", 4},
-      {"abort without a report", {false, 0, SIGABRT, "", "", false}, RunStatus::kFailed,
-       "smproc failed and aborted (it wrote no report)", 0},
-      {"interrupt", {true, 1, 0, "", "Interrupt\r\n", false}, RunStatus::kInterrupted,
-       "smproc was interrupted", 1},
-      {"termination", {true, 1, 0, "", "Killed\r\n", false}, RunStatus::kInterrupted,
-       "smproc was stopped by a termination request", 1},
-      {"could not start", {true, 127, 0, "", "smbatch: cannot run /x: No such file\n", false},
-       RunStatus::kFailed, "smproc exited with status 127; its report:", 1},
-      {"killed", {false, 0, SIGKILL, "", "", false}, RunStatus::kFailed,
-       "smproc was ended by signal 9 (Killed) (it wrote no report)", 0},
+      {"no spectrum written",
+       {true, 0, 0, "", "", false},
+       RunStatus::kFailed,
+       "smproc ended normally but wrote no amp3.csv",
+       0},
+      {"failure report and abort",
+       {false, 0, SIGABRT, "", report, false},
+       RunStatus::kFailed,
+       "smproc failed and aborted; its report:",
+       4},
+      {"abort without a report",
+       {false, 0, SIGABRT, "", "", false},
+       RunStatus::kFailed,
+       "smproc failed and aborted (it wrote no report)",
+       0},
+      {"interrupt",
+       {true, 1, 0, "", "Interrupt\r\n", false},
+       RunStatus::kInterrupted,
+       "smproc was interrupted",
+       1},
+      {"termination",
+       {true, 1, 0, "", "Killed\r\n", false},
+       RunStatus::kInterrupted,
+       "smproc was stopped by a termination request",
+       1},
+      {"could not start",
+       {true, 127, 0, "", "smbatch: cannot run /x: No such file\n", false},
+       RunStatus::kFailed,
+       "smproc exited with status 127; its report:",
+       1},
+      {"killed",
+       {false, 0, SIGKILL, "", "", false},
+       RunStatus::kFailed,
+       "smproc was ended by signal 9 (Killed) (it wrote no report)",
+       0},
   };
   for (const auto& c : cases) {
     const Outcome o = judge_run(c.run);
@@ -112,7 +138,8 @@ TEST(ProgressLineTest, RewritesOneLineOnATerminalAndAddsLinesElsewhere) {
   in_file.tick(running);
   in_file.finished(one_done, "b failed");
   in_file.close();
-  EXPECT_EQ(plain.str(), "smbatch: 1/2 done, 1 failed, 1 running, 0:02 elapsed; b failed\n");
+  EXPECT_EQ(plain.str(),
+            "smbatch: 1/2 done, 1 failed, 1 running, 0:02 elapsed; b failed\n");
 }
 
 // ---- Whole batches --------------------------------------------------------
@@ -129,8 +156,8 @@ std::string record_text(int samples, const std::string& bad = "") {
   return text;
 }
 
-void make_folder(const fs::path& dir, int samples, const std::string& bad_ew = "",
-                 bool with_ud = true) {
+void make_folder(const fs::path& dir, int samples,
+                 const std::string& bad_ew = "", bool with_ud = true) {
   fs::create_directories(dir);
   write_file(dir / "qm_velardNS", record_text(samples));
   write_file(dir / "qm_velardEW", record_text(samples, bad_ew));
@@ -139,7 +166,8 @@ void make_folder(const fs::path& dir, int samples, const std::string& bad_ew = "
 
 constexpr const char* kSpectraOnly = "0\n0\n0\n0\n0\nacc.csv\n\n";
 
-ProcessResult smbatch(const std::vector<std::string>& args, const fs::path& cwd) {
+ProcessResult smbatch(const std::vector<std::string>& args,
+                      const fs::path& cwd) {
   ProcessOptions options;
   options.cwd = cwd;
   options.args = args;
@@ -160,21 +188,24 @@ TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
   make_folder(d / "missing", 100, "", false);
   write_file(d / "too_long/amp3.csv", "from an earlier run\n");
 
-  const ProcessResult r = smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY,
-                                   "-j", "3", "valid", "too_long", "malformed", "missing"},
-                                  d);
+  const ProcessResult r =
+      smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-j", "3",
+               "valid", "too_long", "malformed", "missing"},
+              d);
   EXPECT_EQ(r.how_ended(), "exit 1");
-  EXPECT_EQ(r.out.rfind("smbatch: 4 folders, 1 succeeded, 3 failed, 0:", 0), 0u) << r.out;
-  EXPECT_EQ(after_first_line(r.out),
-            "failed:\n"
-            "  too_long: smproc counted 32770 samples, more than the 32768 it can "
-            "transform: it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv\n"
-            "  malformed: smproc failed and aborted; its report:\n"
-            "      invalid number: incomprehensible list input\n"
-            "      apparent state: unit 11 named qm_velardEW\n"
-            "      last format: list io\n"
-            "      lately reading sequential formatted external IO\n"
-            "  missing: not run: record file missing: qm_velardUD\n");
+  EXPECT_EQ(r.out.rfind("smbatch: 4 folders, 1 succeeded, 3 failed, 0:", 0), 0u)
+      << r.out;
+  EXPECT_EQ(
+      after_first_line(r.out),
+      "failed:\n"
+      "  too_long: smproc counted 32770 samples, more than the 32768 it can "
+      "transform: it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv\n"
+      "  malformed: smproc failed and aborted; its report:\n"
+      "      invalid number: incomprehensible list input\n"
+      "      apparent state: unit 11 named qm_velardEW\n"
+      "      last format: list io\n"
+      "      lately reading sequential formatted external IO\n"
+      "  missing: not run: record file missing: qm_velardUD\n");
 
   EXPECT_TRUE(fs::exists(d / "valid/amp3.csv"));
   EXPECT_TRUE(fs::exists(d / "valid/acc.csv"));
@@ -186,9 +217,10 @@ TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
   std::vector<std::string> progress;
   for (std::string line; std::getline(lines, line);) progress.push_back(line);
   ASSERT_EQ(progress.size(), 4u) << r.err;
-  EXPECT_EQ(progress.back().rfind("smbatch: 4/4 done, 3 failed, 0:", 0), 0u) << r.err;
-  for (const char* note : {"; valid succeeded", "; too_long failed", "; malformed failed",
-                           "; missing failed"}) {
+  EXPECT_EQ(progress.back().rfind("smbatch: 4/4 done, 3 failed, 0:", 0), 0u)
+      << r.err;
+  for (const char* note : {"; valid succeeded", "; too_long failed",
+                           "; malformed failed", "; missing failed"}) {
     EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
   }
 }
@@ -199,13 +231,15 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
   write_file(d / "answers.txt", kSpectraOnly);
   make_folder(d / "in/one", 100);
   make_folder(d / "in/two", 100);
-  fs::permissions(d / "in/one/qm_velardNS", fs::perms::owner_read, fs::perm_options::replace);
+  fs::permissions(d / "in/one/qm_velardNS", fs::perms::owner_read,
+                  fs::perm_options::replace);
 
   // Twice: the second run replaces the first one's copies.
   for (int round = 0; round < 2; ++round) {
-    const ProcessResult r = smbatch(
-        {"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o", "out", "in/one", "in/two/"},
-        d);
+    const ProcessResult r =
+        smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o",
+                 "out", "in/one", "in/two/"},
+                d);
     ASSERT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
     EXPECT_EQ(after_first_line(r.out), "");
     for (const char* name : {"one", "two"}) {
@@ -216,12 +250,14 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
   }
 
   make_folder(d / "other/one", 100);
-  const ProcessResult clash = smbatch(
-      {"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o", "out", "in/one", "other/one"},
-      d);
+  const ProcessResult clash =
+      smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o",
+               "out", "in/one", "other/one"},
+              d);
   EXPECT_EQ(clash.how_ended(), "exit 2");
   EXPECT_EQ(clash.err,
-            "smbatch: in/one and other/one have the same name; with -o every folder needs "
+            "smbatch: in/one and other/one have the same name; with -o every "
+            "folder needs "
             "its own\n");
 }
 
@@ -238,8 +274,8 @@ TEST(SmbatchTest, ARunThatEndsNormallyWithoutWritingTheSpectrumFails) {
   make_folder(d / "old", 100);
   write_file(d / "old/amp3.csv", "stale\n");
   write_script(d / "quiet-smproc", "exit 0\n");
-  const ProcessResult r =
-      smbatch({"--answers", "answers.txt", "--smproc", "./quiet-smproc", "old"}, d);
+  const ProcessResult r = smbatch(
+      {"--answers", "answers.txt", "--smproc", "./quiet-smproc", "old"}, d);
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_EQ(after_first_line(r.out),
             "failed:\n  old: smproc ended normally but wrote no amp3.csv\n");
@@ -254,10 +290,13 @@ TEST(SmbatchTest, RefusesBadUse) {
   } cases[] = {
       {{"folder"}, "smbatch: name the answer script with --answers\n"},
       {{"--answers", "answers.txt"}, "smbatch: name at least one folder\n"},
-      {{"--answers", "answers.txt", "-j", "0", "f"}, "smbatch: -j needs a whole number of at least 1\n"},
-      {{"--answers", "nope.txt", "f"}, "smbatch: cannot read the answer script nope.txt\n"},
+      {{"--answers", "answers.txt", "-j", "0", "f"},
+       "smbatch: -j needs a whole number of at least 1\n"},
+      {{"--answers", "nope.txt", "f"},
+       "smbatch: cannot read the answer script nope.txt\n"},
       {{"--answers", "answers.txt", "--smproc", "./nope", "f"},
-       "smbatch: cannot find the smproc program ./nope; build it or name it with --smproc\n"},
+       "smbatch: cannot find the smproc program ./nope; build it or name it "
+       "with --smproc\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult r = smbatch(c.args, scratch.path());
@@ -285,7 +324,8 @@ TEST(SmbatchTest, InterruptPassesTheSignalOnWaitsAndSumsUp) {
   // A stand-in for smproc that waits until it is interrupted, and then ends
   // as smproc does: "Interrupt" on standard error, exit status 1.
   write_script(d / "slow-smproc",
-               "trap 'kill $child 2>/dev/null; : > interrupted; echo Interrupt >&2; exit 1' INT\n"
+               "trap 'kill $child 2>/dev/null; : > interrupted; echo Interrupt "
+               ">&2; exit 1' INT\n"
                ": > started\n"
                "sleep 30 &\n"
                "child=$!\n"
@@ -299,17 +339,21 @@ TEST(SmbatchTest, InterruptPassesTheSignalOnWaitsAndSumsUp) {
     const int err = ::open("batch.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
-    ::execl(SMBATCH_BINARY, SMBATCH_BINARY, "--answers", "answers.txt", "--smproc",
-            "./slow-smproc", "-j", "2", "f1", "f2", "f3", static_cast<char*>(nullptr));
+    ::execl(SMBATCH_BINARY, SMBATCH_BINARY, "--answers", "answers.txt",
+            "--smproc", "./slow-smproc", "-j", "2", "f1", "f2", "f3",
+            static_cast<char*>(nullptr));
     _exit(127);
   }
   const bool both_started = wait_until(
-      [&] { return fs::exists(d / "f1/started") && fs::exists(d / "f2/started"); },
+      [&] {
+        return fs::exists(d / "f1/started") && fs::exists(d / "f2/started");
+      },
       std::chrono::seconds(20));
   ::kill(pid, SIGINT);
   int status = 0;
-  const bool ended = wait_until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
-                                std::chrono::seconds(20));
+  const bool ended =
+      wait_until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
+                 std::chrono::seconds(20));
   if (!ended) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);

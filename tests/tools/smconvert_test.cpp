@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 fs::path data_dir() { return fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data"; }
 
-ProcessResult smconvert(const std::vector<std::string>& args, const fs::path& cwd) {
+ProcessResult smconvert(const std::vector<std::string>& args,
+                        const fs::path& cwd) {
   ProcessOptions options;
   options.cwd = cwd;
   options.args = args;
@@ -53,19 +54,27 @@ std::string small_file_text(const SmallFile& f) {
          "Station Lat.      36.1\n"
          "Station Long.     140.1\n"
          "Station Height(m) 5\n"
-         "Record Time       " + f.record_time + "\n"
-         "Sampling Freq(Hz) " + f.rate + "\n"
+         "Record Time       " +
+         f.record_time +
+         "\n"
+         "Sampling Freq(Hz) " +
+         f.rate +
+         "\n"
          "Duration Time(s)  1\n"
-         "Dir.              " + f.direction + "\n"
+         "Dir.              " +
+         f.direction +
+         "\n"
          "Scale Factor      3920(gal)/6170800\n"
          "Max. Acc. (gal)   0.1\n"
          "Last Correction   2020/05/06 07:08:09\n"
-         "Memo.\n" + f.counts;
+         "Memo.\n" +
+         f.counts;
 }
 
 // Writes BASE.NS, BASE.EW, BASE.UD (with `sensor` after the component).
 void write_small_set(const fs::path& base, const std::string& sensor,
-                     const SmallFile& ns, const SmallFile& ew, const SmallFile& ud) {
+                     const SmallFile& ns, const SmallFile& ew,
+                     const SmallFile& ud) {
   write_file(base.string() + ".NS" + sensor, small_file_text(ns));
   write_file(base.string() + ".EW" + sensor, small_file_text(ew));
   write_file(base.string() + ".UD" + sensor, small_file_text(ud));
@@ -79,12 +88,14 @@ SmallFile with_direction(std::string d) {
 
 TEST(SmconvertTest, KnetBasePathGivesRecordFilesSmprocReads) {
   ScratchDir scratch;
-  const ProcessResult r = smconvert(
-      {(data_dir() / "AOM0061801241951").string(), "-o", "record"}, scratch.path());
+  const ProcessResult r =
+      smconvert({(data_dir() / "AOM0061801241951").string(), "-o", "record"},
+                scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(names_in(scratch.path() / "record"),
-            (std::set<std::string>{"qm_velardNS", "qm_velardEW", "qm_velardUD"}));
+  EXPECT_EQ(
+      names_in(scratch.path() / "record"),
+      (std::set<std::string>{"qm_velardNS", "qm_velardEW", "qm_velardUD"}));
   const std::string ud = read_file(scratch.path() / "record/qm_velardUD");
   EXPECT_EQ(ud.substr(0, ud.find('\n')),
             "Station AOM006 UD component acceleration (gal) from "
@@ -97,7 +108,8 @@ TEST(SmconvertTest, KnetBasePathGivesRecordFilesSmprocReads) {
   run.stdin_text = "0\n0\n0\n0\n0\nacc.csv\n\n";
   const ProcessResult p = run_process(smproc_binary(), run);
   ASSERT_EQ(p.how_ended(), "exit 0") << p.err;
-  EXPECT_NE(p.out.find(" NT, DT, avg = 11400  0.00999999978  13.265"), std::string::npos)
+  EXPECT_NE(p.out.find(" NT, DT, avg = 11400  0.00999999978  13.265"),
+            std::string::npos)
       << p.out;
   EXPECT_TRUE(fs::exists(scratch.path() / "record/amp3.csv"));
 }
@@ -105,8 +117,10 @@ TEST(SmconvertTest, KnetBasePathGivesRecordFilesSmprocReads) {
 TEST(SmconvertTest, FindsTheSetFromABaseOneFileOrThreeFiles) {
   ScratchDir scratch;
   const fs::path base = scratch.path() / "TST0012005060707";
-  write_small_set(base, "1", with_direction("1"), with_direction("2"), with_direction("3"));
-  write_small_set(base, "2", with_direction("4"), with_direction("5"), with_direction("6"));
+  write_small_set(base, "1", with_direction("1"), with_direction("2"),
+                  with_direction("3"));
+  write_small_set(base, "2", with_direction("4"), with_direction("5"),
+                  with_direction("6"));
 
   // Two complete sets: the base alone is ambiguous.
   ProcessResult r = smconvert({base.string()}, scratch.path());
@@ -126,13 +140,16 @@ TEST(SmconvertTest, FindsTheSetFromABaseOneFileOrThreeFiles) {
             "TST0012005060707.NS2 (KiK-net surface sensor)");
 
   // Three files in any order; each goes to its own component.
-  r = smconvert({base.string() + ".UD1", base.string() + ".NS1", base.string() + ".EW1",
-                 "-o", "borehole"},
+  r = smconvert({base.string() + ".UD1", base.string() + ".NS1",
+                 base.string() + ".EW1", "-o", "borehole"},
                 scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
   for (const char* c : {"NS", "EW", "UD"}) {
-    const std::string text = read_file(scratch.path() / "borehole" / (std::string("qm_velard") + c));
-    EXPECT_NE(text.find(std::string(c) + " component acceleration (gal) from TST0012005060707." + c + "1"),
+    const std::string text =
+        read_file(scratch.path() / "borehole" / (std::string("qm_velard") + c));
+    EXPECT_NE(text.find(std::string(c) +
+                        " component acceleration (gal) from TST0012005060707." +
+                        c + "1"),
               std::string::npos)
         << text;
   }
@@ -153,17 +170,30 @@ TEST(SmconvertTest, RefusesRecordsThatDoNotFitAndLeavesTheOutputAsItWas) {
   SmallFile fast;
   fast.rate = "200Hz";
   const Case cases[] = {
-      {"different lengths", {}, {}, shorter,
+      {"different lengths",
+       {},
+       {},
+       shorter,
        "REC.UD: expected the number of counts of REC.NS, 10, found 9"},
-      {"different start times", {}, later, {},
-       "REC.EW:10: expected the record start time of REC.NS, 2020/05/06 07:08:09, "
+      {"different start times",
+       {},
+       later,
+       {},
+       "REC.EW:10: expected the record start time of REC.NS, 2020/05/06 "
+       "07:08:09, "
        "found 2020/05/06 07:08:10"},
-      {"count with an exponent", {}, decimal, {},
+      {"count with an exponent",
+       {},
+       decimal,
+       {},
        "REC.EW:19: expected an integer count, found \"1e1\""},
       {"200 Hz", fast, fast, fast,
        "REC.NS:11: sampling rate 200Hz, but smproc assumes 100Hz (0.01 s); "
        "--allow-rate converts it anyway"},
-      {"direction of another component", {}, with_direction("U-D"), {},
+      {"direction of another component",
+       {},
+       with_direction("U-D"),
+       {},
        "REC.EW:13: expected the direction of the EW component, found U-D"},
   };
   for (const Case& c : cases) {
@@ -178,7 +208,8 @@ TEST(SmconvertTest, RefusesRecordsThatDoNotFitAndLeavesTheOutputAsItWas) {
     const ProcessResult r = smconvert({"REC", "-o", "out"}, scratch.path());
     EXPECT_EQ(r.how_ended(), "exit 1") << c.what;
     EXPECT_EQ(r.err, "smconvert: " + std::string(c.message) + "\n") << c.what;
-    EXPECT_EQ(names_in(scratch.path() / "out"), std::set<std::string>{"qm_velardNS"})
+    EXPECT_EQ(names_in(scratch.path() / "out"),
+              std::set<std::string>{"qm_velardNS"})
         << c.what;
     EXPECT_EQ(read_file(scratch.path() / "out/qm_velardNS"), "old\n") << c.what;
   }
@@ -194,8 +225,9 @@ TEST(SmconvertTest, AllowRateConvertsAndWarns) {
   write_small_set(scratch.path() / "REC", "", fast, ew, ud);
   const ProcessResult r = smconvert({"--allow-rate", "REC"}, scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
-  EXPECT_NE(r.err.find("warning: the record is sampled at 200 Hz; smproc will take it "
-                       "as 100 Hz"),
+  EXPECT_NE(r.err.find(
+                "warning: the record is sampled at 200 Hz; smproc will take it "
+                "as 100 Hz"),
             std::string::npos)
       << r.err;
   EXPECT_TRUE(fs::exists(scratch.path() / "qm_velardUD"));
@@ -210,20 +242,26 @@ TEST(SmconvertTest, AFailedWriteLeavesTheOutputFolderAsItWas) {
   write_file(scratch.path() / "out/qm_velardNS", "old\n");
   ProcessOptions options;
   options.cwd = scratch.path();
-  options.args = {"-c", "ulimit -f 16 && trap '' XFSZ && exec \"$0\" \"$@\"",
-                  SMCONVERT_BINARY, (data_dir() / "AOM0061801241951").string(),
-                  "-o", "out"};
+  options.args = {"-c",
+                  "ulimit -f 16 && trap '' XFSZ && exec \"$0\" \"$@\"",
+                  SMCONVERT_BINARY,
+                  (data_dir() / "AOM0061801241951").string(),
+                  "-o",
+                  "out"};
   ProcessResult r = run_process("/bin/sh", options);
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_NE(r.err.find("smconvert: cannot write "), std::string::npos) << r.err;
-  EXPECT_EQ(names_in(scratch.path() / "out"), std::set<std::string>{"qm_velardNS"});
+  EXPECT_EQ(names_in(scratch.path() / "out"),
+            std::set<std::string>{"qm_velardNS"});
   EXPECT_EQ(read_file(scratch.path() / "out/qm_velardNS"), "old\n");
 
   // A folder where the last file goes would stop the renames half-way.
   fs::create_directory(scratch.path() / "out/qm_velardUD");
-  r = smconvert({(data_dir() / "AOM0061801241951").string(), "-o", "out"}, scratch.path());
+  r = smconvert({(data_dir() / "AOM0061801241951").string(), "-o", "out"},
+                scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
-  EXPECT_EQ(r.err, "smconvert: out/qm_velardUD is in the way: it is not a file\n");
+  EXPECT_EQ(r.err,
+            "smconvert: out/qm_velardUD is in the way: it is not a file\n");
   EXPECT_EQ(names_in(scratch.path() / "out"),
             (std::set<std::string>{"qm_velardNS", "qm_velardUD"}));
   EXPECT_EQ(read_file(scratch.path() / "out/qm_velardNS"), "old\n");
@@ -237,14 +275,21 @@ TEST(SmconvertTest, RefusesWhatIsNotARecord) {
     const char* how_ended;
     const char* message;
   } cases[] = {
-      {{"NOPE"}, "exit 1",
-       "smconvert: NOPE: found no complete set of component files NOPE.NS, .EW, .UD "
+      {{"NOPE"},
+       "exit 1",
+       "smconvert: NOPE: found no complete set of component files NOPE.NS, "
+       ".EW, .UD "
        "(or .NS1/.EW1/.UD1, .NS2/.EW2/.UD2)\n"},
-      {{"notes.txt", "a.NS", "a.EW"}, "exit 1",
-       "smconvert: notes.txt: expected a component file ending in .NS, .EW or .UD "
+      {{"notes.txt", "a.NS", "a.EW"},
+       "exit 1",
+       "smconvert: notes.txt: expected a component file ending in .NS, .EW or "
+       ".UD "
        "(or .NS1.., .NS2..)\n"},
-      {{"a.NS", "b.NS", "c.UD"}, "exit 1", "smconvert: b.NS: a second NS file\n"},
-      {{"a.NS1", "a.EW2", "a.UD2"}, "exit 1",
+      {{"a.NS", "b.NS", "c.UD"},
+       "exit 1",
+       "smconvert: b.NS: a second NS file\n"},
+      {{"a.NS1", "a.EW2", "a.UD2"},
+       "exit 1",
        "smconvert: a.EW2: not of the same sensor as a.NS1 (NS2/EW2/UD2 and "
        "NS1/EW1/UD1)\n"},
   };

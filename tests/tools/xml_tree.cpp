@@ -14,7 +14,9 @@ bool is_name_char(char c) {
          c == '-' || c == '.';
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 class Parser {
  public:
@@ -23,7 +25,8 @@ class Parser {
   bool document(XmlElement* root) {
     if (doc_.substr(0, 5) == "<?xml") {
       const std::size_t end = doc_.find("?>");
-      if (end == std::string_view::npos) return fail("unclosed XML declaration");
+      if (end == std::string_view::npos)
+        return fail("unclosed XML declaration");
       pos_ = end + 2;
     }
     if (!skip_misc()) return false;
@@ -43,7 +46,9 @@ class Parser {
 
   bool at_end() const { return pos_ >= doc_.size(); }
   char peek() const { return at_end() ? '\0' : doc_[pos_]; }
-  bool starts(std::string_view s) const { return doc_.substr(pos_, s.size()) == s; }
+  bool starts(std::string_view s) const {
+    return doc_.substr(pos_, s.size()) == s;
+  }
 
   void skip_space() {
     while (!at_end() && is_space(doc_[pos_])) ++pos_;
@@ -86,13 +91,20 @@ class Parser {
       const std::size_t semi = doc_.find(';', pos_);
       if (semi == std::string_view::npos) return fail("a bare &");
       const std::string_view ref = doc_.substr(pos_ + 1, semi - pos_ - 1);
-      if (ref == "amp") *out += '&';
-      else if (ref == "lt") *out += '<';
-      else if (ref == "gt") *out += '>';
-      else if (ref == "quot") *out += '"';
-      else if (ref == "apos") *out += '\'';
-      else if (ref.size() > 1 && ref[0] == '#') *out += '?';
-      else return fail("unknown entity &" + std::string(ref) + ";");
+      if (ref == "amp")
+        *out += '&';
+      else if (ref == "lt")
+        *out += '<';
+      else if (ref == "gt")
+        *out += '>';
+      else if (ref == "quot")
+        *out += '"';
+      else if (ref == "apos")
+        *out += '\'';
+      else if (ref.size() > 1 && ref[0] == '#')
+        *out += '?';
+      else
+        return fail("unknown entity &" + std::string(ref) + ";");
       pos_ = semi + 1;
     }
     return true;
@@ -103,7 +115,8 @@ class Parser {
       const std::size_t before = pos_;
       skip_space();
       if (peek() == '>' || peek() == '/') return true;
-      if (pos_ == before) return fail("expected white space before an attribute");
+      if (pos_ == before)
+        return fail("expected white space before an attribute");
       std::string key;
       if (!name(&key)) return false;
       skip_space();
@@ -111,7 +124,8 @@ class Parser {
       ++pos_;
       skip_space();
       const char quote = peek();
-      if (quote != '"' && quote != '\'') return fail("unquoted attribute " + key);
+      if (quote != '"' && quote != '\'')
+        return fail("unquoted attribute " + key);
       ++pos_;
       std::string value;
       if (!chars(quote, &value)) return false;
@@ -162,7 +176,8 @@ class Parser {
   std::string err_;
 };
 
-void collect(const XmlElement& e, const std::function<bool(const XmlElement&)>& match,
+void collect(const XmlElement& e,
+             const std::function<bool(const XmlElement&)>& match,
              std::vector<const XmlElement*>* out) {
   if (match(e)) out->push_back(&e);
   for (const XmlElement& child : e.children) collect(child, match, out);
@@ -183,7 +198,8 @@ bool parse_xml(std::string_view document, XmlElement* root, std::string* err) {
 }
 
 std::vector<const XmlElement*> find_elements(
-    const XmlElement& root, const std::function<bool(const XmlElement&)>& match) {
+    const XmlElement& root,
+    const std::function<bool(const XmlElement&)>& match) {
   std::vector<const XmlElement*> found;
   collect(root, match, &found);
   return found;

@@ -15,7 +15,8 @@ namespace smproc::testing {
 
 struct XmlElement {
   std::string name;
-  std::map<std::string, std::string> attributes;  // values with entities resolved
+  std::map<std::string, std::string>
+      attributes;  // values with entities resolved
   std::vector<XmlElement> children;
   std::string text;  // the character data directly inside, entities resolved
 
@@ -30,7 +31,8 @@ bool parse_xml(std::string_view document, XmlElement* root, std::string* err);
 // Every element of the tree (the root included) that `match` accepts, in
 // document order.
 std::vector<const XmlElement*> find_elements(
-    const XmlElement& root, const std::function<bool(const XmlElement&)>& match);
+    const XmlElement& root,
+    const std::function<bool(const XmlElement&)>& match);
 
 }  // namespace smproc::testing
 

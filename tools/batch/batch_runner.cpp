@@ -100,7 +100,8 @@ bool copy_records(const BatchJob& job, Outcome* error) {
 }
 
 // In the child: becomes smproc, in the run folder, reading the answers.
-[[noreturn]] void exec_smproc(const BatchJob& job, const BatchSettings& settings,
+[[noreturn]] void exec_smproc(const BatchJob& job,
+                              const BatchSettings& settings,
                               const sigset_t& mask, int out_fd, int err_fd) {
   ::setpgid(0, 0);
   const struct rlimit no_core = {0, 0};
@@ -146,9 +147,11 @@ bool start_run(std::size_t index, const BatchJob& job,
     return false;
   }
   run->pid = ::fork();
-  if (run->pid == 0) exec_smproc(job, settings, child_mask, run->out_fd, run->err_fd);
+  if (run->pid == 0)
+    exec_smproc(job, settings, child_mask, run->out_fd, run->err_fd);
   if (run->pid < 0) {
-    *error = failure(std::string("cannot start smproc: ") + std::strerror(errno));
+    *error =
+        failure(std::string("cannot start smproc: ") + std::strerror(errno));
     ::close(run->out_fd);
     ::close(run->err_fd);
     return false;
@@ -178,10 +181,14 @@ void pass_on(const std::vector<Running>& running, int signal) {
 
 std::string_view status_word(RunStatus status) {
   switch (status) {
-    case RunStatus::kSucceeded: return "succeeded";
-    case RunStatus::kFailed: return "failed";
-    case RunStatus::kInterrupted: return "interrupted";
-    case RunStatus::kNotRun: return "not run";
+    case RunStatus::kSucceeded:
+      return "succeeded";
+    case RunStatus::kFailed:
+      return "failed";
+    case RunStatus::kInterrupted:
+      return "interrupted";
+    case RunStatus::kNotRun:
+      return "not run";
   }
   return "";
 }
@@ -213,7 +220,7 @@ class Batch {
   Progress progress_state_;
   std::vector<Running> running_;
   std::size_t next_ = 0;
-  sigset_t taken_{};      // the signals the batch takes synchronously
+  sigset_t taken_{};       // the signals the batch takes synchronously
   sigset_t child_mask_{};  // the mask the batch was started with
   Clock::time_point start_ = Clock::now();
 };
@@ -223,8 +230,9 @@ void Batch::record(std::size_t index, Outcome outcome) {
   if (outcome.status != RunStatus::kSucceeded) ++progress_state_.failed;
   progress_state_.running = static_cast<int>(running_.size());
   progress_state_.elapsed_seconds = seconds_since(start_);
-  progress_.finished(progress_state_, jobs_[index].label + " " +
-                                          std::string(status_word(outcome.status)));
+  progress_.finished(
+      progress_state_,
+      jobs_[index].label + " " + std::string(status_word(outcome.status)));
   result_.outcomes[index] = std::move(outcome);
 }
 
@@ -267,8 +275,9 @@ void Batch::reap() {
   int wait_status = 0;
   pid_t pid;
   while ((pid = ::waitpid(-1, &wait_status, WNOHANG)) > 0) {
-    const auto it = std::find_if(running_.begin(), running_.end(),
-                                 [pid](const Running& r) { return r.pid == pid; });
+    const auto it =
+        std::find_if(running_.begin(), running_.end(),
+                     [pid](const Running& r) { return r.pid == pid; });
     if (it == running_.end()) continue;
     const Running run = *it;
     running_.erase(it);

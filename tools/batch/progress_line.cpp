@@ -16,7 +16,8 @@ std::string two_digits(long long v) {
 std::string format_elapsed(double seconds) {
   const auto total = static_cast<long long>(std::floor(std::max(0.0, seconds)));
   const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
-  if (h > 0) return std::to_string(h) + ":" + two_digits(m) + ":" + two_digits(s);
+  if (h > 0)
+    return std::to_string(h) + ":" + two_digits(m) + ":" + two_digits(s);
   return std::to_string(m) + ":" + two_digits(s);
 }
 

@@ -32,7 +32,8 @@ std::string progress_text(const Progress& p);
 
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
+  ProgressLine(std::ostream& out, bool terminal)
+      : out_(out), terminal_(terminal) {}
 
   bool terminal() const { return terminal_; }
 

@@ -52,7 +52,8 @@ std::string too_long_reason(std::string_view out) {
 
 std::string signal_text(int signal) {
   const char* name = strsignal(signal);
-  return "signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : "");
+  return "signal " + std::to_string(signal) +
+         (name ? std::string(" (") + name + ")" : "");
 }
 
 }  // namespace
@@ -79,8 +80,8 @@ Outcome judge_run(const FinishedRun& run) {
       outcome.status = RunStatus::kInterrupted;
       outcome.reason = "smproc was stopped by a termination request";
     } else {
-      outcome.reason = "smproc exited with status " +
-                       std::to_string(run.exit_status);
+      outcome.reason =
+          "smproc exited with status " + std::to_string(run.exit_status);
     }
   } else if (run.signal == SIGABRT) {
     outcome.reason = "smproc failed and aborted";
@@ -91,8 +92,8 @@ Outcome judge_run(const FinishedRun& run) {
     outcome.reason = "smproc was ended by " + signal_text(run.signal);
   }
   if (outcome.status == RunStatus::kFailed) {
-    outcome.reason += outcome.report.empty() ? " (it wrote no report)"
-                                             : "; its report:";
+    outcome.reason +=
+        outcome.report.empty() ? " (it wrote no report)" : "; its report:";
   }
   return outcome;
 }

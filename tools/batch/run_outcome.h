@@ -22,11 +22,11 @@ enum class RunStatus {
 };
 
 struct FinishedRun {
-  bool exited = false;       // ended through exit (else by a signal)
-  int exit_status = 0;       // when exited
-  int signal = 0;            // the signal that ended it, when not exited
-  std::string out;           // its standard output
-  std::string err;           // its standard error
+  bool exited = false;          // ended through exit (else by a signal)
+  int exit_status = 0;          // when exited
+  int signal = 0;               // the signal that ended it, when not exited
+  std::string out;              // its standard output
+  std::string err;              // its standard error
   bool wrote_spectrum = false;  // amp3.csv was written by this run
 };
 

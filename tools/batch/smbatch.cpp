@@ -31,24 +31,30 @@ constexpr const char* kUsage =
     "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR] FOLDER...\n"
     "\n"
     "Runs smproc once for every FOLDER, with the answer script FILE on its\n"
-    "standard input, several runs at a time. Each FOLDER holds the record files\n"
+    "standard input, several runs at a time. Each FOLDER holds the record "
+    "files\n"
     "qm_velardNS, qm_velardEW and qm_velardUD.\n"
     "\n"
     "By default smproc runs in each folder itself and writes amp3.csv and the\n"
-    "waveform file there, beside the records. With -o DIR the record files are\n"
+    "waveform file there, beside the records. With -o DIR the record files "
+    "are\n"
     "first copied to DIR/NAME (NAME: the folder's own name) and smproc runs\n"
     "there; the folders are then only read.\n"
     "\n"
     "  --answers FILE  the answer script, one answer per line\n"
-    "  --smproc PATH   the smproc program (default: the one built together with\n"
+    "  --smproc PATH   the smproc program (default: the one built together "
+    "with\n"
     "                  smbatch, else smproc found on the PATH)\n"
-    "  -j N            runs at the same time (default: the processors available)\n"
+    "  -j N            runs at the same time (default: the processors "
+    "available)\n"
     "  -o DIR          run in copies under DIR instead of in the folders\n"
     "  --help          show this text\n"
     "\n"
     "Progress goes to standard error, the summary to standard output. A run\n"
-    "fails when smproc reports a failure, or stops at \"NT>2**15\" (a record of\n"
-    "more than 32768 samples), or writes no amp3.csv. Exit status: 0 when every\n"
+    "fails when smproc reports a failure, or stops at \"NT>2**15\" (a record "
+    "of\n"
+    "more than 32768 samples), or writes no amp3.csv. Exit status: 0 when "
+    "every\n"
     "run succeeded, 1 when any failed, 2 for a usage error, 130 after an\n"
     "interrupt (Ctrl-C), which is passed on to the runs under way (143 after\n"
     "SIGTERM).\n";
@@ -91,8 +97,10 @@ int parse_arguments(int argc, char** argv, Options* options) {
       options->out_dir = argv[++i];
     } else if (arg == "-j") {
       const std::string_view n = argv[++i];
-      const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), options->jobs);
-      if (ec != std::errc() || end != n.data() + n.size() || options->jobs < 1) {
+      const auto [end, ec] =
+          std::from_chars(n.data(), n.data() + n.size(), options->jobs);
+      if (ec != std::errc() || end != n.data() + n.size() ||
+          options->jobs < 1) {
         return usage_error("-j needs a whole number of at least 1");
       }
     } else if (arg.size() > 1 && arg.front() == '-') {
@@ -101,7 +109,8 @@ int parse_arguments(int argc, char** argv, Options* options) {
       options->folders.emplace_back(arg);
     }
   }
-  if (options->answers.empty()) return usage_error("name the answer script with --answers");
+  if (options->answers.empty())
+    return usage_error("name the answer script with --answers");
   if (options->folders.empty()) return usage_error("name at least one folder");
   return 0;
 }
@@ -182,8 +191,9 @@ bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
       const std::string name = folder_name(folder);
       const auto [it, fresh] = copies.emplace(name, folder);
       if (!fresh) {
-        std::cerr << "smbatch: " << it->second << " and " << folder
-                  << " have the same name; with -o every folder needs its own\n";
+        std::cerr
+            << "smbatch: " << it->second << " and " << folder
+            << " have the same name; with -o every folder needs its own\n";
         return false;
       }
       job.run_folder = fs::absolute(options.out_dir) / name;
@@ -203,12 +213,14 @@ void print_entries(const std::vector<BatchJob>& jobs, const BatchResult& result,
     any = true;
     std::cout << "  " << jobs[i].label << ": " << o.reason << '\n';
     if (o.status == RunStatus::kFailed) {
-      for (const std::string& line : o.report) std::cout << "      " << line << '\n';
+      for (const std::string& line : o.report)
+        std::cout << "      " << line << '\n';
     }
   }
 }
 
-void print_summary(const std::vector<BatchJob>& jobs, const BatchResult& result) {
+void print_summary(const std::vector<BatchJob>& jobs,
+                   const BatchResult& result) {
   std::map<RunStatus, int> counts;
   for (const Outcome& o : result.outcomes) ++counts[o.status];
   std::cout << "smbatch: " << (result.signal ? "interrupted; " : "")
@@ -221,13 +233,15 @@ void print_summary(const std::vector<BatchJob>& jobs, const BatchResult& result)
   }
   std::cout << ", " << smproc::tools::format_elapsed(result.elapsed_seconds)
             << " elapsed\n";
-  print_entries(jobs, result, [](RunStatus s) { return s == RunStatus::kFailed; },
-                "failed");
-  print_entries(jobs, result,
-                [](RunStatus s) {
-                  return s == RunStatus::kInterrupted || s == RunStatus::kNotRun;
-                },
-                "not finished");
+  print_entries(
+      jobs, result, [](RunStatus s) { return s == RunStatus::kFailed; },
+      "failed");
+  print_entries(
+      jobs, result,
+      [](RunStatus s) {
+        return s == RunStatus::kInterrupted || s == RunStatus::kNotRun;
+      },
+      "not finished");
 }
 
 }  // namespace
@@ -245,8 +259,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   settings.smproc = *smproc;
-  if (::access(options.answers.c_str(), R_OK) != 0 || fs::is_directory(options.answers)) {
-    std::cerr << "smbatch: cannot read the answer script " << options.answers << '\n';
+  if (::access(options.answers.c_str(), R_OK) != 0 ||
+      fs::is_directory(options.answers)) {
+    std::cerr << "smbatch: cannot read the answer script " << options.answers
+              << '\n';
     return 2;
   }
   settings.answers = fs::absolute(options.answers);

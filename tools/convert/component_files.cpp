@@ -7,8 +7,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<Component, 3> kComponents = {Component::kNS, Component::kEW,
-                                                  Component::kUD};
+constexpr std::array<Component, 3> kComponents = {
+    Component::kNS, Component::kEW, Component::kUD};
 constexpr std::array<std::string_view, 3> kSensors = {"", "1", "2"};
 
 std::string sensor_description(std::string_view sensor) {
@@ -170,8 +170,10 @@ bool find_component_files(const std::vector<std::string>& args,
                           ComponentFiles* out, std::string* err) {
   if (args.size() == 3) return find_three(args, out, err);
   if (args.size() != 1) {
-    *err = "expected one path (BASE or one component file) or three component "
-           "files, got " + std::to_string(args.size());
+    *err =
+        "expected one path (BASE or one component file) or three component "
+        "files, got " +
+        std::to_string(args.size());
     return false;
   }
   const fs::path p = args[0];
@@ -193,18 +195,18 @@ bool check_one_record(const std::array<KnetFile, 3>& files,
     }
   }
   using S = std::string;
-  return same_in_all<S>(files, names, "station code", 6,
-                        [](const KnetFile& f) { return f.header.station_code; },
-                        err) &&
-         same_in_all<S>(files, names, "origin time", 1,
-                        [](const KnetFile& f) { return f.header.origin_time; },
-                        err) &&
-         same_in_all<S>(files, names, "record start time", 10,
-                        [](const KnetFile& f) { return f.header.record_time; },
-                        err) &&
-         same_in_all<int>(files, names, "sampling rate in Hz", 11,
-                          [](const KnetFile& f) { return f.header.sampling_hz; },
-                          err) &&
+  return same_in_all<S>(
+             files, names, "station code", 6,
+             [](const KnetFile& f) { return f.header.station_code; }, err) &&
+         same_in_all<S>(
+             files, names, "origin time", 1,
+             [](const KnetFile& f) { return f.header.origin_time; }, err) &&
+         same_in_all<S>(
+             files, names, "record start time", 10,
+             [](const KnetFile& f) { return f.header.record_time; }, err) &&
+         same_in_all<int>(
+             files, names, "sampling rate in Hz", 11,
+             [](const KnetFile& f) { return f.header.sampling_hz; }, err) &&
          same_in_all<std::size_t>(
              files, names, "number of counts", 0,
              [](const KnetFile& f) { return f.counts.size(); }, err);

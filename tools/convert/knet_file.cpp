@@ -1,9 +1,10 @@
 #include "convert/knet_file.h"
-#include "common/text.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
+
+#include "common/text.h"
 
 namespace smproc::tools {
 namespace {
@@ -195,7 +196,8 @@ bool parse_counts(std::string_view name,
       const std::size_t start = rest.find_first_not_of(kBlanks);
       if (start == std::string_view::npos) break;
       rest.remove_prefix(start);
-      const std::string_view token = rest.substr(0, rest.find_first_of(kBlanks));
+      const std::string_view token =
+          rest.substr(0, rest.find_first_of(kBlanks));
       std::int64_t value = 0;
       if (!parse_count(token, &value)) {
         *err = at(name, i + 1) + "expected an integer count, found " +

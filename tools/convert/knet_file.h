@@ -43,13 +43,13 @@ inline constexpr int kSmprocRateHz = 100;
 inline constexpr int kHeaderLines = 17;
 
 struct KnetHeader {
-  std::string origin_time;    // origin time of the event, "2018/01/24 19:51:00"
-  std::string magnitude;      // as written, "6.2"
-  std::string station_code;   // "AOM006"
-  std::string record_time;    // time of the first sample, "2018/01/24 19:51:40"
-  int sampling_hz = 0;        // samples per second, from "100Hz"
-  std::string direction;      // as written: "N-S", or "1".."6"
-  std::string scale_text;     // as written: "7845(gal)/8223790"
+  std::string origin_time;   // origin time of the event, "2018/01/24 19:51:00"
+  std::string magnitude;     // as written, "6.2"
+  std::string station_code;  // "AOM006"
+  std::string record_time;   // time of the first sample, "2018/01/24 19:51:40"
+  int sampling_hz = 0;       // samples per second, from "100Hz"
+  std::string direction;     // as written: "N-S", or "1".."6"
+  std::string scale_text;    // as written: "7845(gal)/8223790"
   double scale_numerator = 0;    // gal, the 7845 of the scale factor
   double scale_denominator = 0;  // counts, the 8223790 of the scale factor
 };

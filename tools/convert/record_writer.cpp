@@ -68,8 +68,8 @@ bool write_temporary(const fs::path& dir, std::string_view name,
     return false;
   }
   *temp = templ;
-  const bool ok = write_all(fd, text) && ::fchmod(fd, file_mode()) == 0 &&
-                  ::fsync(fd) == 0;
+  const bool ok =
+      write_all(fd, text) && ::fchmod(fd, file_mode()) == 0 && ::fsync(fd) == 0;
   if (!ok) *err = system_error("cannot write", *temp);
   if (::close(fd) != 0 && ok) {
     *err = system_error("cannot write", *temp);
@@ -90,11 +90,10 @@ std::string format_record_file(const KnetFile& file, Component c,
                                std::string_view source_name,
                                std::string_view sensor) {
   const KnetHeader& h = file.header;
-  std::string text = "Station " + h.station_code + " " +
-                     std::string(component_name(c)) +
-                     " component acceleration (gal) from " +
-                     std::string(source_name) + " (" + network_text(sensor) +
-                     ")\n";
+  std::string text =
+      "Station " + h.station_code + " " + std::string(component_name(c)) +
+      " component acceleration (gal) from " + std::string(source_name) + " (" +
+      network_text(sensor) + ")\n";
   text += "Origin " + h.origin_time + " JST M" + h.magnitude +
           ", record start " + h.record_time + " JST, " +
           std::to_string(h.sampling_hz) + "Hz, " +

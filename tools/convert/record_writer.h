@@ -2,8 +2,9 @@
 // qm_velardUD, each two header lines and then the samples in gal, five to a
 // line:
 //
-//   Station AOM006 NS component acceleration (gal) from AOM0061801241951.NS (K-NET)
-//   Origin 2018/01/24 19:51:00 JST M6.2, record start 2018/01/24 19:51:40 JST, 100Hz, 11400 samples, scale 7845(gal)/8223790
+//   Station AOM006 NS component acceleration (gal) from AOM0061801241951.NS
+//   (K-NET) Origin 2018/01/24 19:51:00 JST M6.2, record start 2018/01/24
+//   19:51:40 JST, 100Hz, 11400 samples, scale 7845(gal)/8223790
 //     -5.530942545955089  -5.541435882968801  -5.538574063783243 ...
 //
 // smproc reads the first word of each header line as a text item, so each

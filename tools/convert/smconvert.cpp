@@ -23,8 +23,10 @@ using smproc::tools::KnetFile;
 constexpr const char* kUsage =
     "Usage: smconvert [--allow-rate] [-o DIR] RECORD\n"
     "\n"
-    "Converts one K-NET or KiK-net accelerogram (ASCII files of counts, one per\n"
-    "component) into qm_velardNS, qm_velardEW and qm_velardUD, the record files\n"
+    "Converts one K-NET or KiK-net accelerogram (ASCII files of counts, one "
+    "per\n"
+    "component) into qm_velardNS, qm_velardEW and qm_velardUD, the record "
+    "files\n"
     "smproc reads: acceleration in gal, five values to a line.\n"
     "\n"
     "RECORD is one of\n"
@@ -36,7 +38,8 @@ constexpr const char* kUsage =
     "\n"
     "  -o DIR        write the record files into DIR (created when missing;\n"
     "                default: the current folder); existing ones are replaced\n"
-    "  --allow-rate  convert a record not sampled at 100 Hz (smproc takes every\n"
+    "  --allow-rate  convert a record not sampled at 100 Hz (smproc takes "
+    "every\n"
     "                record as sampled at 0.01 s)\n"
     "  --help        show this text\n";
 
@@ -122,8 +125,8 @@ int convert(const Options& options) {
   std::error_code ec;
   fs::create_directories(options.out_dir, ec);
   if (ec) {
-    std::cerr << "smconvert: cannot create " << options.out_dir.string()
-              << ": " << ec.message() << '\n';
+    std::cerr << "smconvert: cannot create " << options.out_dir.string() << ": "
+              << ec.message() << '\n';
     return 1;
   }
   if (!smproc::tools::write_record_files(options.out_dir, texts, &err)) {

@@ -32,8 +32,8 @@ int decade_at_or_above(double v) {
 
 std::string fixed(double v, int decimals) {
   char buf[64];
-  const auto r =
-      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  const auto r = std::to_chars(buf, buf + sizeof buf, v,
+                               std::chars_format::fixed, decimals);
   std::string s(buf, r.ptr);
   if (s.find_first_not_of("-0.") == std::string::npos && s.front() == '-') {
     s.erase(0, 1);
@@ -78,7 +78,9 @@ Axis make_linear_axis(double min_value, double max_value, double pad) {
   // The multiple nearest the raw step on a log scale: 1 up to sqrt(2),
   // 2 up to sqrt(10), 5 up to sqrt(50), else 10.
   constexpr std::array<std::pair<double, double>, 3> kMultiples = {
-      {{1, 1.4142135623730951}, {2, 3.1622776601683795}, {5, 7.0710678118654755}}};
+      {{1, 1.4142135623730951},
+       {2, 3.1622776601683795},
+       {5, 7.0710678118654755}}};
   double multiple = 10;
   for (const auto& [m, bound] : kMultiples) {
     if (fraction < bound) {

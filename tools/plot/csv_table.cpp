@@ -1,9 +1,10 @@
 #include "plot/csv_table.h"
-#include "common/text.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "common/text.h"
 
 namespace smproc::tools {
 namespace {

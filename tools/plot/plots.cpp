@@ -97,14 +97,15 @@ std::string trace_path(const Frame& frame, const Axis& x_axis,
 void draw_trace(SvgDocument& doc, const Frame& frame, const Axis& x_axis,
                 const Axis& y_axis, const ComponentTable& table, std::size_t k,
                 bool* skipped) {
-  doc.empty("path", {{"class", "trace"},
-                     {"data-component", std::string(kNames[k])},
-                     {"fill", "none"},
-                     {"stroke", std::string(kColors[k])},
-                     {"stroke-width", "1"},
-                     {"stroke-linejoin", "round"},
-                     {"d", trace_path(frame, x_axis, y_axis, table.x,
-                                      table.y[k], skipped)}});
+  doc.empty(
+      "path",
+      {{"class", "trace"},
+       {"data-component", std::string(kNames[k])},
+       {"fill", "none"},
+       {"stroke", std::string(kColors[k])},
+       {"stroke-width", "1"},
+       {"stroke-linejoin", "round"},
+       {"d", trace_path(frame, x_axis, y_axis, table.x, table.y[k], skipped)}});
 }
 
 void draw_x_axis(SvgDocument& doc, const Frame& frame, const Axis& axis,
@@ -112,24 +113,30 @@ void draw_x_axis(SvgDocument& doc, const Frame& frame, const Axis& axis,
   doc.open("g", {{"class", "x-axis"}, {"stroke", "black"}});
   for (double v : axis.minor) {
     const std::string x = svg_number(frame.x_at(axis, v));
-    doc.empty("line", {{"x1", x}, {"x2", x},
+    doc.empty("line", {{"x1", x},
+                       {"x2", x},
                        {"y1", svg_number(frame.bottom())},
                        {"y2", svg_number(frame.bottom() + kMinorTickLength)}});
   }
   for (double v : axis.labeled) {
     const std::string x = svg_number(frame.x_at(axis, v));
-    doc.empty("line", {{"class", "grid"}, {"stroke", "#dddddd"},
-                       {"x1", x}, {"x2", x},
+    doc.empty("line", {{"class", "grid"},
+                       {"stroke", "#dddddd"},
+                       {"x1", x},
+                       {"x2", x},
                        {"y1", svg_number(frame.top)},
                        {"y2", svg_number(frame.bottom())}});
-    doc.empty("line", {{"x1", x}, {"x2", x},
+    doc.empty("line", {{"x1", x},
+                       {"x2", x},
                        {"y1", svg_number(frame.bottom())},
                        {"y2", svg_number(frame.bottom() + kTickLength)}});
     if (labels) {
-      doc.text("text", {{"class", "tick-label"}, {"stroke", "none"},
-                        {"x", x},
-                        {"y", svg_number(frame.bottom() + kTickLength + 14)},
-                        {"text-anchor", "middle"}},
+      doc.text("text",
+               {{"class", "tick-label"},
+                {"stroke", "none"},
+                {"x", x},
+                {"y", svg_number(frame.bottom() + kTickLength + 14)},
+                {"text-anchor", "middle"}},
                tick_label(axis, v));
     }
   }
@@ -141,62 +148,87 @@ void draw_y_axis(SvgDocument& doc, const Frame& frame, const Axis& axis) {
   for (double v : axis.minor) {
     const std::string y = svg_number(frame.y_at(axis, v));
     doc.empty("line", {{"x1", svg_number(frame.left - kMinorTickLength)},
-                       {"x2", svg_number(frame.left)}, {"y1", y}, {"y2", y}});
+                       {"x2", svg_number(frame.left)},
+                       {"y1", y},
+                       {"y2", y}});
   }
   for (double v : axis.labeled) {
     const std::string y = svg_number(frame.y_at(axis, v));
-    doc.empty("line", {{"class", "grid"}, {"stroke", "#dddddd"},
+    doc.empty("line", {{"class", "grid"},
+                       {"stroke", "#dddddd"},
                        {"x1", svg_number(frame.left)},
-                       {"x2", svg_number(frame.right())}, {"y1", y}, {"y2", y}});
+                       {"x2", svg_number(frame.right())},
+                       {"y1", y},
+                       {"y2", y}});
     doc.empty("line", {{"x1", svg_number(frame.left - kTickLength)},
-                       {"x2", svg_number(frame.left)}, {"y1", y}, {"y2", y}});
-    doc.text("text", {{"class", "tick-label"}, {"stroke", "none"},
-                      {"x", svg_number(frame.left - kTickLength - 4)},
-                      {"y", svg_number(frame.y_at(axis, v) + 4)},
-                      {"text-anchor", "end"}},
+                       {"x2", svg_number(frame.left)},
+                       {"y1", y},
+                       {"y2", y}});
+    doc.text("text",
+             {{"class", "tick-label"},
+              {"stroke", "none"},
+              {"x", svg_number(frame.left - kTickLength - 4)},
+              {"y", svg_number(frame.y_at(axis, v) + 4)},
+              {"text-anchor", "end"}},
              tick_label(axis, v));
   }
   doc.close();
 }
 
 void draw_frame_box(SvgDocument& doc, const Frame& frame) {
-  doc.empty("rect", {{"class", "frame"}, {"fill", "none"}, {"stroke", "black"},
-                     {"x", svg_number(frame.left)}, {"y", svg_number(frame.top)},
+  doc.empty("rect", {{"class", "frame"},
+                     {"fill", "none"},
+                     {"stroke", "black"},
+                     {"x", svg_number(frame.left)},
+                     {"y", svg_number(frame.top)},
                      {"width", svg_number(frame.width)},
                      {"height", svg_number(frame.height)}});
 }
 
 void draw_title(SvgDocument& doc, std::string_view title) {
-  doc.text("text", {{"class", "title"}, {"x", svg_number(kWidth / 2)},
-                    {"y", svg_number(kTitleY)}, {"text-anchor", "middle"},
-                    {"font-size", "17"}, {"font-weight", "bold"}},
+  doc.text("text",
+           {{"class", "title"},
+            {"x", svg_number(kWidth / 2)},
+            {"y", svg_number(kTitleY)},
+            {"text-anchor", "middle"},
+            {"font-size", "17"},
+            {"font-weight", "bold"}},
            title);
 }
 
 void draw_x_title(SvgDocument& doc, const Frame& frame, double y,
                   std::string_view text) {
-  doc.text("text", {{"class", "axis-label"},
-                    {"x", svg_number(frame.left + frame.width / 2)},
-                    {"y", svg_number(y)}, {"text-anchor", "middle"}},
+  doc.text("text",
+           {{"class", "axis-label"},
+            {"x", svg_number(frame.left + frame.width / 2)},
+            {"y", svg_number(y)},
+            {"text-anchor", "middle"}},
            text);
 }
 
 void draw_y_title(SvgDocument& doc, const Frame& frame, std::string_view text) {
   const std::string x = svg_number(frame.left - 62);
   const std::string y = svg_number(frame.top + frame.height / 2);
-  doc.text("text", {{"class", "axis-label"}, {"x", x}, {"y", y},
-                    {"text-anchor", "middle"},
-                    {"transform", "rotate(-90 " + x + " " + y + ")"}},
+  doc.text("text",
+           {{"class", "axis-label"},
+            {"x", x},
+            {"y", y},
+            {"text-anchor", "middle"},
+            {"transform", "rotate(-90 " + x + " " + y + ")"}},
            text);
 }
 
 // One legend entry: a short line in the component's colour and its name.
 void draw_legend_entry(SvgDocument& doc, double x, double y, std::size_t k,
                        std::string_view label) {
-  doc.empty("line", {{"x1", svg_number(x)}, {"x2", svg_number(x + 24)},
-                     {"y1", svg_number(y)}, {"y2", svg_number(y)},
-                     {"stroke", std::string(kColors[k])}, {"stroke-width", "2"}});
-  doc.text("text", {{"x", svg_number(x + 30)}, {"y", svg_number(y + 4)}}, label);
+  doc.empty("line", {{"x1", svg_number(x)},
+                     {"x2", svg_number(x + 24)},
+                     {"y1", svg_number(y)},
+                     {"y2", svg_number(y)},
+                     {"stroke", std::string(kColors[k])},
+                     {"stroke-width", "2"}});
+  doc.text("text", {{"x", svg_number(x + 30)}, {"y", svg_number(y + 4)}},
+           label);
 }
 
 struct Range {
@@ -248,12 +280,16 @@ std::string render_spectrum_svg(const ComponentTable& table,
   }
   draw_frame_box(doc, frame);
   draw_x_title(doc, frame, frame.bottom() + 45, "Frequency (Hz)");
-  draw_y_title(doc, frame, "Fourier amplitude" + unit_suffix(options.unit, "·s"));
+  draw_y_title(doc, frame,
+               "Fourier amplitude" + unit_suffix(options.unit, "·s"));
 
   doc.open("g", {{"class", "legend"}});
   const double lx = frame.right() - 90;
-  doc.empty("rect", {{"x", svg_number(lx - 10)}, {"y", svg_number(frame.top + 10)},
-                     {"width", "90"}, {"height", "70"}, {"fill", "white"},
+  doc.empty("rect", {{"x", svg_number(lx - 10)},
+                     {"y", svg_number(frame.top + 10)},
+                     {"width", "90"},
+                     {"height", "70"},
+                     {"fill", "white"},
                      {"stroke", "#999999"}});
   for (std::size_t k = 0; k < kNames.size(); ++k) {
     draw_legend_entry(doc, lx, frame.top + 26 + 19 * static_cast<double>(k), k,
@@ -261,9 +297,12 @@ std::string render_spectrum_svg(const ComponentTable& table,
   }
   doc.close();
   if (skipped) {
-    doc.text("text", {{"class", "note"}, {"x", svg_number(frame.left)},
-                      {"y", svg_number(kHeight - 12)}, {"font-size", "11"},
-                      {"fill", "#666666"}},
+    doc.text("text",
+             {{"class", "note"},
+              {"x", svg_number(frame.left)},
+              {"y", svg_number(kHeight - 12)},
+              {"font-size", "11"},
+              {"fill", "#666666"}},
              "Zero amplitudes are not shown on the log axis.");
   }
   return doc.finish();
@@ -285,16 +324,17 @@ std::string render_waveform_svg(const ComponentTable& table,
 
   doc.open("g", {{"class", "legend"}});
   for (std::size_t k = 0; k < kNames.size(); ++k) {
-    draw_legend_entry(doc, kWidth / 2 - 120 + 90 * static_cast<double>(k), 55, k,
-                      kNames[k]);
+    draw_legend_entry(doc, kWidth / 2 - 120 + 90 * static_cast<double>(k), 55,
+                      k, kNames[k]);
   }
   doc.close();
 
   Frame frame{};
   bool skipped = false;
   for (std::size_t k = 0; k < kNames.size(); ++k) {
-    frame = Frame{kLeft, kFrameTop + static_cast<double>(k) * (kFrameHeight + kFrameGap),
-                  kWidth - kLeft - kRight, kFrameHeight};
+    frame = Frame{
+        kLeft, kFrameTop + static_cast<double>(k) * (kFrameHeight + kFrameGap),
+        kWidth - kLeft - kRight, kFrameHeight};
     Range y_range;
     for (double v : table.y[k]) {
       if (std::isfinite(v)) y_range.add(v);
@@ -302,7 +342,8 @@ std::string render_waveform_svg(const ComponentTable& table,
     const Axis y_axis =
         y_range.empty() ? make_linear_axis(-1, 1, 0)
                         : make_linear_axis(y_range.lo, y_range.hi, kWaveMargin);
-    doc.open("g", {{"class", "panel"}, {"data-component", std::string(kNames[k])}});
+    doc.open("g",
+             {{"class", "panel"}, {"data-component", std::string(kNames[k])}});
     draw_x_axis(doc, frame, t_axis, k + 1 == kNames.size());
     draw_y_axis(doc, frame, y_axis);
     draw_trace(doc, frame, t_axis, y_axis, table, k, &skipped);
@@ -313,9 +354,12 @@ std::string render_waveform_svg(const ComponentTable& table,
   }
   draw_x_title(doc, frame, frame.bottom() + 45, "Time (s)");
   if (skipped) {
-    doc.text("text", {{"class", "note"}, {"x", svg_number(frame.left)},
-                      {"y", svg_number(kHeight - 12)}, {"font-size", "11"},
-                      {"fill", "#666666"}},
+    doc.text("text",
+             {{"class", "note"},
+              {"x", svg_number(frame.left)},
+              {"y", svg_number(kHeight - 12)},
+              {"font-size", "11"},
+              {"fill", "#666666"}},
              "Values too wide for their field (asterisks) are not shown.");
   }
   return doc.finish();

@@ -15,18 +15,21 @@ namespace fs = std::filesystem;
 using smproc::tools::TableKind;
 
 constexpr const char* kUsage =
-    "Usage: smplot spectrum amp3.csv -o spectra.svg [--title TEXT] [--unit UNIT]\n"
+    "Usage: smplot spectrum amp3.csv -o spectra.svg [--title TEXT] [--unit "
+    "UNIT]\n"
     "       smplot waveform vel.csv -o vel.svg [--title TEXT] [--unit UNIT]\n"
     "\n"
     "Draws a file smproc wrote as a self-contained SVG picture:\n"
-    "  spectrum   the Fourier amplitude spectra of amp3.csv (NS, EW, UD) against\n"
+    "  spectrum   the Fourier amplitude spectra of amp3.csv (NS, EW, UD) "
+    "against\n"
     "             frequency on log-log axes; zero amplitudes are left out\n"
     "  waveform   the three components of a waveform file as stacked traces\n"
     "             against time\n"
     "\n"
     "  -o FILE       the SVG file to write (replaced when it exists)\n"
     "  --title TEXT  the plot's title (default: made from the file name)\n"
-    "  --unit UNIT   the unit of the record's values, e.g. gal, cm/s or cm; the\n"
+    "  --unit UNIT   the unit of the record's values, e.g. gal, cm/s or cm; "
+    "the\n"
     "                spectrum axis then reads UNIT·s\n"
     "  --help        show this text\n";
 

@@ -33,7 +33,8 @@ class SvgDocument {
   // <tag attrs/>
   void empty(std::string_view tag, SvgAttributes attrs);
   // <tag attrs>content</tag>, content escaped.
-  void text(std::string_view tag, SvgAttributes attrs, std::string_view content);
+  void text(std::string_view tag, SvgAttributes attrs,
+            std::string_view content);
 
   // Closes every element still open and returns the document.
   std::string finish();
