@@ -65,8 +65,13 @@ int main(int argc, char** argv) {
   smproc::StdoutSink console_out;
   smproc::StderrSink console_err;
   smproc::TextLayer io(console_in, console_out, console_err);
-  if (smproc::run_processing(io, *state) == smproc::RunEnd::kFailed) {
-    std::abort();
+  switch (smproc::run_processing(io, *state)) {
+    case smproc::RunEnd::kStopped:
+      return 0;
+    case smproc::RunEnd::kInterrupted:  // only with a stop request
+      return 1;
+    case smproc::RunEnd::kFailed:
+      break;
   }
-  return 0;
+  std::abort();
 }

@@ -12,12 +12,12 @@
 #include <utility>
 
 namespace smproc {
-namespace {
 
 // The state of one buffered output stream that the interrupt handler may
-// need: the handler runs between any two instructions of the program, so
-// everything it reads is atomic, the buffer never moves, and the bytes below
-// `pending` are complete records that stay unchanged until written out.
+// need: the handler runs between any two instructions of the thread it
+// interrupts, so everything it reads is atomic, the buffer never moves, and
+// the bytes below `pending` are complete records that stay unchanged until
+// written out.
 //
 // Writing out a regular file happens with the signals blocked, so the
 // handler sees it either not begun or done. Pipes and terminals can block a
@@ -26,6 +26,8 @@ namespace {
 // `written`, from which the handler goes on.
 constexpr std::size_t kSlotSize = 1 << 17;
 struct OutputSlot {
+  explicit OutputSlot(bool is_console) : console(is_console) {}
+  const bool console;  // standard output, else a file
   std::atomic<int> fd{-1};
   std::atomic<bool> regular{false};     // fd is a regular file
   std::atomic<bool> wrote_last{false};  // the last transfer was a write
@@ -35,12 +37,28 @@ struct OutputSlot {
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<OutputSlot*>::is_always_lock_free);
 
-// Slot 0: standard output; slots 1 and 2: the files of units 10 and 11.
-OutputSlot g_slots[3];
+namespace {
 
-OutputSlot& slot_of_unit(int unit) {
-  return unit == kSpectrumUnit ? g_slots[1] : g_slots[2];
+// The slots in use in the process, for the interrupt handler: an entry is
+// taken by swapping a null pointer for the slot, and given back by storing
+// null. A slot that finds no free entry is not written out by the handler.
+constexpr std::size_t kSlotTableSize = 2048;
+std::atomic<OutputSlot*> g_slot_table[kSlotTableSize];
+
+void enter_slot(OutputSlot* slot) {
+  for (std::atomic<OutputSlot*>& entry : g_slot_table) {
+    OutputSlot* expected = nullptr;
+    if (entry.compare_exchange_strong(expected, slot)) return;
+  }
+}
+
+void leave_slot(OutputSlot* slot) {
+  for (std::atomic<OutputSlot*>& entry : g_slot_table) {
+    OutputSlot* expected = slot;
+    if (entry.compare_exchange_strong(expected, nullptr)) return;
+  }
 }
 
 bool is_regular_file(int fd) {
@@ -58,10 +76,10 @@ class SignalBlock {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
-    sigprocmask(SIG_BLOCK, &set, &old_);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalBlock() {
-    if (active_) sigprocmask(SIG_SETMASK, &old_, nullptr);
+    if (active_) pthread_sigmask(SIG_SETMASK, &old_, nullptr);
   }
   SignalBlock(const SignalBlock&) = delete;
   SignalBlock& operator=(const SignalBlock&) = delete;
@@ -149,16 +167,26 @@ void write_out_from_handler(OutputSlot& slot) {
   ::fcntl(fd, F_SETFL, flags);
 }
 
+constexpr std::string_view kInterruptText = "Interrupt";
+constexpr std::string_view kKilledText = "Killed";
+
 void on_signal(int sig) {
-  const char* text = sig == SIGINT ? "Interrupt\r\n" : "Killed\r\n";
-  write_out_from_handler(g_slots[0]);
-  write_all(2, text, std::strlen(text));
-  for (int s = 1; s < 3; ++s) {
-    OutputSlot& slot = g_slots[s];
-    const int fd = slot.fd.load();
+  for (std::atomic<OutputSlot*>& entry : g_slot_table) {
+    OutputSlot* slot = entry.load();
+    if (slot != nullptr && slot->console) write_out_from_handler(*slot);
+  }
+  const std::string_view text = interruption_message(sig);
+  char line[32];
+  std::memcpy(line, text.data(), text.size());
+  std::memcpy(line + text.size(), kLineEnd.data(), kLineEnd.size());
+  write_all(2, line, text.size() + kLineEnd.size());
+  for (std::atomic<OutputSlot*>& entry : g_slot_table) {
+    OutputSlot* slot = entry.load();
+    if (slot == nullptr || slot->console) continue;
+    const int fd = slot->fd.load();
     if (fd < 0) continue;
-    write_out_from_handler(slot);
-    if (slot.wrote_last.load()) cut_at_position(fd);
+    write_out_from_handler(*slot);
+    if (slot->wrote_last.load()) cut_at_position(fd);
     ::close(fd);
   }
   ::_exit(1);
@@ -173,6 +201,10 @@ std::string trim_trailing_blanks(std::string_view name) {
 }
 
 }  // namespace
+
+std::string_view interruption_message(int signal) {
+  return signal == SIGINT ? kInterruptText : kKilledText;
+}
 
 void install_interrupt_handling() {
   struct sigaction sa;
@@ -197,37 +229,30 @@ std::ptrdiff_t FdSource::read(char* buf, std::size_t n) {
 
 std::string FdSource::error_text() const { return system_text(errno_); }
 
-namespace {
-int g_stdout_errno = 0;
-}  // namespace
-
-StdoutSink::StdoutSink() {
-  g_slots[0].pending.store(0);
-  g_slots[0].written.store(0);
-  g_slots[0].regular.store(is_regular_file(1));
-  g_slots[0].fd.store(1);
+StdoutSink::StdoutSink() : slot_(std::make_unique<OutputSlot>(true)) {
+  slot_->regular.store(is_regular_file(1));
+  slot_->fd.store(1);
+  enter_slot(slot_.get());
 }
 
 StdoutSink::~StdoutSink() {
   flush();
-  g_slots[0].fd.store(-1);
+  leave_slot(slot_.get());
 }
 
 bool StdoutSink::put(std::string_view records) {
-  if (put_slot(g_slots[0], records)) return true;
-  g_stdout_errno = errno;
+  if (put_slot(*slot_, records)) return true;
+  errno_ = errno;
   return false;
 }
 
 bool StdoutSink::flush() {
-  if (flush_slot(g_slots[0])) return true;
-  g_stdout_errno = errno;
+  if (flush_slot(*slot_)) return true;
+  errno_ = errno;
   return false;
 }
 
-std::string StdoutSink::error_text() const {
-  return system_text(g_stdout_errno);
-}
+std::string StdoutSink::error_text() const { return system_text(errno_); }
 
 bool StderrSink::put(std::string_view records) {
   return write_all(2, records.data(), records.size());
@@ -245,25 +270,28 @@ struct TextLayer::Channel {
   Mode mode = Mode::kReadWrite;
   int fd = -1;
   bool end_flag = false;
-  OutputSlot* slot = nullptr;
+  std::unique_ptr<OutputSlot> slot = std::make_unique<OutputSlot>(false);
   std::unique_ptr<FdSource> source;
   std::unique_ptr<CharSource> chars;
 };
 
 TextLayer::TextLayer(ByteSource& console_in, ByteSink& console_out,
-                     ByteSink& console_err)
-    : console_out_(console_out),
+                     ByteSink& console_err, LayerSetting setting)
+    : folder_(setting.folder),
+      stop_(setting.stop),
+      console_out_(console_out),
       console_err_(console_err),
       console_chars_(console_in) {
   files_.resize(2);
   files_[0].unit = kSpectrumUnit;
   files_[1].unit = kRecordUnit;
-  for (Channel& ch : files_) ch.slot = &slot_of_unit(ch.unit);
+  for (Channel& ch : files_) enter_slot(ch.slot.get());
 }
 
 TextLayer::~TextLayer() {
   for (Channel& ch : files_) {
     if (ch.open) close_channel(ch, false);
+    leave_slot(ch.slot.get());
   }
 }
 
@@ -271,8 +299,15 @@ TextLayer::Channel& TextLayer::channel(int unit) {
   return unit == kSpectrumUnit ? files_[0] : files_[1];
 }
 
+void TextLayer::check_stop() const {
+  if (stop_ == nullptr) return;
+  const int signal = stop_->load(std::memory_order_relaxed);
+  if (signal != 0) throw Interruption(signal);
+}
+
 void TextLayer::begin_statement(bool writing,
                                 std::optional<std::string_view> layout) {
+  check_stop();
   writing_ = writing;
   if (layout) {
     layout_ = std::string(*layout);
@@ -366,7 +401,7 @@ void TextLayer::flush_console() {
 bool TextLayer::reopen_read_write(Channel& ch) {
   SignalBlock block;
   const off_t pos = ::lseek(ch.fd, 0, SEEK_CUR);
-  const int fd = ::open(ch.name.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = ::openat(folder_, ch.name.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   if (pos > 0) ::lseek(fd, pos, SEEK_SET);
   ::close(ch.fd);
@@ -441,18 +476,20 @@ std::string TextLayer::read_name_field() {
 }
 
 void TextLayer::open(int unit, std::string_view name) {
+  check_stop();
   Channel& ch = channel(unit);
   ch.name = trim_trailing_blanks(name);
   if (ch.name.empty()) fail("open: null file name", ch);
   SignalBlock block;
-  int fd = ::open(ch.name.c_str(), O_RDWR | O_CLOEXEC);
+  const char* path = ch.name.c_str();
+  int fd = ::openat(folder_, path, O_RDWR | O_CLOEXEC);
   Channel::Mode mode = Channel::Mode::kReadWrite;
   if (fd < 0) {
-    fd = ::open(ch.name.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::openat(folder_, path, O_RDONLY | O_CLOEXEC);
     mode = Channel::Mode::kReadOnly;
   }
   if (fd < 0) {
-    fd = ::open(ch.name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::openat(folder_, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     mode = Channel::Mode::kWriteOnly;
   }
   if (fd < 0) fail("open: " + system_text(errno), ch);
@@ -511,6 +548,16 @@ void TextLayer::report_failure(const Failure& failure) {
     records.append(line);
     records.append(kLineEnd);
   }
+  console_err_.put(records);
+  for (Channel& ch : files_) {
+    if (ch.open) close_channel(ch, false);
+  }
+}
+
+void TextLayer::report_interruption(const Interruption& interruption) {
+  console_out_.flush();
+  std::string records(interruption_message(interruption.signal()));
+  records.append(kLineEnd);
   console_err_.put(records);
   for (Channel& ch : files_) {
     if (ch.open) close_channel(ch, false);

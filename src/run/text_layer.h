@@ -12,6 +12,14 @@
 // level writes it with report_failure(), which also closes every open file,
 // and then ends the process abnormally.
 //
+// Several layers may live in one process, each used by one thread: nothing
+// of a layer is shared. The buffers of buffered output that an interrupt
+// must write out are entered in one process-wide table while they are in
+// use; the interrupt handler walks it. A layer can also be given a stop
+// request to watch: once it holds a signal number, the layer's next
+// statement ends the run as that signal ends the process (its message, the
+// open files written out, cut and closed), by throwing an Interruption.
+//
 // A failure report, line by line (each ending in CR LF):
 //   invalid number: incomprehensible list input
 //   apparent state: unit 5 (unnamed)
@@ -20,6 +28,10 @@
 #ifndef SMPROC_RUN_TEXT_LAYER_H_
 #define SMPROC_RUN_TEXT_LAYER_H_
 
+#include <fcntl.h>
+
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -48,6 +60,22 @@ class Failure : public std::runtime_error {
  private:
   std::vector<std::string> lines_;
 };
+
+// The end of a run by an interrupt or a termination request, taken at the
+// start of a statement.
+class Interruption : public std::runtime_error {
+ public:
+  explicit Interruption(int signal)
+      : std::runtime_error("interrupted"), signal_(signal) {}
+  int signal() const { return signal_; }
+
+ private:
+  int signal_;
+};
+
+// The message written on standard error when the signal ends the run:
+// "Interrupt" for SIGINT, "Killed" for a termination request.
+std::string_view interruption_message(int signal);
 
 // Where console output goes: records are handed over whole.
 class ByteSink {
@@ -86,15 +114,22 @@ class FdSource : public ByteSource {
   int errno_ = 0;
 };
 
-// Standard output through the buffer the interrupt handler can write out.
-// Only one may exist at a time.
+struct OutputSlot;
+
+// Standard output through a buffer the interrupt handler can write out.
 class StdoutSink : public ByteSink {
  public:
   StdoutSink();
   ~StdoutSink() override;
+  StdoutSink(const StdoutSink&) = delete;
+  StdoutSink& operator=(const StdoutSink&) = delete;
   bool put(std::string_view records) override;
   bool flush() override;
   std::string error_text() const override;
+
+ private:
+  std::unique_ptr<OutputSlot> slot_;
+  int errno_ = 0;
 };
 
 // Standard error, unbuffered: each record is written at once.
@@ -109,10 +144,19 @@ class StderrSink : public ByteSink {
 // error, every open output file written out, cut and closed, exit status 1.
 void install_interrupt_handling();
 
+// Where a layer opens its files and what it watches besides its input.
+struct LayerSetting {
+  // File names are taken relative to this folder (a descriptor open on it,
+  // or AT_FDCWD for the current folder); the names in reports stay as given.
+  int folder = AT_FDCWD;
+  // When not null: a signal number once the run is to end, else 0.
+  const std::atomic<int>* stop = nullptr;
+};
+
 class TextLayer {
  public:
   TextLayer(ByteSource& console_in, ByteSink& console_out,
-            ByteSink& console_err);
+            ByteSink& console_err, LayerSetting setting = {});
   ~TextLayer();
   TextLayer(const TextLayer&) = delete;
   TextLayer& operator=(const TextLayer&) = delete;
@@ -150,11 +194,16 @@ class TextLayer {
   // Writes the failure report on standard error and closes every open file,
   // ignoring any further error.
   void report_failure(const Failure& failure);
+  // Ends the run as the signal would: its message on standard error, every
+  // open file written out, cut when the last transfer was a write, and
+  // closed, ignoring any further error.
+  void report_interruption(const Interruption& interruption);
 
  private:
   struct Channel;
   Channel& channel(int unit);
   void begin_statement(bool writing, std::optional<std::string_view> layout);
+  void check_stop() const;
   [[noreturn]] void fail(std::string first_line, const Channel& ch);
   [[noreturn]] void fail_console(int unit, std::string first_line);
   // Fails for a console read that ended in anything but kDone, unless the
@@ -169,6 +218,8 @@ class TextLayer {
   void prepare_write(Channel& ch);
   void close_channel(Channel& ch, bool report_errors);
 
+  int folder_;
+  const std::atomic<int>* stop_;
   ByteSink& console_out_;
   ByteSink& console_err_;
   CharSource console_chars_;
