@@ -75,7 +75,8 @@ Outcome judge_run(const FinishedRun& run) {
     }
   } else if (run.signal == SIGABRT) {
     outcome.reason = "smproc failed and aborted";
-  } else if (run.signal == SIGINT || run.signal == SIGTERM) {
+  } else if (run.signal == SIGINT || run.signal == SIGTERM ||
+             run.signal == SIGHUP) {
     outcome.status = RunStatus::kInterrupted;
     outcome.reason = "smproc was ended by " + signal_text(run.signal);
   } else {
@@ -86,6 +87,13 @@ Outcome judge_run(const FinishedRun& run) {
         outcome.report.empty() ? " (it wrote no report)" : "; its report:";
   }
   return outcome;
+}
+
+Outcome failed_run(std::string reason) {
+  Outcome o;
+  o.status = RunStatus::kFailed;
+  o.reason = std::move(reason);
+  return o;
 }
 
 }  // namespace smproc::tools

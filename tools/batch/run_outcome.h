@@ -5,7 +5,8 @@
 // and an abort; an interrupt makes it write "Interrupt" (a termination
 // request "Killed") and exit with status 1. A record of more than 32768
 // samples makes it write " NT>2**15 !!!!!" and exit 0 without writing
-// amp3.csv: for a batch that is a failure too.
+// amp3.csv: for a batch that is a failure too. A run ended by SIGHUP was
+// stopped with the batch, as one ended by SIGINT or SIGTERM.
 #ifndef SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
 #define SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
 
@@ -37,6 +38,9 @@ struct Outcome {
 };
 
 Outcome judge_run(const FinishedRun& run);
+
+// A folder that failed before or instead of its run, for the reason given.
+Outcome failed_run(std::string reason);
 
 }  // namespace smproc::tools
 
