@@ -42,6 +42,7 @@ constexpr const char* kDescription =
     "once per folder instead. Both leave the same files and judge a run the\n"
     "same way; --smproc names the program (default: the one built together\n"
     "with smbatch, else smproc found on the PATH).\n"
+    "\n"
     "By default each run happens in its folder and writes amp3.csv and the\n"
     "waveform file there, beside the records. With -o DIR the record files\n"
     "are first copied to DIR/NAME (NAME: the folder's own name) and the run\n"
