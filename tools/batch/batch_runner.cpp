@@ -16,7 +16,7 @@
 
 #include "batch/batch_ledger.h"
 #include "batch/run_folder.h"
-#include "output/spectrum_file.h"
+#include "layout/record_files.h"
 
 namespace smproc::tools {
 namespace {

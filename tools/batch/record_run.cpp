@@ -8,13 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "run/list_reader.h"
 #include "run/processing_run.h"
-#include "run/text_layer.h"
+#include "text/byte_sink.h"
+#include "text/byte_source.h"
+#include "text/text_layer.h"
 
 namespace smproc::tools {
 
-RecordRunner::RecordRunner() : state_(make_run_state()) {}
+RecordRunner::RecordRunner() : state_(allocate_run_state()) {}
 
 FinishedRun RecordRunner::run(const std::filesystem::path& folder,
                               std::string_view answers,

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "batch/run_outcome.h"
-#include "run/run_state_storage.h"
+#include "run/run_state_allocation.h"
 
 namespace smproc::tools {
 

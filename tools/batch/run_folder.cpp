@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "records/record_input.h"
+#include "layout/record_files.h"
 
 namespace smproc::tools {
 

@@ -22,7 +22,7 @@
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
 #include "common/file_text.h"
-#include "records/record_input.h"
+#include "layout/record_files.h"
 
 namespace {
 
