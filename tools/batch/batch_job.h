@@ -36,6 +36,9 @@ struct BatchResult {
   std::vector<Outcome> outcomes;  // one per job, in the jobs' order
   int signal = 0;                 // the interrupting signal, 0 when none
   double elapsed_seconds = 0;
+  // Runs were left under way at a second signal: the caller ends the
+  // process at once (with _exit) after the summary.
+  bool abandoned = false;
 };
 
 }  // namespace smproc::tools

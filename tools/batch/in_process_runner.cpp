@@ -23,6 +23,10 @@
 namespace smproc::tools {
 namespace {
 
+// The most threads a pool starts: far more than any machine's processors,
+// and few enough for the output buffers the interrupt handling can hold.
+constexpr int kMostThreads = 256;
+
 // The state shared by the calling thread and the workers.
 class Pool {
  public:
@@ -38,6 +42,8 @@ class Pool {
   int workers_left() const { return workers_left_.load(); }
   void add_workers(int n) { workers_left_.fetch_add(n); }
   int running() const { return running_.load(); }
+  // The folders whose runs have started and not yet been handed over.
+  std::vector<std::size_t> under_way();
 
   // Hands the finished outcomes to the ledger.
   void drain(BatchLedger& ledger);
@@ -56,7 +62,13 @@ class Pool {
   std::atomic<int> running_{0};
   std::mutex mutex_;
   std::vector<std::pair<std::size_t, Outcome>> finished_;  // under mutex_
+  std::vector<std::size_t> under_way_;                     // under mutex_
 };
+
+std::vector<std::size_t> Pool::under_way() {
+  std::lock_guard lock(mutex_);
+  return under_way_;
+}
 
 void Pool::wake() {
   const std::uint64_t one = 1;
@@ -67,6 +79,7 @@ void Pool::wake() {
 void Pool::post(std::size_t index, Outcome outcome) {
   {
     std::lock_guard lock(mutex_);
+    std::erase(under_way_, index);
     finished_.emplace_back(index, std::move(outcome));
   }
   wake();
@@ -100,8 +113,20 @@ void Pool::work() {
     while (stop_.load() == 0) {
       const std::size_t index = next_.fetch_add(1);
       if (index >= jobs_.size()) break;
+      {
+        std::lock_guard lock(mutex_);
+        under_way_.push_back(index);
+      }
       running_.fetch_add(1);
-      Outcome outcome = run_one(index, runner);
+      Outcome outcome;
+      try {
+        outcome = run_one(index, runner);
+      } catch (const std::exception& e) {
+        // Out of memory or of places for output buffers: this folder
+        // fails, the batch goes on.
+        outcome =
+            failed_run(std::string("cannot run in this process: ") + e.what());
+      }
       running_.fetch_sub(1);
       post(index, std::move(outcome));
     }
@@ -165,9 +190,11 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
   BatchLedger ledger(jobs, progress);
   SignalIntake signals;
   const int wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  Pool pool(jobs, settings, wake_fd);
+  // Left behind, with its threads, when the batch is abandoned.
+  Pool& pool = *new Pool(jobs, settings, wake_fd);
   const std::size_t workers = std::min(
-      jobs.size(), static_cast<std::size_t>(std::max(1, settings.jobs)));
+      jobs.size(),
+      static_cast<std::size_t>(std::clamp(settings.jobs, 1, kMostThreads)));
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (std::size_t w = 0; w < workers; ++w) {
@@ -182,22 +209,40 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
   }
 
   const int timeout_ms = static_cast<int>(progress.tick_ns() / 1'000'000);
-  while (pool.workers_left() > 0) {
+  bool abandon = false;
+  while (pool.workers_left() > 0 && !abandon) {
     pollfd fds[2] = {{wake_fd, POLLIN, 0}, {signals.fd(), POLLIN, 0}};
     const bool quiet = ::poll(fds, 2, timeout_ms) == 0;
     std::uint64_t count;
     while (::read(wake_fd, &count, sizeof count) > 0) {
     }
     for (int signal; (signal = signals.take()) != 0;) {
+      abandon = ledger.signal() != 0;
       ledger.interrupt(signal);
       pool.stop(ledger.signal());
     }
     pool.drain(ledger);
     if (quiet) ledger.tick(pool.running());
   }
+  if (abandon) {
+    // A second signal: the runs still under way are waiting on a file that
+    // does not take or give data (a named pipe, say). They are left as they
+    // are, with the pool, for the caller to end the process at once.
+    for (std::thread& t : threads) t.detach();
+    for (std::size_t index : pool.under_way()) {
+      Outcome left;
+      left.status = RunStatus::kInterrupted;
+      left.reason = "left under way at a second signal";
+      ledger.record(index, std::move(left), 0);
+    }
+    BatchResult result = ledger.finish();
+    result.abandoned = true;
+    return result;
+  }
   for (std::thread& t : threads) t.join();
   pool.drain(ledger);
   ::close(wake_fd);
+  delete &pool;
   return ledger.finish();
 }
 

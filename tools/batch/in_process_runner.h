@@ -7,7 +7,11 @@
 // blocked in every thread of the batch): the first makes the pool take no
 // more folders and ends the runs under way at their next statement as the
 // signal ends smproc (its message; every open file written out, cut and
-// closed), then the batch waits for the workers and returns. SIGXFSZ is
+// closed), then the batch waits for the workers and returns. A run waiting
+// on a file that never takes or gives data (a named pipe nobody opens)
+// does not reach its next statement: a second signal then gives up waiting
+// and hands back the result marked `abandoned`, such runs left as they
+// are (as --process mode kills its runs at a second signal). SIGXFSZ is
 // ignored while the batch runs, so that a file over the size limit fails
 // its run with a report instead of ending the batch.
 #ifndef SMPROC_TOOLS_BATCH_IN_PROCESS_RUNNER_H_
@@ -20,7 +24,7 @@
 
 namespace smproc::tools {
 
-// Runs the jobs on settings.jobs threads with settings.answers_text as the
+// Runs the jobs on settings.jobs threads (at most 256) with settings.answers_text as the
 // answer script and reports progress on `progress`; restores the signal
 // mask and dispositions before it returns.
 BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,

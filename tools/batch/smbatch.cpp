@@ -283,6 +283,11 @@ int main(int argc, char** argv) {
           ? smproc::tools::run_batch(jobs, settings, progress)
           : smproc::tools::run_batch_in_process(jobs, settings, progress);
   print_summary(jobs, result);
+  if (result.abandoned) {
+    std::cout.flush();
+    std::cerr.flush();
+    ::_exit(128 + result.signal);
+  }
   if (result.signal != 0) return 128 + result.signal;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
