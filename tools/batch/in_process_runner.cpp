@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -191,7 +192,8 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
   SignalIntake signals;
   const int wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   // Left behind, with its threads, when the batch is abandoned.
-  Pool& pool = *new Pool(jobs, settings, wake_fd);
+  auto owned_pool = std::make_unique<Pool>(jobs, settings, wake_fd);
+  Pool& pool = *owned_pool;
   const std::size_t workers = std::min(
       jobs.size(),
       static_cast<std::size_t>(std::clamp(settings.jobs, 1, kMostThreads)));
@@ -229,6 +231,8 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
     // does not take or give data (a named pipe, say). They are left as they
     // are, with the pool, for the caller to end the process at once.
     for (std::thread& t : threads) t.detach();
+    (void)owned_pool.release();
+    pool.drain(ledger);
     for (std::size_t index : pool.under_way()) {
       Outcome left;
       left.status = RunStatus::kInterrupted;
@@ -242,7 +246,6 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
   for (std::thread& t : threads) t.join();
   pool.drain(ledger);
   ::close(wake_fd);
-  delete &pool;
   return ledger.finish();
 }
 
