@@ -26,7 +26,9 @@
 //                   im = a(j).re·w.im + a(j).im·w.re,
 //   a(j) = a(i) - temp,  a(i) = a(i) + temp  (both from the old a(i)),
 // with w the factor of position k. Every result is that of these operations
-// in this order; spectral/fft_plan.h holds the code that performs them.
+// in this order (save which not-a-number a result carries where two meet in
+// a sum or product: that follows the operand order, which the compiler may
+// swap); spectral/fft_plan.h holds the code that performs them.
 #ifndef SMPROC_SPECTRAL_FFT_H_
 #define SMPROC_SPECTRAL_FFT_H_
 
