@@ -504,6 +504,10 @@ void TextLayer::close_all() {
   flush_console();
 }
 
+void TextLayer::refuse_answer(std::string first_line) {
+  fail_console(kConsoleIn, std::move(first_line));
+}
+
 void TextLayer::report_failure(const Failure& failure) {
   console_out_.flush();
   std::string records;

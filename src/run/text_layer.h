@@ -151,6 +151,11 @@ class TextLayer {
   // ignoring any further error.
   void report_failure(const Failure& failure);
 
+  // Ends the run with the failure report of a console answer that was read
+  // well but lies outside its sound range: first_line names the answer and
+  // the rule, the other lines are those of unit 5 after the read.
+  [[noreturn]] void refuse_answer(std::string first_line);
+
  private:
   struct Channel;
   Channel& channel(int unit);
