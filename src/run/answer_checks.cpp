@@ -23,16 +23,15 @@ std::optional<std::string> check_corners(const BandPassCorners& c) {
       "band-pass corners: fL1=" + shortest(c.fl1) + " fL2=" + shortest(c.fl2) +
       " fH1=" + shortest(c.fh1) + " fH2=" + shortest(c.fh2);
   // Written so that a value that is not a number fails every comparison.
-  const bool in_order =
-      0.0 <= c.fl1 && c.fl1 <= c.fl2 && c.fl2 <= c.fh1 && c.fh1 <= c.fh2;
+  const bool in_order = c.fl1 <= c.fl2 && c.fl2 <= c.fh1 && c.fh1 <= c.fh2;
   if (!in_order) {
-    return as_read +
-           " refused, the order must be 0 <= fL1 <= fL2 <= fH1 <= fH2";
+    return as_read + " refused, the order must be fL1 <= fL2 <= fH1 <= fH2";
   }
-  // In order, only the upper corners can be infinite. An infinite upper
-  // stop corner would make the falling edge divide infinity by infinity.
-  if (std::isinf(c.fh2))
+  // In order, the corners are finite when the outer two are. An infinite
+  // outer corner would make its edge divide infinity by infinity.
+  if (!std::isfinite(c.fl1) || !std::isfinite(c.fh2)) {
     return as_read + " refused, every corner must be finite";
+  }
   return std::nullopt;
 }
 

@@ -26,7 +26,7 @@ the one above it; 1 means yes, any other answer no):
     Change from + to - of FILE 1/2/3  1 negates NS / EW / UD (three answers)
   Band Pass Filter? (YES=1)           trapezoidal band-pass filter
     ENTER fL1<fL2<fH1<fH2 (Hz)        four corners in Hz, in the order
-                                      0 <= fL1 <= fL2 <= fH1 <= fH2
+                                      fL1 <= fL2 <= fH1 <= fH2
   Integration/Differentiation         0 none, 1 integrate, 2 integrate twice,
                                       3 differentiate
   Cutting data? (No=0,Yes=1)          cut a time window
