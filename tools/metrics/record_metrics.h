@@ -5,6 +5,7 @@
 #ifndef SMPROC_TOOLS_METRICS_RECORD_METRICS_H_
 #define SMPROC_TOOLS_METRICS_RECORD_METRICS_H_
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
