@@ -104,7 +104,7 @@ TEST(SmmetricsTest, BadInputNamesFileAndLine) {
        "0.020 from the row before, where the steps are 0.010 (the sampling "
        "interval must be uniform)\n"},
       {{"--acc", "missing.csv"},
-       "smmetrics: cannot read missing.csv: No such file or directory\n"},
+       "smmetrics: missing.csv: cannot read\n"},
       {{"--record", "."}, "qm_velardNS"},
   };
   for (const auto& c : cases) {
