@@ -113,8 +113,8 @@ std::string format_summary(const RecordMetrics& m) {
     last = key;
     double best = -1;
     double best_t = 0;
-    double at02 = NAN;
-    double at1 = NAN;
+    double at02 = kNotMeasured;
+    double at1 = kNotMeasured;
     for (const SpectrumRow& s : m.spectra) {
       if (s.component != r.component ||
           s.ordinate.damping != r.ordinate.damping)
@@ -169,7 +169,7 @@ bool parse_spectra_csv(std::string_view name, std::string_view text,
       return false;
     }
     std::array<double, 6> v{};
-    for (std::size_t c : {0, 1, 3, 4, 5}) {
+    for (std::size_t c : {0u, 1u, 3u, 4u, 5u}) {
       if (!tools::parse_finite_number(cells[c], &v[c])) {
         *err = tools::at(name, i + 1) + "expected a number, found " +
                tools::quoted(cells[c], 40);

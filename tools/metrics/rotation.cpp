@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -48,7 +49,7 @@ RotDPeaks rotd_peaks(std::span<const double> x, std::span<const double> y,
   std::nth_element(order.begin(), order.begin() + static_cast<long>(seeds - 1),
                    order.end(),
                    [&](std::size_t a, std::size_t b) { return r2[a] > r2[b]; });
-  double bound = INFINITY;
+  double bound = std::numeric_limits<double>::infinity();
   for (std::size_t k = 0; k < m; ++k) {
     double pk = 0;
     for (std::size_t j = 0; j < seeds; ++j) {
