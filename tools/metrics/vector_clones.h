@@ -8,7 +8,7 @@
 #define SMPROC_TOOLS_METRICS_VECTOR_CLONES_H_
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
+    !defined(__SANITIZE_ADDRESS__) && !defined(SMPROC_NO_VECTOR_CLONES)
 #define SMPROC_METRICS_VECTOR_CLONES \
   __attribute__((target_clones("avx2", "default")))
 #else
