@@ -126,15 +126,16 @@ std::string format_summary(const RecordMetrics& m) {
       if (s.ordinate.period == 0.2) at02 = s.ordinate.psa;
       if (s.ordinate.period == 1.0) at1 = s.ordinate.psa;
     }
+    const auto g = [](double v) {
+      return std::isnan(v) ? std::string("-")
+                           : cell(v / kStandardGravity, 0, 4) + " g";
+    };
     char line[160];
-    std::snprintf(
-        line, sizeof line,
-        "PSA %-8s %4.1f%%: peak %.4g g at %.3g s; "
-        "0.2 s: %s g; 1 s: %s g\n",
-        r.component.c_str(), r.ordinate.damping * 100, best / kStandardGravity,
-        best_t,
-        std::isnan(at02) ? "-" : number(at02 / kStandardGravity).c_str(),
-        std::isnan(at1) ? "-" : number(at1 / kStandardGravity).c_str());
+    std::snprintf(line, sizeof line,
+                  "PSA %-8s %4.1f%%: peak %s at %.3g s; at 0.2 s %s; at 1 s "
+                  "%s\n",
+                  r.component.c_str(), r.ordinate.damping * 100,
+                  g(best).c_str(), best_t, g(at02).c_str(), g(at1).c_str());
     out += line;
   }
   return out;
