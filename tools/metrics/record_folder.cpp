@@ -9,6 +9,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/number_text.h"
+#include "layout/record_files.h"
 
 namespace smproc::metrics {
 namespace {
@@ -143,7 +144,7 @@ bool read_record_folder(const std::filesystem::path& dir, RecordFolder* out,
   std::array<std::array<std::string, 2>, 3> headers;
   std::array<double, 3> dts{};
   for (std::size_t c = 0; c < 3; ++c) {
-    const std::filesystem::path path = dir / kRecordFiles[c];
+    const std::filesystem::path path = dir / kRecordFileNames[c];
     std::string text;
     if (!tools::read_file_text(path, &text, err) ||
         !parse_record_file(path.string(), text, &headers[c],
@@ -156,7 +157,7 @@ bool read_record_folder(const std::filesystem::path& dir, RecordFolder* out,
     }
   }
   if (dts[1] != dts[0] || dts[2] != dts[0]) {
-    *err = (dir / kRecordFiles[0]).string() +
+    *err = (dir / kRecordFileNames[0]).string() +
            ": the record files name different sampling intervals";
     return false;
   }
