@@ -14,14 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "support/special_doubles.h"
+
 namespace smproc {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-// 1.7976931348623157E+308 and 4.9406564584124654E-324.
-constexpr double kMax = std::numeric_limits<double>::max();
-constexpr double kDenorm = std::numeric_limits<double>::denorm_min();
+using testing::kDenorm;
+using testing::kInf;
+using testing::kMax;
+using testing::kNaN;
 
 struct FieldCase {
   const char* name;
