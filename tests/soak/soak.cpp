@@ -39,12 +39,12 @@
 #include <thread>
 #include <vector>
 
+#include "layout/record_files.h"
 #include "soak/soak_case.h"
 
 namespace {
 
 using smproc::soak::Case;
-using smproc::soak::kRecordNames;
 using smproc::soak::make_case;
 using smproc::soak::run_seed;
 using smproc::soak::zero_padded;
@@ -118,7 +118,8 @@ std::string check_rows(const std::vector<std::string>& lines) {
 std::string check_spectrum(const fs::path& dir, const Case& c) {
   std::vector<std::string> lines;
   std::string problem;
-  if (!crlf_lines(read_file(dir / "amp3.csv"), lines, problem)) return problem;
+  if (!crlf_lines(read_file(dir / smproc::kSpectrumFileName), lines, problem))
+    return problem;
   const std::size_t want = static_cast<std::size_t>(c.nf / 2 + 1);
   if (lines.size() != want) {
     return std::to_string(lines.size()) + " lines, want " +
@@ -232,7 +233,7 @@ std::string soak_one(const std::string& binary, const fs::path& base,
   const fs::path work = run_dir / "work";
   fs::create_directories(work);
   for (std::size_t k = 0; k < 3; ++k) {
-    write_file(work / kRecordNames[k], c.records[k]);
+    write_file(work / smproc::kRecordFileNames[k], c.records[k]);
   }
   write_file(run_dir / "answers", c.script);
   ChildEnvironment env(index % kLeakCheckEvery == 0);

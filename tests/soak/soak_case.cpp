@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "layout/record_files.h"
+
 namespace smproc::soak {
 
 // The digits of v >= 0, with leading zeros up to `width`.
@@ -90,8 +92,9 @@ Record make_record(int component, Random& rng) {
                                  : size_class <= 8 ? rng.in(101, 1000)
                                                    : rng.in(1001, 3000));
   const std::string eol = rng.chance(30) ? "\r\n" : "\n";
-  r.text = "Station SOAK " + std::string(kRecordNames[component] + 9) +
-           " component" + eol + "dt=0.01 s npts=" + std::to_string(n) + eol;
+  r.text = "Station SOAK " +
+           std::string(kRecordFileNames[component].substr(9)) + " component" +
+           eol + "dt=0.01 s npts=" + std::to_string(n) + eol;
   const long long scale = rng.chance(50) ? 1000 : 1000000;
   for (int i = 0; i < n; ++i) {
     r.values.push_back(rng.in(-scale, scale));
@@ -214,8 +217,8 @@ Case make_case(std::uint64_t seed) {
         in_hundredths(rng.chance(5) ? rng.in(33000, 40000) : rng.in(0, c.nt));
     c.script += answer(start.text, rng, eol);
     c.script += answer(dur.text, rng, eol);
-    nstime = static_cast<int>(start.value / kDt);
-    count = std::min(static_cast<int>(dur.value / kDt) + 1, kCapacity);
+    nstime = static_cast<int>(start.value / smproc::kDt);
+    count = std::min(static_cast<int>(dur.value / smproc::kDt) + 1, kCapacity);
   } else {
     c.script += answer("0", rng, eol);
   }

@@ -11,11 +11,8 @@
 
 namespace smproc::soak {
 
-inline constexpr double kDt = 0.009999999776482582;  // the program's interval
-inline constexpr int kCapacity = 33000;              // the program's array size
+inline constexpr int kCapacity = 33000;  // the program's array size
 inline constexpr std::size_t kNameWidth = 30;
-inline constexpr const char* kRecordNames[3] = {"qm_velardNS", "qm_velardEW",
-                                                "qm_velardUD"};
 
 // The digits of v >= 0, with leading zeros up to `width`.
 std::string zero_padded(long long v, int width);

@@ -23,6 +23,7 @@
 #include "batch/run_outcome.h"
 #include "common/file_text.h"
 #include "layout/record_files.h"
+#include "metrics/batch_metrics.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ struct Options {
   int jobs = 0;
   std::string out_dir;
   bool process = false;
+  bool metrics = false;
+  std::string flatfile;
   std::vector<std::string> folders;
 };
 
@@ -89,6 +92,16 @@ int parse_arguments(int argc, char** argv, Options* options) {
       ->type_name("DIR");
   app.add_flag("--process", options->process,
                "start the smproc program once per folder");
+  app.add_flag("--metrics", options->metrics,
+               "after each run, write metrics.csv and spectra.csv\n"
+               "(as smmetrics does) beside its output: acceleration\n"
+               "from the record files, velocity or displacement from\n"
+               "the waveform file when the answers integrate");
+  app.add_option("--flatfile", options->flatfile,
+                 "also write one row per folder to FILE: station,\n"
+                 "event, RotD50 PGA, PGV, PGD and PSA at the 105\n"
+                 "standard periods (implies --metrics)")
+      ->type_name("FILE");
   app.add_option("FOLDER", options->folders, "the record folders");
   const auto usage_error = [&app](std::string_view message) {
     std::cerr << "smbatch: " << message << "\n\n" << app.help();
@@ -110,6 +123,7 @@ int parse_arguments(int argc, char** argv, Options* options) {
       return usage_error("-j needs a whole number of at least 1");
     }
   }
+  if (!options->flatfile.empty()) options->metrics = true;
   if (options->answers.empty())
     return usage_error("name the answer script with --answers");
   if (options->folders.empty()) return usage_error("name at least one folder");
@@ -245,6 +259,25 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+// The measures of every folder whose run succeeded; the number of folders
+// that could not be measured.
+int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
+            const Options& options) {
+  std::vector<smproc::metrics::MeasuredFolder> folders;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+    folders.push_back({jobs[i].label, jobs[i].run_folder, jobs[i].run_folder});
+  }
+  std::string answers;
+  std::string err;
+  if (!smproc::tools::read_file_text(options.answers, &answers, &err)) {
+    std::cout << "metrics: " << err << '\n';
+    return 1;
+  }
+  return smproc::metrics::measure_folders(folders, answers, options.flatfile,
+                                          std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +322,7 @@ int main(int argc, char** argv) {
     ::_exit(128 + result.signal);
   }
   if (result.signal != 0) return 128 + result.signal;
+  if (options.metrics && measure(jobs, result, options) != 0) return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }
