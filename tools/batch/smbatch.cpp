@@ -47,7 +47,7 @@ constexpr const char* kDescription =
     "By default each run happens in its folder and writes amp3.csv and the\n"
     "waveform file there, beside the records. With -o DIR the record files\n"
     "are first copied to DIR/NAME (NAME: the folder's own name) and the run\n"
-    "happens there; the folders are then only read.";
+    "happens there; the folders are then only read.\n";
 
 constexpr const char* kFooter =
     "Progress goes to standard error, the summary to standard output. A run\n"
