@@ -8,19 +8,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "batch/record_run.h"
+#include "layout/record_files.h"
 #include "soak/soak_case.h"
 #include "support/process.h"
+#include "text/interruption.h"
 
 namespace smproc::tools {
 namespace {
@@ -32,9 +36,6 @@ using smproc::testing::read_file;
 using smproc::testing::run_process;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
-
-constexpr const char* kRecordNames[3] = {"qm_velardNS", "qm_velardEW",
-                                         "qm_velardUD"};
 
 // Every file under `dir`, by its path relative to `dir`, with its bytes.
 std::map<std::string, std::string> folder_files(const fs::path& dir) {
@@ -57,8 +58,8 @@ void make_folder(const fs::path& dir, const FolderContent& content) {
 
 FolderContent records_of(const fs::path& source) {
   FolderContent content;
-  for (const char* name : kRecordNames) {
-    content[name] = read_file(source / name);
+  for (const std::string_view name : kRecordFileNames) {
+    content[std::string(name)] = read_file(source / name);
   }
   return content;
 }
@@ -114,9 +115,9 @@ std::string record_text(int samples, const std::string& bad = "") {
 }
 
 FolderContent synthetic_folder(int samples, const std::string& bad_ew = "") {
-  return {{kRecordNames[0], record_text(samples)},
-          {kRecordNames[1], record_text(samples, bad_ew)},
-          {kRecordNames[2], record_text(samples)}};
+  return {{std::string(kRecordFileNames[0]), record_text(samples)},
+          {std::string(kRecordFileNames[1]), record_text(samples, bad_ew)},
+          {std::string(kRecordFileNames[2]), record_text(samples)}};
 }
 
 TEST(InProcessRunTest, MatchesSmprocOnTheSoaksRandomRuns) {
@@ -126,7 +127,7 @@ TEST(InProcessRunTest, MatchesSmprocOnTheSoaksRandomRuns) {
     const soak::Case c = soak::make_case(soak::run_seed(kSeed, index));
     FolderContent content;
     for (std::size_t k = 0; k < 3; ++k) {
-      content[kRecordNames[k]] = c.records[k];
+      content[std::string(kRecordFileNames[k])] = c.records[k];
     }
     expect_same_as_smproc("soak run " + std::to_string(index), content,
                           c.script, runner);
@@ -141,7 +142,7 @@ TEST(InProcessRunTest, MatchesSmprocOnRealRecordsAndFailingRuns) {
   with_old_outputs["amp3.csv"] = std::string(3'000'000, 'x') + "\r\n";
   with_old_outputs["vel.csv"] = std::string(2'000'000, 'y');
   FolderContent missing_ud = aom006;
-  missing_ud.erase(kRecordNames[2]);
+  missing_ud.erase(std::string(kRecordFileNames[2]));
 
   const struct {
     const char* what;
@@ -215,9 +216,10 @@ TEST(InProcessBatchTest, AFailingRecordAmongGoodOnesFailsAloneAsWithSmproc) {
     const soak::Case c = soak::make_case(soak::run_seed(7, i));
     FolderContent content;
     for (std::size_t k = 0; k < 3; ++k) {
-      content[kRecordNames[k]] = c.records[k];
+      content[std::string(kRecordFileNames[k])] = c.records[k];
     }
-    if (i == 20) content[kRecordNames[1]] = record_text(100, "1.5x");
+    if (i == 20)
+      content[std::string(kRecordFileNames[1])] = record_text(100, "1.5x");
     if (i == 31) content = synthetic_folder(33000);
     const std::string name = "f" + std::to_string(i);
     make_folder(d / "program" / name, content);
@@ -292,58 +294,75 @@ TEST(InProcessBatchTest, AnInterruptCutsAndClosesTheFilesOfTheRunsUnderWay) {
   const std::string full_spectrum = read_file(d / "reference/amp3.csv");
   const std::string full_waveform = read_file(d / "reference/vel.csv");
 
-  constexpr int kFolders = 200;
-  std::vector<BatchJob> jobs;
-  for (int i = 0; i < kFolders; ++i) {
-    const fs::path folder = d / ("f" + std::to_string(i));
-    fs::create_directories(folder);
-    // The records are only read: links keep the folders small.
-    for (const char* name : kRecordNames) {
-      fs::create_hard_link(d / "reference" / name, folder / name);
-    }
-    jobs.push_back(job_in(folder));
-  }
-  BatchSettings settings;
-  settings.answers_text = answers;
-  settings.jobs = 4;
-  std::mutex lock;
-  std::vector<std::string> errors(kFolders);
-  settings.on_run = [&](std::size_t job, const FinishedRun& run) {
-    std::lock_guard guard(lock);
-    errors[job] = run.err;
+  // The signals that stop a batch, the message a run under way ends with,
+  // and how it is judged (no reason given: as for the termination request).
+  const struct {
+    int signal;
+    std::string message;
+    const char* reason;
+  } cases[] = {
+      {SIGINT, "Interrupt\r\n", "smproc was interrupted"},
+      {SIGTERM, "Killed\r\n", "smproc was stopped by a termination request"},
+      {SIGHUP, std::string(interruption_message(SIGHUP)) + "\r\n", nullptr},
   };
-  SignallingBuffer interrupt_after_first(SIGINT, 1);
-  std::ostream progress_stream(&interrupt_after_first);
-  ProgressLine progress(progress_stream, false);
-  const BatchResult result = run_batch_in_process(jobs, settings, progress);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    constexpr int kFolders = 200;
+    std::vector<BatchJob> jobs;
+    for (int i = 0; i < kFolders; ++i) {
+      const fs::path folder =
+          d / std::to_string(c.signal) / ("f" + std::to_string(i));
+      fs::create_directories(folder);
+      // The records are only read: links keep the folders small.
+      for (const std::string_view name : kRecordFileNames) {
+        fs::create_hard_link(d / "reference" / name, folder / name);
+      }
+      jobs.push_back(job_in(folder));
+    }
+    BatchSettings settings;
+    settings.answers_text = answers;
+    settings.jobs = 4;
+    std::mutex lock;
+    std::vector<std::string> errors(kFolders);
+    settings.on_run = [&](std::size_t job, const FinishedRun& run) {
+      std::lock_guard guard(lock);
+      errors[job] = run.err;
+    };
+    SignallingBuffer interrupt_after_first(c.signal, 1);
+    std::ostream progress_stream(&interrupt_after_first);
+    ProgressLine progress(progress_stream, false);
+    const BatchResult result = run_batch_in_process(jobs, settings, progress);
 
-  EXPECT_EQ(result.signal, SIGINT);
-  std::map<RunStatus, int> counts;
-  for (int i = 0; i < kFolders; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    const fs::path folder = jobs[k].run_folder;
-    const Outcome& o = result.outcomes[k];
-    ++counts[o.status];
-    ASSERT_NE(o.status, RunStatus::kFailed) << i << ": " << o.reason;
-    for (const auto& [name, whole] :
-         {std::pair{"amp3.csv", full_spectrum}, {"vel.csv", full_waveform}}) {
-      if (!fs::exists(folder / name)) continue;
-      EXPECT_TRUE(complete_or_clean_prefix(read_file(folder / name), whole))
-          << folder / name;
+    EXPECT_EQ(result.signal, c.signal);
+    std::map<RunStatus, int> counts;
+    for (int i = 0; i < kFolders; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const fs::path folder = jobs[k].run_folder;
+      const Outcome& o = result.outcomes[k];
+      ++counts[o.status];
+      ASSERT_NE(o.status, RunStatus::kFailed) << i << ": " << o.reason;
+      for (const auto& [name, whole] :
+           {std::pair{"amp3.csv", full_spectrum}, {"vel.csv", full_waveform}}) {
+        if (!fs::exists(folder / name)) continue;
+        EXPECT_TRUE(complete_or_clean_prefix(read_file(folder / name), whole))
+            << folder / name;
+      }
+      if (o.status == RunStatus::kSucceeded) {
+        EXPECT_EQ(read_file(folder / "vel.csv"), full_waveform) << i;
+      }
+      if (o.status == RunStatus::kInterrupted) {
+        EXPECT_EQ(errors[k], c.message) << i;
+        if (c.reason != nullptr) {
+          EXPECT_EQ(o.reason, c.reason) << i;
+        }
+      }
+      if (o.status == RunStatus::kNotRun) {
+        EXPECT_FALSE(fs::exists(folder / "amp3.csv")) << i;
+      }
     }
-    if (o.status == RunStatus::kSucceeded) {
-      EXPECT_EQ(read_file(folder / "vel.csv"), full_waveform) << i;
-    }
-    if (o.status == RunStatus::kInterrupted) {
-      EXPECT_EQ(errors[k], "Interrupt\r\n") << i;
-      EXPECT_EQ(o.reason, "smproc was interrupted") << i;
-    }
-    if (o.status == RunStatus::kNotRun) {
-      EXPECT_FALSE(fs::exists(folder / "amp3.csv")) << i;
-    }
+    EXPECT_GE(counts[RunStatus::kSucceeded], 1);
+    EXPECT_GE(counts[RunStatus::kNotRun], kFolders / 2);
   }
-  EXPECT_GE(counts[RunStatus::kSucceeded], 1);
-  EXPECT_GE(counts[RunStatus::kNotRun], kFolders / 2);
 }
 
 }  // namespace
