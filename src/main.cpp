@@ -1,10 +1,14 @@
 // smproc: processes one three-component strong-motion record through a
 // fixed console dialogue. It takes no arguments for the run itself.
-#include <cstdlib>
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <string_view>
 
 #include "run/console_run.h"
+#include "text/abnormal_end.h"
 
 namespace {
 
@@ -20,6 +24,12 @@ constexpr const char* kUsage =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
+// The failure report when not even the text layer can be had.
+constexpr std::string_view kNoMemoryAtAll =
+    "allocate: Cannot allocate memory\r\n"
+    "apparent state: unit 5 (unnamed)\r\n"
+    "lately reading sequential formatted external IO\r\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +41,13 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
   }
-  if (smproc::run_on_console() == smproc::RunEnd::kFailed) std::abort();
+  try {
+    if (smproc::run_on_console() == smproc::RunEnd::kFailed) {
+      smproc::abort_without_core();
+    }
+  } catch (const std::bad_alloc&) {
+    (void)!::write(2, kNoMemoryAtAll.data(), kNoMemoryAtAll.size());
+    smproc::abort_without_core();
+  }
   return 0;
 }

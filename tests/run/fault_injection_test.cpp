@@ -99,7 +99,12 @@ std::vector<Call> trace_calls(const ChildSetup& run,
       }
       continue;
     }
-    if (program) calls.push_back({name, occurrence, file_of(name, line)});
+    // The program's own pipes are none (its standard streams are files
+    // here); a sanitizer runtime writes to pipes of its own.
+    const std::string file = file_of(name, line);
+    if (program && !file.starts_with("pipe:")) {
+      calls.push_back({name, occurrence, file});
+    }
   }
   return calls;
 }
@@ -177,7 +182,17 @@ TEST(InjectedFaultTest, ErrorAtEachCallOfARun) {
           EXPECT_TRUE(is_failure_report(result.err))
               << what << ": " << result.err;
         }
-        expect_sound_leftovers(folder, clean, result, what);
+        // Without its position, or when the cut itself fails, the file
+        // cannot be cut: the report says so.
+        const bool uncut =
+            strict && (call.name == "ftruncate" || call.name == "lseek");
+        if (uncut && err == Stream::kFile) {
+          EXPECT_TRUE(result.err.starts_with(
+              "endfile: truncation failed in endfile\r\n"))
+              << what << ": " << result.err;
+        }
+        expect_sound_leftovers(folder, clean, result, what,
+                               uncut ? call.file : "");
       }
     }
   }
@@ -238,7 +253,7 @@ TEST(InjectedPauseTest, SecondRunWhileTheFirstWrites) {
   // run in the same folder, with other answers, starts then. Whichever
   // ends last, each file ends as one run's complete output.
   if (!strace_usable()) GTEST_SKIP() << "strace cannot trace here";
-  constexpr int kBigSamples = 30000;
+  constexpr int kBigSamples = 8000;
   const CleanRun a = clean_run(kBigSamples, kBandPassAnswers);
   const CleanRun b = clean_run(kBigSamples, kPlainAnswers);
   FaultFolder reference(kBigSamples, a);

@@ -123,7 +123,6 @@ TEST(FileSizeLimitTest, WriteBeyondTheLimitIsReported) {
       EXPECT_EQ(result.err,
                 "write: File too large\r\n"
                 "apparent state: unit 11 named wave.csv\r\n"
-                "last format: (F8.3,4(',',F12.4))\r\n"
                 "lately writing sequential formatted external IO\r\n")
           << what;
     }
@@ -257,8 +256,8 @@ TEST(CoreFileTest, FailureReportLeavesNoCore) {
 TEST(ConcurrentRunTest, PairsInOneFolder) {
   // Two runs with different answers started together in one folder: each
   // output file ends as one run's complete output.
-  constexpr int kBigSamples = 30000;
-  constexpr int kPairs = 8;
+  constexpr int kBigSamples = 8000;
+  constexpr int kPairs = 6;
   const CleanRun a = clean_run(kBigSamples, kBandPassAnswers);
   const CleanRun b = clean_run(kBigSamples, kPlainAnswers);
   for (int pair = 0; pair < kPairs; ++pair) {

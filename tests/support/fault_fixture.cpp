@@ -102,8 +102,8 @@ bool is_line_prefix(const std::string& text, const std::string& whole) {
 }
 
 void expect_sound_leftovers(const FaultFolder& folder, const CleanRun& clean,
-                            const ChildResult& result,
-                            const std::string& what) {
+                            const ChildResult& result, const std::string& what,
+                            const std::string& uncut) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(read_file(folder.path() / kRecordNames[i]), folder.record(i))
         << what << ": " << kRecordNames[i] << " changed";
@@ -111,6 +111,11 @@ void expect_sound_leftovers(const FaultFolder& folder, const CleanRun& clean,
   for (const char* name : kOutputNames) {
     const std::string now = read_file(folder.path() / name);
     if (now == folder.old_output(name)) continue;
+    const std::string& whole = clean.files.at(name);
+    if (name == uncut &&
+        now == whole + folder.old_output(name).substr(whole.size())) {
+      continue;
+    }
     EXPECT_TRUE(is_line_prefix(now, clean.files.at(name)))
         << what << ": " << name << " is neither its old content nor a clean "
         << "prefix of the new one (" << now.size() << " bytes, old "

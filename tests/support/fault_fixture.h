@@ -70,9 +70,12 @@ bool is_line_prefix(const std::string& text, const std::string& whole);
 // Checks what a run that did not end normally leaves: record files
 // unchanged; each output file either its old content (never written) or
 // the clean run's output cut after a line end; standard output likewise a
-// line prefix. `what` labels the failures.
+// line prefix. `what` labels the failures. The output file named `uncut`
+// (one whose cut was reported as failed) may instead hold the new output
+// followed by the rest of the old.
 void expect_sound_leftovers(const FaultFolder& folder, const CleanRun& clean,
-                            const ChildResult& result, const std::string& what);
+                            const ChildResult& result, const std::string& what,
+                            const std::string& uncut = "");
 
 // Checks a run that ended with status 0: every file as in the clean run.
 void expect_clean_result(const FaultFolder& folder, const CleanRun& clean,
