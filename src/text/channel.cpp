@@ -58,8 +58,8 @@ ChannelError Channel::open(std::string_view name) {
   }
   block.release();
   // Another run that holds the file keeps this one waiting here, with the
-  // signals free to end it.
-  lock_file(fd);
+  // signals free to end it. Devices and pipes are not locked.
+  if (S_ISREG(st.st_mode)) lock_file(fd);
   fd_ = fd;
   lock_fd_ = -1;
   mode_ = mode;

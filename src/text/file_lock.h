@@ -7,8 +7,8 @@
 
 namespace smproc {
 
-// Takes the exclusive lock on the open file description of fd when fd is a
-// regular file, waiting for it as long as another holder keeps it. Locks
+// Takes the exclusive lock on the open file description of fd, a regular
+// file, waiting for it as long as another holder keeps it. Locks
 // belong to the open file description, so two opens of one file conflict
 // also within one process. Where the file system has no locks, the file is
 // used unlocked. Closing the last descriptor of the description releases
