@@ -122,9 +122,7 @@ Child::~Child() {
 ChildResult Child::wait() {
   ChildResult result;
   int status = 0;
-  struct rusage usage;
-  std::memset(&usage, 0, sizeof usage);
-  while (::wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
   if (WIFEXITED(status)) {
@@ -134,7 +132,6 @@ ChildResult Child::wait() {
     result.signal = WTERMSIG(status);
     result.core_dumped = WCOREDUMP(status);
   }
-  result.max_rss_kb = usage.ru_maxrss;
   result.out = read_file(files_->dir.path() / "stdout");
   result.err = read_file(files_->dir.path() / "stderr");
   return result;

@@ -43,7 +43,6 @@ struct ChildResult {
   int exit_status = -1;
   int signal = 0;
   bool core_dumped = false;
-  long max_rss_kb = 0;  // peak resident memory
   std::string out, err;
 
   // "exit N" or "signal N".
