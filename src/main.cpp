@@ -8,21 +8,10 @@
 #include <string_view>
 
 #include "run/console_run.h"
+#include "run/usage.h"
 #include "text/abnormal_end.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: smproc < answers.txt\n"
-    "\n"
-    "Processes one three-component strong-motion record. Reads the record\n"
-    "files qm_velardNS, qm_velardEW and qm_velardUD in the current directory,\n"
-    "asks its questions on standard output and reads the answers from\n"
-    "standard input, and writes the amplitude spectra to amp3.csv and the\n"
-    "processed waveforms to a CSV file whose name it asks for.\n"
-    "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
 
 // The failure report when not even the text layer can be had.
 constexpr std::string_view kNoMemoryAtAll =
@@ -38,8 +27,8 @@ int main(int argc, char** argv) {
       std::cout << "smproc " << SMPROC_VERSION << '\n';
       return 0;
     }
-    std::cout << kUsage;
-    return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    std::cout << smproc::usage_text();
+    return smproc::asks_for_usage(argv[1]) ? 0 : 2;
   }
   try {
     if (smproc::run_on_console() == smproc::RunEnd::kFailed) {
