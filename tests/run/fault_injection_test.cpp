@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -126,6 +128,21 @@ bool is_output(const std::string& file) {
 
 constexpr int kSamples = 400;
 
+// Calls fn(0) ... fn(n - 1), a few at a time: each waits mostly for its
+// traced child.
+void for_each_in_parallel(std::size_t n,
+                          const std::function<void(std::size_t)>& fn) {
+  constexpr std::size_t kWorkers = 4;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (std::size_t w = 0; w < std::min(kWorkers, n); ++w) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < n; i = next++) fn(i);
+    });
+  }
+  for (std::thread& t : workers) t.join();
+}
+
 TEST(InjectedFaultTest, ErrorAtEachCallOfARun) {
   if (!strace_usable()) GTEST_SKIP() << "strace cannot trace here";
   struct Fault {
@@ -149,54 +166,60 @@ TEST(InjectedFaultTest, ErrorAtEachCallOfARun) {
   const std::vector<Call> calls =
       trace_calls(program_setup(reference.path(), kBandPassAnswers), names);
   ASSERT_FALSE(calls.empty());
-  int runs = 0;
+  struct Case {
+    const Fault* fault;
+    const Call* call;
+    bool strict;
+    Stream err;
+  };
+  std::vector<Case> cases;
   for (const Fault& f : faults) {
     for (const Call& call : calls) {
       if (call.name != f.call) continue;
       const bool strict = is_output(call.file) &&
                           std::find(must_report.begin(), must_report.end(),
                                     call.name) != must_report.end();
+      cases.push_back({&f, &call, strict, Stream::kFile});
       // Where a report is due, it is also due when standard error is a
       // pipe nobody reads: the files are cut and closed all the same.
-      for (const Stream err : {Stream::kFile, Stream::kBrokenPipe}) {
-        if (err == Stream::kBrokenPipe && !strict) continue;
-        const std::string what =
-            std::string(f.call) + " #" + std::to_string(call.occurrence) +
-            " on " + (call.file.empty() ? "?" : call.file) + " fails with " +
-            f.error +
-            (err == Stream::kBrokenPipe ? ", stderr a broken pipe" : "");
-        FaultFolder folder(kSamples, clean);
-        ChildSetup setup =
-            under_strace(program_setup(folder.path(), kBandPassAnswers),
-                         "inject=" + std::string(f.call) + ":error=" + f.error +
-                             ":when=" + std::to_string(call.occurrence));
-        setup.err = err;
-        const ChildResult result = run_child(setup);
-        ++runs;
-        if (result.how_ended() == "exit 0" && !strict) {
-          expect_clean_result(folder, clean, result, what);
-          continue;
-        }
-        EXPECT_EQ(result.how_ended(), "signal 6") << what << ": " << result.err;
-        if (err == Stream::kFile) {
-          EXPECT_TRUE(is_failure_report(result.err))
-              << what << ": " << result.err;
-        }
-        // Without its position, or when the cut itself fails, the file
-        // cannot be cut: the report says so.
-        const bool uncut =
-            strict && (call.name == "ftruncate" || call.name == "lseek");
-        if (uncut && err == Stream::kFile) {
-          EXPECT_TRUE(result.err.starts_with(
-              "endfile: truncation failed in endfile\r\n"))
-              << what << ": " << result.err;
-        }
-        expect_sound_leftovers(folder, clean, result, what,
-                               uncut ? call.file : "");
-      }
+      if (strict) cases.push_back({&f, &call, strict, Stream::kBrokenPipe});
     }
   }
-  RecordProperty("runs", runs);
+  for_each_in_parallel(cases.size(), [&](std::size_t i) {
+    const Case& c = cases[i];
+    const std::string what =
+        std::string(c.fault->call) + " #" + std::to_string(c.call->occurrence) +
+        " on " + (c.call->file.empty() ? "?" : c.call->file) + " fails with " +
+        c.fault->error +
+        (c.err == Stream::kBrokenPipe ? ", stderr a broken pipe" : "");
+    FaultFolder folder(kSamples, clean);
+    ChildSetup setup = under_strace(
+        program_setup(folder.path(), kBandPassAnswers),
+        "inject=" + std::string(c.fault->call) + ":error=" + c.fault->error +
+            ":when=" + std::to_string(c.call->occurrence));
+    setup.err = c.err;
+    const ChildResult result = run_child(setup);
+    if (result.how_ended() == "exit 0" && !c.strict) {
+      expect_clean_result(folder, clean, result, what);
+      return;
+    }
+    EXPECT_EQ(result.how_ended(), "signal 6") << what << ": " << result.err;
+    if (c.err == Stream::kFile) {
+      EXPECT_TRUE(is_failure_report(result.err)) << what << ": " << result.err;
+    }
+    // Without its position, or when the cut itself fails, the file cannot
+    // be cut: the report says so.
+    const bool uncut =
+        c.strict && (c.call->name == "ftruncate" || c.call->name == "lseek");
+    if (uncut && c.err == Stream::kFile) {
+      EXPECT_TRUE(
+          result.err.starts_with("endfile: truncation failed in endfile\r\n"))
+          << what << ": " << result.err;
+    }
+    expect_sound_leftovers(folder, clean, result, what,
+                           uncut ? c.call->file : "");
+  });
+  RecordProperty("runs", static_cast<int>(cases.size()));
 }
 
 TEST(InjectedSignalTest, SignalAtAWrite) {
@@ -286,12 +309,7 @@ TEST(InjectedPauseTest, SecondRunWhileTheFirstWrites) {
     const ChildResult ra = first.wait();
     EXPECT_EQ(ra.how_ended(), "exit 0") << file << ": " << ra.err;
     EXPECT_EQ(rb.how_ended(), "exit 0") << file << ": " << rb.err;
-    for (const char* name : kOutputNames) {
-      const std::string now = read_file(folder.path() / name);
-      EXPECT_TRUE(now == a.files.at(name) || now == b.files.at(name))
-          << "paused on " << file << ": " << name << " (" << now.size()
-          << " bytes) is neither run's output";
-    }
+    expect_one_runs_output(folder, a, b, std::string("paused on ") + file);
   }
 }
 

@@ -271,12 +271,7 @@ TEST(ConcurrentRunTest, PairsInOneFolder) {
     const ChildResult rb = second.wait();
     EXPECT_EQ(ra.how_ended(), "exit 0") << "pair " << pair << ": " << ra.err;
     EXPECT_EQ(rb.how_ended(), "exit 0") << "pair " << pair << ": " << rb.err;
-    for (const char* name : kOutputNames) {
-      const std::string now = read_file(folder.path() / name);
-      EXPECT_TRUE(now == a.files.at(name) || now == b.files.at(name))
-          << "pair " << pair << ": " << name << " (" << now.size()
-          << " bytes) is neither run's output";
-    }
+    expect_one_runs_output(folder, a, b, "pair " + std::to_string(pair));
   }
 }
 

@@ -91,6 +91,9 @@ Child::Child(const ChildSetup& setup) : files_(std::make_unique<Files>()) {
         ::close(i);
       }
     }
+    // Nothing else the test process holds (other children's streams, when
+    // tests start children from several threads).
+    ::close_range(3, ~0u, 0);
     if (!setup.cwd.empty() && ::chdir(setup.cwd.c_str()) != 0) _exit(126);
     set_limit(RLIMIT_CORE, setup.core_limit.value_or(0));
     if (setup.file_size_limit) set_limit(RLIMIT_FSIZE, *setup.file_size_limit);

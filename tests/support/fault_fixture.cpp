@@ -126,6 +126,16 @@ void expect_sound_leftovers(const FaultFolder& folder, const CleanRun& clean,
       << what << ": standard output is not a prefix of the clean run's";
 }
 
+void expect_one_runs_output(const FaultFolder& folder, const CleanRun& a,
+                            const CleanRun& b, const std::string& what) {
+  for (const char* name : kOutputNames) {
+    const std::string now = read_file(folder.path() / name);
+    EXPECT_TRUE(now == a.files.at(name) || now == b.files.at(name))
+        << what << ": " << name << " (" << now.size()
+        << " bytes) is neither run's output";
+  }
+}
+
 void expect_clean_result(const FaultFolder& folder, const CleanRun& clean,
                          const ChildResult& result, const std::string& what) {
   EXPECT_EQ(result.err, "") << what;

@@ -77,6 +77,11 @@ void expect_sound_leftovers(const FaultFolder& folder, const CleanRun& clean,
                             const ChildResult& result, const std::string& what,
                             const std::string& uncut = "");
 
+// Checks what two runs in one folder leave: each output file holds the
+// complete output of one of them.
+void expect_one_runs_output(const FaultFolder& folder, const CleanRun& a,
+                            const CleanRun& b, const std::string& what);
+
 // Checks a run that ended with status 0: every file as in the clean run.
 void expect_clean_result(const FaultFolder& folder, const CleanRun& clean,
                          const ChildResult& result, const std::string& what);
