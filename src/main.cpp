@@ -1,11 +1,25 @@
 // smproc: processes one three-component strong-motion record through a
 // fixed console dialogue. It takes no arguments for the run itself.
-#include <cstdlib>
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <string_view>
 
 #include "run/console_run.h"
 #include "run/usage.h"
+#include "text/abnormal_end.h"
+
+namespace {
+
+// The failure report when not even the text layer can be had.
+constexpr std::string_view kNoMemoryAtAll =
+    "allocate: Cannot allocate memory\r\n"
+    "apparent state: unit 5 (unnamed)\r\n"
+    "lately reading sequential formatted external IO\r\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
@@ -16,13 +30,17 @@ int main(int argc, char** argv) {
     std::cout << smproc::usage_text();
     return smproc::asks_for_usage(argv[1]) ? 0 : 2;
   }
-  switch (smproc::run_on_console()) {
-    case smproc::RunEnd::kStopped:
-      return 0;
-    case smproc::RunEnd::kInterrupted:  // only with a stop request
-      return 1;
-    case smproc::RunEnd::kFailed:
-      break;
+  try {
+    switch (smproc::run_on_console()) {
+      case smproc::RunEnd::kStopped:
+        return 0;
+      case smproc::RunEnd::kInterrupted:  // only with a stop request
+        return 1;
+      case smproc::RunEnd::kFailed:
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    (void)!::write(2, kNoMemoryAtAll.data(), kNoMemoryAtAll.size());
   }
-  std::abort();
+  smproc::abort_without_core();
 }

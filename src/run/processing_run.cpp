@@ -1,6 +1,7 @@
 #include "run/processing_run.h"
 
 #include <array>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -256,6 +257,9 @@ RunEnd run_processing(TextLayer& io, RunState& s) {
   } catch (const Interruption& interruption) {
     io.report_interruption(interruption);
     return RunEnd::kInterrupted;
+  } catch (const std::bad_alloc&) {
+    io.report_out_of_memory();
+    return RunEnd::kFailed;
   }
 }
 

@@ -9,8 +9,10 @@
 
 namespace smproc {
 
-// The message written when the signal ends the run: "Interrupt" for SIGINT,
-// "Killed" for a termination request.
+// The message, without its line end, that the signal ends a run with
+// (text/ending_signals.h): "Interrupt" for SIGINT, "Killed" for SIGTERM,
+// "Hangup" for SIGHUP, "Quit" for SIGQUIT; any other signal is taken as a
+// termination request.
 std::string_view interruption_message(int signal);
 
 // Thrown at the start of a statement once the layer's stop request holds a

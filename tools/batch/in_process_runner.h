@@ -24,9 +24,9 @@
 
 namespace smproc::tools {
 
-// Runs the jobs on settings.jobs threads (at most 256) with settings.answers_text as the
-// answer script and reports progress on `progress`; restores the signal
-// mask and dispositions before it returns.
+// Runs the jobs on settings.jobs threads (at most 256) with
+// settings.answers_text as the answer script and reports progress on
+// `progress`; restores the signal mask and dispositions before it returns.
 BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
                                  const BatchSettings& settings,
                                  ProgressLine& progress);
