@@ -24,7 +24,6 @@
 #include "layout/record_files.h"
 #include "soak/soak_case.h"
 #include "support/process.h"
-#include "text/interruption.h"
 
 namespace smproc::tools {
 namespace {
@@ -295,15 +294,15 @@ TEST(InProcessBatchTest, AnInterruptCutsAndClosesTheFilesOfTheRunsUnderWay) {
   const std::string full_waveform = read_file(d / "reference/vel.csv");
 
   // The signals that stop a batch, the message a run under way ends with,
-  // and how it is judged (no reason given: as for the termination request).
+  // and how it is judged.
   const struct {
     int signal;
-    std::string message;
+    const char* message;
     const char* reason;
   } cases[] = {
       {SIGINT, "Interrupt\r\n", "smproc was interrupted"},
       {SIGTERM, "Killed\r\n", "smproc was stopped by a termination request"},
-      {SIGHUP, std::string(interruption_message(SIGHUP)) + "\r\n", nullptr},
+      {SIGHUP, "Hangup\r\n", "smproc was stopped by a hangup"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
