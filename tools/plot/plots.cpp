@@ -218,6 +218,19 @@ void draw_y_title(SvgDocument& doc, const Frame& frame, std::string_view text) {
            text);
 }
 
+// A small grey note at the foot of a picture of the given height, level
+// with the left edge of the frame.
+void draw_note(SvgDocument& doc, const Frame& frame, double height,
+               std::string_view text) {
+  doc.text("text",
+           {{"class", "note"},
+            {"x", svg_number(frame.left)},
+            {"y", svg_number(height - 12)},
+            {"font-size", "11"},
+            {"fill", "#666666"}},
+           text);
+}
+
 // One legend entry: a short line in the component's colour and its name.
 void draw_legend_entry(SvgDocument& doc, double x, double y, std::size_t k,
                        std::string_view label) {
@@ -297,13 +310,8 @@ std::string render_spectrum_svg(const ComponentTable& table,
   }
   doc.close();
   if (skipped) {
-    doc.text("text",
-             {{"class", "note"},
-              {"x", svg_number(frame.left)},
-              {"y", svg_number(kHeight - 12)},
-              {"font-size", "11"},
-              {"fill", "#666666"}},
-             "Zero amplitudes are not shown on the log axis.");
+    draw_note(doc, frame, kHeight,
+              "Zero amplitudes are not shown on the log axis.");
   }
   return doc.finish();
 }
@@ -354,13 +362,8 @@ std::string render_waveform_svg(const ComponentTable& table,
   }
   draw_x_title(doc, frame, frame.bottom() + 45, "Time (s)");
   if (skipped) {
-    doc.text("text",
-             {{"class", "note"},
-              {"x", svg_number(frame.left)},
-              {"y", svg_number(kHeight - 12)},
-              {"font-size", "11"},
-              {"fill", "#666666"}},
-             "Values too wide for their field (asterisks) are not shown.");
+    draw_note(doc, frame, kHeight,
+              "Values too wide for their field (asterisks) are not shown.");
   }
   return doc.finish();
 }

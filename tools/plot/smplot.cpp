@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "common/file_text.h"
 #include "plot/csv_table.h"
 #include "plot/plots.h"
 
@@ -87,16 +87,14 @@ int parse_arguments(int argc, char** argv, Options* options) {
 }
 
 int plot(const Options& options) {
-  std::ifstream in(options.input, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
+  std::string text;
+  std::string err;
+  if (!smproc::tools::read_file_text(options.input, &text, &err)) {
     std::cerr << "smplot: cannot read " << options.input.string() << '\n';
     return 1;
   }
   smproc::tools::ComponentTable table;
-  std::string err;
-  if (!smproc::tools::parse_component_table(options.input.string(), text.str(),
+  if (!smproc::tools::parse_component_table(options.input.string(), text,
                                             options.kind, &table, &err)) {
     std::cerr << "smplot: " << err << '\n';
     return 1;
