@@ -13,6 +13,8 @@
 // The unit is the one the PGA line names; its peaks are unsigned.
 #include <array>
 
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -31,7 +33,7 @@ std::string_view value_of(std::string_view line) {
 
 bool read_afad(std::string_view name, std::string_view text,
                std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = text_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   Channel c;
   c.source = std::string(name);
   c.format = "AFAD";
@@ -52,7 +54,7 @@ bool read_afad(std::string_view name, std::string_view text,
     if (starts_with_nocase(line, "NUMBER OF DATA")) {
       count = parse_integer(value_of(line));
       if (!count || *count < 1) {
-        *err = where(name, i + 1) + "expected the number of samples, found " +
+        *err = at(name, i + 1) + "expected the number of samples, found " +
                shown(value_of(line));
         return false;
       }
@@ -60,7 +62,7 @@ bool read_afad(std::string_view name, std::string_view text,
     if (starts_with_nocase(line, "SAMPLING INTERVAL")) {
       const std::optional<double> dt = parse_real(value_of(line));
       if (!dt || !(*dt > 0)) {
-        *err = where(name, i + 1) +
+        *err = at(name, i + 1) +
                "expected the sampling interval in seconds, found " +
                shown(value_of(line));
         return false;
@@ -76,7 +78,7 @@ bool read_afad(std::string_view name, std::string_view text,
         factor = unit_to_gal(c.unit);
       }
       if (!factor) {
-        *err = where(name, i + 1) +
+        *err = at(name, i + 1) +
                "expected the unit of the data in \"RAW PGA VALUES (gal)\", "
                "found " +
                shown(line);
@@ -87,13 +89,13 @@ bool read_afad(std::string_view name, std::string_view text,
     }
   }
   if (i == lines.size()) {
-    *err = where(name, i + 1) +
+    *err = at(name, i + 1) +
            "expected the column titles \"N-S E-W U-D\" after the header, "
            "found the end of the file";
     return false;
   }
   if (c.station.empty() || !count || !(c.interval > 0) || c.unit.empty()) {
-    *err = where(name, i + 1) + "expected the header lines " +
+    *err = at(name, i + 1) + "expected the header lines " +
            (c.station.empty() ? "STATION ID, " : "") +
            (!count ? "NUMBER OF DATA, " : "") +
            (!(c.interval > 0) ? "SAMPLING INTERVAL (sec), " : "") +
@@ -115,9 +117,9 @@ bool read_afad(std::string_view name, std::string_view text,
     channels[k].gal.reserve(std::min(n, lines.size()));
     // "(N-S) 1.218825 (E-W) 1.207812 (U-D) 0.645862"
     const std::string label = "(" + std::string(titles[k]) + ")";
-    const std::size_t at = pga.find(label);
-    if (at != std::string_view::npos) {
-      const std::vector<std::string_view> w = words(pga.substr(at + label.size()));
+    const std::size_t pos = pga.find(label);
+    if (pos != std::string_view::npos) {
+      const std::vector<std::string_view> w = words(pga.substr(pos + label.size()));
       if (!w.empty() && parse_real(w[0])) {
         channels[k].stated_peak = *parse_real(w[0]) * c.to_gal;
         channels[k].stated_peak_tolerance = half_last_digit(w[0]) * c.to_gal;
@@ -130,27 +132,27 @@ bool read_afad(std::string_view name, std::string_view text,
     const std::vector<std::string_view> w = words(lines[line]);
     if (w.empty()) continue;
     if (channels[0].gal.size() == n) {
-      *err = where(name, line + 1) + "expected the end of the data after " +
+      *err = at(name, line + 1) + "expected the end of the data after " +
              std::to_string(n) + " lines (NUMBER OF DATA), found " +
              shown(lines[line]);
       return false;
     }
     if (w.size() != 3) {
-      *err = where(name, line + 1) + "expected 3 values, found " +
+      *err = at(name, line + 1) + "expected 3 values, found " +
              std::to_string(w.size()) + ": " + shown(lines[line]);
       return false;
     }
     for (std::size_t k = 0; k < 3; ++k) {
       const std::optional<double> v = parse_real(w[k]);
       if (!v) {
-        *err = where(name, line + 1) + "expected a sample, found " + shown(w[k]);
+        *err = at(name, line + 1) + "expected a sample, found " + shown(w[k]);
         return false;
       }
       channels[k].gal.push_back(*v * c.to_gal);
     }
   }
   if (channels[0].gal.size() != n) {
-    *err = where(name, line + 1) + "expected " + std::to_string(n) +
+    *err = at(name, line + 1) + "expected " + std::to_string(n) +
            " lines of samples (NUMBER OF DATA), found " +
            std::to_string(channels[0].gal.size()) + " and the end of the file";
     return false;

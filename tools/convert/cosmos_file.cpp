@@ -13,6 +13,8 @@
 //
 // Real header value 34 is the sampling interval, 64 the peak in the
 // block's unit.
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -55,9 +57,9 @@ bool parse_count_line(std::string_view line, Count* c) {
 
 std::string_view after_label(std::string_view line, std::string_view label,
                              std::string_view stop) {
-  const std::size_t at = find_nocase(line, label);
-  if (at == std::string_view::npos) return {};
-  std::string_view rest = line.substr(at + label.size());
+  const std::size_t pos = find_nocase(line, label);
+  if (pos == std::string_view::npos) return {};
+  std::string_view rest = line.substr(pos + label.size());
   const std::size_t end = find_nocase(rest, stop);
   return trim(rest.substr(0, end));
 }
@@ -88,7 +90,7 @@ bool read_block(std::string_view name,
                               : words(first.substr(with + 4))[0]);
   if (find_nocase(first, "(Format v") == std::string_view::npos ||
       !text_count || *text_count < 9 || *text_count > 1000) {
-    *err = where(name, start + 1) +
+    *err = at(name, start + 1) +
            "expected a COSMOS block header \"... (Format v01.20 with 13 text "
            "lines) ...\", found " +
            shown(first);
@@ -96,7 +98,7 @@ bool read_block(std::string_view name,
   }
   const auto text_lines_n = static_cast<std::size_t>(*text_count);
   if (start + text_lines_n >= lines.size()) {
-    *err = where(name, lines.size() + 1) + "expected " +
+    *err = at(name, lines.size() + 1) + "expected " +
            std::to_string(text_lines_n) +
            " text lines and the integer header, found the end of the file";
     return false;
@@ -105,7 +107,7 @@ bool read_block(std::string_view name,
   c.source = std::string(name);
   c.format = "COSMOS";
   if (find_nocase(first, "counts") != std::string_view::npos) {
-    *err = where(name, start + 1) +
+    *err = at(name, start + 1) +
            "expected acceleration in a physical unit, found raw counts";
     return false;
   }
@@ -128,7 +130,7 @@ bool read_block(std::string_view name,
   }
   const std::optional<Orientation> o = parse_orientation(c.name);
   if (c.station.empty() || !o) {
-    *err = where(name, start + (c.station.empty() ? 5 : 9)) +
+    *err = at(name, start + (c.station.empty() ? 5 : 9)) +
            (c.station.empty()
                 ? "expected the station as \"Code:NET-STATION\", found " +
                       shown(lines[start + 4])
@@ -139,24 +141,24 @@ bool read_block(std::string_view name,
   c.vertical = o->vertical;
   c.azimuth = o->azimuth;
 
-  std::size_t at = start + text_lines_n;
+  std::size_t pos = start + text_lines_n;
   Count ints, reals;
-  if (!parse_count_line(lines[at], &ints)) {
-    *err = where(name, at + 1) +
+  if (!parse_count_line(lines[pos], &ints)) {
+    *err = at(name, pos + 1) +
            "expected \"100 Integer-header values follow on 10 lines, Format= "
            "(10I8)\", found " +
-           shown(lines[at]);
+           shown(lines[pos]);
     return false;
   }
-  at += 1 + ints.lines;
-  if (at >= lines.size() || !parse_count_line(lines[at], &reals)) {
-    *err = where(name, at + 1) +
+  pos += 1 + ints.lines;
+  if (pos >= lines.size() || !parse_count_line(lines[pos], &reals)) {
+    *err = at(name, pos + 1) +
            "expected \"100 Real-header values follow on 17 lines, Format= "
            "(6F13.6)\", found " +
-           (at < lines.size() ? shown(lines[at]) : "the end of the file");
+           (pos < lines.size() ? shown(lines[pos]) : "the end of the file");
     return false;
   }
-  const std::size_t real_first = at + 1;
+  const std::size_t real_first = pos + 1;
   const FieldLayout real_layout = *parse_layout(reals.layout);
   std::vector<double> real_values;
   std::size_t real_line = real_first;
@@ -167,33 +169,33 @@ bool read_block(std::string_view name,
   }
   if (real_values.size() < kIntervalIndex ||
       !(real_values[kIntervalIndex - 1] > 0)) {
-    *err = where(name, real_first + (kIntervalIndex - 1) / static_cast<std::size_t>(real_layout.per_line) + 1) +
+    *err = at(name, real_first + (kIntervalIndex - 1) / static_cast<std::size_t>(real_layout.per_line) + 1) +
            "expected the sampling interval in seconds as real header value "
            "34, found none";
     return false;
   }
   c.interval = real_values[kIntervalIndex - 1];
-  at = real_first + reals.lines;
+  pos = real_first + reals.lines;
   // Comment lines.
-  if (at >= lines.size() || find_nocase(lines[at], "Comment") == std::string_view::npos) {
-    *err = where(name, at + 1) +
+  if (pos >= lines.size() || find_nocase(lines[pos], "Comment") == std::string_view::npos) {
+    *err = at(name, pos + 1) +
            "expected \"n Comment line(s) follow\", found " +
-           (at < lines.size() ? shown(lines[at]) : "the end of the file");
+           (pos < lines.size() ? shown(lines[pos]) : "the end of the file");
     return false;
   }
-  const auto comments = parse_integer(words(lines[at])[0]);
+  const auto comments = parse_integer(words(lines[pos])[0]);
   if (!comments || *comments < 0 || *comments > 100000) {
-    *err = where(name, at + 1) + "expected the number of comment lines, found " +
-           shown(lines[at]);
+    *err = at(name, pos + 1) + "expected the number of comment lines, found " +
+           shown(lines[pos]);
     return false;
   }
-  at += 1 + static_cast<std::size_t>(*comments);
+  pos += 1 + static_cast<std::size_t>(*comments);
 
   // Data blocks: acceleration is kept, any other is passed over.
   bool have_acceleration = false;
-  while (at < lines.size() &&
-         find_nocase(lines[at], "End-of-data") == std::string_view::npos) {
-    const std::string_view line = lines[at];
+  while (pos < lines.size() &&
+         find_nocase(lines[pos], "End-of-data") == std::string_view::npos) {
+    const std::string_view line = lines[pos];
     const std::vector<std::string_view> w = words(line);
     const auto n = w.empty() ? std::nullopt : parse_integer(w[0]);
     const std::size_t units = find_nocase(line, "units=");
@@ -210,7 +212,7 @@ bool read_block(std::string_view name,
             ? std::nullopt
             : parse_layout(line.substr(format + 7));
     if (!n || *n < 1 || !layout || unit.empty()) {
-      *err = where(name, at + 1) +
+      *err = at(name, pos + 1) +
              "expected \"13400 acceleration pts, approx 67 secs, units=g. "
              "(02)Format=(8f9.6)\", found " +
              shown(line);
@@ -220,7 +222,7 @@ bool read_block(std::string_view name,
     if (acceleration) {
       const std::optional<double> factor = unit_to_gal(unit);
       if (!factor) {
-        *err = where(name, at + 1) +
+        *err = at(name, pos + 1) +
                "expected an acceleration unit (g, cm/sec2, m/s2, ...) after "
                "units=, found " +
                shown(unit);
@@ -228,16 +230,16 @@ bool read_block(std::string_view name,
       }
       c.unit = unit;
       c.to_gal = *factor;
-      c.source_line = static_cast<int>(at + 2);
+      c.source_line = static_cast<int>(pos + 2);
     }
-    ++at;
+    ++pos;
     std::vector<double> values;
     if (n > static_cast<long long>(lines.size()) * layout->per_line) {
-      *err = where(name, at) + "expected " + std::to_string(*n) +
+      *err = at(name, pos) + "expected " + std::to_string(*n) +
              " samples, but the file is far too short to hold them";
       return false;
     }
-    if (!read_fixed_block(name, lines, &at, static_cast<std::size_t>(*n),
+    if (!read_fixed_block(name, lines, &pos, static_cast<std::size_t>(*n),
                           *layout, "sample", &values, err)) {
       return false;
     }
@@ -248,11 +250,11 @@ bool read_block(std::string_view name,
     }
   }
   if (!have_acceleration) {
-    *err = where(name, at + 1) +
+    *err = at(name, pos + 1) +
            "expected an acceleration data block in the channel that starts "
            "on line " +
            std::to_string(start + 1) + ", found " +
-           (at < lines.size() ? shown(lines[at]) : "the end of the file");
+           (pos < lines.size() ? shown(lines[pos]) : "the end of the file");
     return false;
   }
   if (real_values.size() >= kPeakIndex &&
@@ -262,8 +264,8 @@ bool read_block(std::string_view name,
         half_last_digit(header_field(lines, real_first, kPeakIndex, real_layout)) *
         c.to_gal;
   }
-  if (at < lines.size()) ++at;  // the End-of-data line
-  *i = at;
+  if (pos < lines.size()) ++pos;  // the End-of-data line
+  *i = pos;
   out->push_back(std::move(c));
   return true;
 }
@@ -272,7 +274,7 @@ bool read_block(std::string_view name,
 
 bool read_cosmos(std::string_view name, std::string_view text,
                  std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = text_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   std::size_t i = 0;
   const std::size_t before = out->size();
   while (i < lines.size()) {
@@ -283,7 +285,7 @@ bool read_cosmos(std::string_view name, std::string_view text,
     if (!read_block(name, lines, &i, out, err)) return false;
   }
   if (out->size() == before) {
-    *err = where(name, 1) + "expected a COSMOS channel block, found none";
+    *err = at(name, 1) + "expected a COSMOS channel block, found none";
     return false;
   }
   return true;

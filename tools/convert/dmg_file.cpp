@@ -15,6 +15,8 @@
 //
 // and state "Peak acceleration = 82.584 cm/sec/sec". The samples are read
 // by their columns: values such as "  1.171726-12.626200" run together.
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -24,9 +26,9 @@ namespace smproc::tools {
 namespace {
 
 std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t at = find_nocase(line, label);
-  return at == std::string_view::npos ? std::string_view()
-                                      : line.substr(at + label.size());
+  const std::size_t pos = find_nocase(line, label);
+  return pos == std::string_view::npos ? std::string_view()
+                                      : line.substr(pos + label.size());
 }
 
 std::string_view first_word(std::string_view s) {
@@ -85,13 +87,13 @@ bool read_block(std::string_view name,
   Channel c;
   c.source = std::string(name);
   c.format = "CSMIP/DMG";
-  std::size_t at = start;
+  std::size_t pos = start;
   std::optional<std::string_view> peak_text;  // in the block's unit
   std::string peak_unit;
   DataLine data;
   // The text and headers up to the first data count line.
-  for (; at < lines.size(); ++at) {
-    const std::string_view line = lines[at];
+  for (; pos < lines.size(); ++pos) {
+    const std::string_view line = lines[pos];
     if (parse_data_line(line, &data)) break;
     if (is_block_end(line)) break;
     if (c.start.empty()) {
@@ -146,16 +148,16 @@ bool read_block(std::string_view name,
       }
     }
   }
-  if (at >= lines.size() || is_block_end(lines[at])) {
-    *err = where(name, at + 1) +
+  if (pos >= lines.size() || is_block_end(lines[pos])) {
+    *err = at(name, pos + 1) +
            "expected the acceleration count line \"13400 Accelerogram points "
            "at 200 pts/sec in units of g. Format: (8f9.6)\", found " +
-           (at < lines.size() ? shown(lines[at]) : "the end of the file");
+           (pos < lines.size() ? shown(lines[pos]) : "the end of the file");
     return false;
   }
   const std::optional<Orientation> o = parse_orientation(c.name);
   if (c.station.empty() || !o) {
-    *err = where(name, start + 1) +
+    *err = at(name, start + 1) +
            "expected the station (\"Station No. 23837\") and the channel "
            "(\"Chan  1: 360 Deg\") in the block's text lines, found " +
            (c.station.empty() ? "no station" : "channel " + shown(c.name));
@@ -164,39 +166,39 @@ bool read_block(std::string_view name,
   c.vertical = o->vertical;
   c.azimuth = o->azimuth;
   bool have_acceleration = false;
-  while (at < lines.size() && !is_block_end(lines[at])) {
-    if (!parse_data_line(lines[at], &data)) {
-      *err = where(name, at + 1) +
+  while (pos < lines.size() && !is_block_end(lines[pos])) {
+    if (!parse_data_line(lines[pos], &data)) {
+      *err = at(name, pos + 1) +
              "expected a data count line such as \"15050 points of accel "
              "data equally spaced at .020 sec, in cm/sec2. (8f10.6)\" or the "
              "\"/&\" end of the channel, found " +
-             shown(lines[at]);
+             shown(lines[pos]);
       return false;
     }
-    const std::size_t count_line = at;
-    ++at;
+    const std::size_t count_line = pos;
+    ++pos;
     if (data.count > lines.size() * static_cast<std::size_t>(data.layout.per_line)) {
-      *err = where(name, count_line + 1) + "expected " +
+      *err = at(name, count_line + 1) + "expected " +
              std::to_string(data.count) +
              " samples, but the file is far too short to hold them";
       return false;
     }
     std::vector<double> values;
-    if (!read_fixed_block(name, lines, &at, data.count, data.layout, "sample",
+    if (!read_fixed_block(name, lines, &pos, data.count, data.layout, "sample",
                           &values, err)) {
       return false;
     }
     if (!data.acceleration || have_acceleration) continue;
     const std::optional<double> factor = unit_to_gal(data.unit);
     if (!factor) {
-      *err = where(name, count_line + 1) +
+      *err = at(name, count_line + 1) +
              "expected an acceleration unit (g, cm/sec2, ...) in the count "
              "line, found " +
              shown(data.unit);
       return false;
     }
     if (!(data.interval > 0)) {
-      *err = where(name, count_line + 1) +
+      *err = at(name, count_line + 1) +
              "expected the sampling rate (\"at 200 pts/sec\") or interval "
              "(\"equally spaced at .020 sec\"), found " +
              shown(lines[count_line]);
@@ -211,7 +213,7 @@ bool read_block(std::string_view name,
     for (double v : values) c.gal.push_back(v * c.to_gal);
   }
   if (!have_acceleration) {
-    *err = where(name, at + 1) +
+    *err = at(name, pos + 1) +
            "expected an acceleration block in the channel that starts on "
            "line " +
            std::to_string(start + 1) + ", found none";
@@ -223,8 +225,8 @@ bool read_block(std::string_view name,
       c.stated_peak_tolerance = half_last_digit(*peak_text) * *f;
     }
   }
-  if (at < lines.size()) ++at;  // the "/&" line
-  *i = at;
+  if (pos < lines.size()) ++pos;  // the "/&" line
+  *i = pos;
   out->push_back(std::move(c));
   return true;
 }
@@ -233,7 +235,7 @@ bool read_block(std::string_view name,
 
 bool read_dmg(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = text_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   const std::size_t before = out->size();
   std::size_t i = 0;
   while (i < lines.size()) {
@@ -244,7 +246,7 @@ bool read_dmg(std::string_view name, std::string_view text,
     if (!read_block(name, lines, &i, out, err)) return false;
   }
   if (out->size() == before) {
-    *err = where(name, 1) + "expected a DMG channel block, found none";
+    *err = at(name, 1) + "expected a DMG channel block, found none";
     return false;
   }
   return true;

@@ -15,6 +15,8 @@
 //   -0.000000
 #include <map>
 
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -24,7 +26,7 @@ namespace smproc::tools {
 
 bool read_esm(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = text_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   struct Value {
     std::string_view text;
     std::size_t line;
@@ -49,7 +51,7 @@ bool read_esm(std::string_view name, std::string_view text,
   };
   auto missing = [&](std::string_view key, std::string_view what) {
     const Value* v = get(key);
-    *err = where(name, v ? v->line : data_first + 1) + "expected \"" +
+    *err = at(name, v ? v->line : data_first + 1) + "expected \"" +
            std::string(key) + ": " + std::string(what) + "\", found " +
            (v ? shown(v->text) : std::string("no such header line"));
     return false;
@@ -115,18 +117,18 @@ bool read_esm(std::string_view name, std::string_view text,
     if (t.empty()) continue;
     const std::optional<double> v = parse_real(t);
     if (!v) {
-      *err = where(name, line + 1) + "expected a sample, found " + shown(t);
+      *err = at(name, line + 1) + "expected a sample, found " + shown(t);
       return false;
     }
     if (c.gal.size() == count) {
-      *err = where(name, line + 1) + "expected the end of the data after the " +
+      *err = at(name, line + 1) + "expected the end of the data after the " +
              std::to_string(count) + " samples of NDATA, found " + shown(t);
       return false;
     }
     c.gal.push_back(*v * c.to_gal);
   }
   if (c.gal.size() != count) {
-    *err = where(name, line + 1) + "expected " + std::to_string(count) +
+    *err = at(name, line + 1) + "expected " + std::to_string(count) +
            " samples (NDATA), found " + std::to_string(c.gal.size()) +
            " and the end of the file";
     return false;

@@ -15,6 +15,8 @@
 // acceleration, velocity and displacement, each as long as the points.
 // Values too long for their field lose the decimal point ("-11026") and
 // may run together ("0.00000-0.00000").
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -30,9 +32,9 @@ constexpr FieldLayout kLayout{10, 8};
 constexpr std::size_t kIntervalIndex = 26;  // 1-based real header value
 
 std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t at = find_nocase(line, label);
-  return at == std::string_view::npos ? std::string_view()
-                                      : trim(line.substr(at + label.size()));
+  const std::size_t pos = find_nocase(line, label);
+  return pos == std::string_view::npos ? std::string_view()
+                                      : trim(line.substr(pos + label.size()));
 }
 
 bool read_block(std::string_view name,
@@ -41,7 +43,7 @@ bool read_block(std::string_view name,
   const std::size_t s = *i;
   const std::size_t header_end = s + kTextLines + kIntegerLines + kRealLines;
   if (header_end > lines.size()) {
-    *err = where(name, lines.size() + 1) +
+    *err = at(name, lines.size() + 1) +
            "expected the 26 header lines of a GeoNet component block that "
            "starts on line " +
            std::to_string(s + 1) + ", found the end of the file";
@@ -49,7 +51,7 @@ bool read_block(std::string_view name,
   }
   const bool corrected = starts_with_nocase(lines[s], "Corrected accelerogram");
   if (!corrected && !starts_with_nocase(lines[s], "Uncorrected accelerogram")) {
-    *err = where(name, s + 1) +
+    *err = at(name, s + 1) +
            "expected \"Uncorrected accelerogram\" or \"Corrected "
            "accelerogram\", found " +
            shown(lines[s]);
@@ -61,7 +63,7 @@ bool read_block(std::string_view name,
   c.network = "NZ";
   const std::vector<std::string_view> site = words(lines[s + 1]);
   if (site.size() < 2 || site[0] != "Site") {
-    *err = where(name, s + 2) + "expected \"Site CODE ...\", found " +
+    *err = at(name, s + 2) + "expected \"Site CODE ...\", found " +
            shown(lines[s + 1]);
     return false;
   }
@@ -71,7 +73,7 @@ bool read_block(std::string_view name,
                                         ? std::string_view()
                                         : words(after(lines[s + 9], "Number of points"))[0]);
   if (!points || *points < 1) {
-    *err = where(name, s + 10) + "expected \"Number of points  N ...\", found " +
+    *err = at(name, s + 10) + "expected \"Number of points  N ...\", found " +
            shown(lines[s + 9]);
     return false;
   }
@@ -80,7 +82,7 @@ bool read_block(std::string_view name,
   if (!c.name.empty()) c.name = words(c.name)[0];
   const std::optional<Orientation> o = parse_orientation(c.name);
   if (!o) {
-    *err = where(name, s + 13) + "expected \"Component N28W\" (or Up), found " +
+    *err = at(name, s + 13) + "expected \"Component N28W\" (or Up), found " +
            shown(lines[s + 12]);
     return false;
   }
@@ -93,14 +95,15 @@ bool read_block(std::string_view name,
       peak.size() > 1 ? unit_to_gal(peak[1]) : std::nullopt;
   if (!starts_with_nocase(lines[s + 13], "Acceleration:") || !factor ||
       !parse_real(peak[0])) {
-    *err = where(name, s + 14) +
+    *err = at(name, s + 14) +
            "expected \"Acceleration:  Peak VALUE mm/s/s at ...\" (the unit of "
            "the data), found " +
            shown(lines[s + 13]);
     return false;
   }
+  const double peak_factor = factor.value_or(1.0);
   c.unit = peak[1];
-  c.to_gal = *factor;
+  c.to_gal = peak_factor;
   // V1A: "Raw readings in units of 1.00 mm/s/s".
   const std::vector<std::string_view> raw =
       words(after(lines[s + 10], "in units of"));
@@ -108,7 +111,7 @@ bool read_block(std::string_view name,
     const std::optional<double> scale = parse_real(raw[0]);
     const std::optional<double> raw_factor = unit_to_gal(raw[1]);
     if (!scale || !raw_factor || !(*scale > 0)) {
-      *err = where(name, s + 11) +
+      *err = at(name, s + 11) +
              "expected \"in units of SCALE UNIT\" with an acceleration unit, "
              "found " +
              shown(lines[s + 10]);
@@ -116,37 +119,37 @@ bool read_block(std::string_view name,
     }
     c.to_gal = *scale * *raw_factor;
   }
-  c.stated_peak = *parse_real(peak[0]) * *factor;
-  c.stated_peak_tolerance = half_last_digit(peak[0]) * *factor;
+  c.stated_peak = parse_real(peak[0]).value_or(0.0) * peak_factor;
+  c.stated_peak_tolerance = half_last_digit(peak[0]) * peak_factor;
 
-  std::size_t at = s + kTextLines + kIntegerLines;
+  std::size_t pos = s + kTextLines + kIntegerLines;
   std::vector<double> reals;
-  if (!read_fixed_block(name, lines, &at, kIntervalIndex, kLayout,
+  if (!read_fixed_block(name, lines, &pos, kIntervalIndex, kLayout,
                         "real header value", &reals, err)) {
     return false;
   }
   c.interval = reals[kIntervalIndex - 1];
   if (!(c.interval > 0)) {
-    *err = where(name, s + kTextLines + kIntegerLines + 3) +
+    *err = at(name, s + kTextLines + kIntegerLines + 3) +
            "expected the sampling interval as real header value 26, found " +
            std::to_string(c.interval);
     return false;
   }
-  at = header_end;
+  pos = header_end;
   const std::size_t blocks = corrected ? 3 : 1;
   if (n > lines.size() * 10) {
-    *err = where(name, s + 10) + "expected " + std::to_string(n) +
+    *err = at(name, s + 10) + "expected " + std::to_string(n) +
            " samples, but the file is far too short to hold them";
     return false;
   }
-  c.source_line = static_cast<int>(at + 1);
+  c.source_line = static_cast<int>(pos + 1);
   std::vector<double> values;
-  if (!read_fixed_block(name, lines, &at, n, kLayout, "sample", &values, err)) {
+  if (!read_fixed_block(name, lines, &pos, n, kLayout, "sample", &values, err)) {
     return false;
   }
   for (std::size_t b = 1; b < blocks; ++b) {
     std::vector<double> other;
-    if (!read_fixed_block(name, lines, &at, n, kLayout,
+    if (!read_fixed_block(name, lines, &pos, n, kLayout,
                           b == 1 ? "velocity value" : "displacement value",
                           &other, err)) {
       return false;
@@ -154,7 +157,7 @@ bool read_block(std::string_view name,
   }
   c.gal.reserve(values.size());
   for (double v : values) c.gal.push_back(v * c.to_gal);
-  *i = at;
+  *i = pos;
   out->push_back(std::move(c));
   return true;
 }
@@ -163,7 +166,7 @@ bool read_block(std::string_view name,
 
 bool read_geonet(std::string_view name, std::string_view text,
                  std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = text_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   const std::size_t before = out->size();
   std::size_t i = 0;
   while (i < lines.size()) {
@@ -174,7 +177,7 @@ bool read_geonet(std::string_view name, std::string_view text,
     if (!read_block(name, lines, &i, out, err)) return false;
   }
   if (out->size() == before) {
-    *err = where(name, 1) + "expected a GeoNet component block, found none";
+    *err = at(name, 1) + "expected a GeoNet component block, found none";
     return false;
   }
   return true;

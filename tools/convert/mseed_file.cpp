@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "convert/orientation.h"
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "convert/source_text.h"
 
 namespace smproc::tools {

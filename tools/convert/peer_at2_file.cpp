@@ -9,6 +9,8 @@
 // Line 2 is the event, its date, the station and the component; older
 // files write "NPTS=   7999, DT=   .0050 SEC,". The file states no start
 // time and no peak.
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -21,9 +23,9 @@ constexpr std::string_view kUnitsOf = "IN UNITS OF";
 
 // The number after `key` ("NPTS=") up to the next comma or blank.
 std::optional<double> value_after(std::string_view line, std::string_view key) {
-  const std::size_t at = find_nocase(line, key);
-  if (at == std::string_view::npos) return std::nullopt;
-  std::string_view rest = trim(line.substr(at + key.size()));
+  const std::size_t pos = find_nocase(line, key);
+  if (pos == std::string_view::npos) return std::nullopt;
+  std::string_view rest = trim(line.substr(pos + key.size()));
   rest = rest.substr(0, rest.find_first_of(", \t"));
   return parse_real(rest);
 }
@@ -32,9 +34,9 @@ std::optional<double> value_after(std::string_view line, std::string_view key) {
 
 bool read_peer_at2(std::string_view name, std::string_view text,
                    std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = text_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   if (lines.size() < 4) {
-    *err = where(name, lines.size() + 1) +
+    *err = at(name, lines.size() + 1) +
            "expected the 4 header lines of a PEER .AT2 file, found the end "
            "of the file";
     return false;
@@ -48,7 +50,7 @@ bool read_peer_at2(std::string_view name, std::string_view text,
   const std::size_t second =
       first == std::string_view::npos ? first : id_line.find(',', first + 1);
   if (second == std::string_view::npos || last <= second) {
-    *err = where(name, 2) +
+    *err = at(name, 2) +
            "expected \"EVENT, DATE, STATION, COMPONENT\", found " +
            shown(id_line);
     return false;
@@ -59,7 +61,7 @@ bool read_peer_at2(std::string_view name, std::string_view text,
   c.name = trim(id_line.substr(last + 1));
   const std::optional<Orientation> o = parse_orientation(c.name);
   if (!o || c.station.empty()) {
-    *err = where(name, 2) + "expected a station and a component such as 90 " +
+    *err = at(name, 2) + "expected a station and a component such as 90 " +
            "or 360 after the date, found " + shown(id_line);
     return false;
   }
@@ -73,7 +75,7 @@ bool read_peer_at2(std::string_view name, std::string_view text,
           ? std::nullopt
           : unit_to_gal(trim(unit_line.substr(units + kUnitsOf.size())));
   if (!starts_with_nocase(unit_line, "ACCELERATION") || !factor) {
-    *err = where(name, 3) +
+    *err = at(name, 3) +
            "expected \"ACCELERATION TIME SERIES IN UNITS OF G\" (or another "
            "acceleration unit), found " +
            shown(unit_line);
@@ -87,7 +89,7 @@ bool read_peer_at2(std::string_view name, std::string_view text,
   if (!npts || !dt || *npts < 1 || *npts != static_cast<double>(
                                                 static_cast<long long>(*npts)) ||
       !(*dt > 0)) {
-    *err = where(name, 4) + "expected \"NPTS= n, DT= seconds SEC\", found " +
+    *err = at(name, 4) + "expected \"NPTS= n, DT= seconds SEC\", found " +
            shown(lines[3]);
     return false;
   }
@@ -99,11 +101,11 @@ bool read_peer_at2(std::string_view name, std::string_view text,
     for (std::string_view word : words(lines[i])) {
       const std::optional<double> v = parse_real(word);
       if (!v) {
-        *err = where(name, i + 1) + "expected a sample, found " + shown(word);
+        *err = at(name, i + 1) + "expected a sample, found " + shown(word);
         return false;
       }
       if (c.gal.size() == n) {
-        *err = where(name, i + 1) + "expected the end of the data after the " +
+        *err = at(name, i + 1) + "expected the end of the data after the " +
                std::to_string(n) + " samples of NPTS, found " + shown(word);
         return false;
       }
@@ -111,7 +113,7 @@ bool read_peer_at2(std::string_view name, std::string_view text,
     }
   }
   if (c.gal.size() != n) {
-    *err = where(name, lines.size() + 1) + "expected " + std::to_string(n) +
+    *err = at(name, lines.size() + 1) + "expected " + std::to_string(n) +
            " samples (NPTS), found " + std::to_string(c.gal.size()) +
            " and the end of the file";
     return false;

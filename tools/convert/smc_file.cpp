@@ -14,6 +14,8 @@
 // I(17) is the number of samples, R(2) the samples per second, I(2..5) the
 // year, day of the year, hour and minute of the start. Corrected
 // acceleration is in cm/s^2; "pk" is its largest absolute value.
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -31,18 +33,18 @@ constexpr FieldLayout kDataLayout{8, 10};
 constexpr double kNullInteger = -32768;
 
 std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t at = find_nocase(line, label);
-  return at == std::string_view::npos ? std::string_view()
-                                      : trim(line.substr(at + label.size()));
+  const std::size_t pos = find_nocase(line, label);
+  return pos == std::string_view::npos ? std::string_view()
+                                      : trim(line.substr(pos + label.size()));
 }
 
 }  // namespace
 
 bool read_smc(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = text_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   if (lines.size() < kTextLines) {
-    *err = where(name, lines.size() + 1) +
+    *err = at(name, lines.size() + 1) +
            "expected the 11 text lines of an SMC file, found the end of the "
            "file";
     return false;
@@ -50,7 +52,7 @@ bool read_smc(std::string_view name, std::string_view text,
   const std::vector<std::string_view> kind = words(lines[0]);
   if (kind.size() < 3 || kind[0] != "2" || kind[1] != "CORRECTED" ||
       kind[2] != "ACCELEROGRAM") {
-    *err = where(name, 1) +
+    *err = at(name, 1) +
            "expected \"2 CORRECTED ACCELEROGRAM\" (acceleration in cm/s^2), "
            "found " +
            shown(lines[0]);
@@ -72,25 +74,25 @@ bool read_smc(std::string_view name, std::string_view text,
   c.station = station;
   const std::optional<Orientation> o = parse_orientation(c.name);
   if (c.station.empty() || !o) {
-    *err = where(name, 6) +
+    *err = at(name, 6) +
            "expected \"station = NAME component= 360\" (or up), found " +
            shown(lines[5]);
     return false;
   }
   c.vertical = o->vertical;
   c.azimuth = o->azimuth;
-  std::size_t at = kTextLines;
+  std::size_t pos = kTextLines;
   std::vector<double> ints, reals;
-  if (!read_fixed_block(name, lines, &at, kIntegers, kIntegerLayout,
+  if (!read_fixed_block(name, lines, &pos, kIntegers, kIntegerLayout,
                         "integer header value", &ints, err) ||
-      !read_fixed_block(name, lines, &at, kReals, kRealLayout,
+      !read_fixed_block(name, lines, &pos, kReals, kRealLayout,
                         "real header value", &reals, err)) {
     return false;
   }
   const double comments = ints[15], count = ints[16], rate = reals[1];
   if (comments < 0 || comments > 10000 || count < 1 ||
       count != static_cast<double>(static_cast<long long>(count))) {
-    *err = where(name, kTextLines + 2) +
+    *err = at(name, kTextLines + 2) +
            "expected the number of comment lines and samples as integer "
            "header values 16 and 17, found " +
            std::to_string(static_cast<long long>(comments)) + " and " +
@@ -98,7 +100,7 @@ bool read_smc(std::string_view name, std::string_view text,
     return false;
   }
   if (!(rate > 0) || rate > 1e6) {
-    *err = where(name, kTextLines + 7) +
+    *err = at(name, kTextLines + 7) +
            "expected the samples per second as real header value 2, found " +
            std::to_string(rate);
     return false;
@@ -106,16 +108,20 @@ bool read_smc(std::string_view name, std::string_view text,
   c.interval = 1.0 / rate;
   auto part = [&](std::size_t k, int width) {
     if (ints[k] == kNullInteger) return std::string("?");
-    std::string s = std::to_string(static_cast<long long>(ints[k]));
-    while (static_cast<int>(s.size()) < width) s.insert(0, "0");
+    const std::string digits = std::to_string(static_cast<long long>(ints[k]));
+    std::string s;
+    if (static_cast<int>(digits.size()) < width) {
+      s.assign(static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    s.append(digits);
     return s;
   };
   c.start = part(1, 4) + " day " + part(2, 3) + " " + part(3, 2) + ":" +
             part(4, 2) + (ints[5] == kNullInteger ? "" : ":" + part(5, 2));
-  at += static_cast<std::size_t>(comments);
-  for (std::size_t k = kTextLines + 16; k < at && k < lines.size(); ++k) {
+  pos += static_cast<std::size_t>(comments);
+  for (std::size_t k = kTextLines + 16; k < pos && k < lines.size(); ++k) {
     if (lines[k].empty() || lines[k][0] != '|') {
-      *err = where(name, k + 1) + "expected a comment line starting with \"|\" (" +
+      *err = at(name, k + 1) + "expected a comment line starting with \"|\" (" +
              std::to_string(static_cast<long long>(comments)) +
              " of them, integer header value 16), found " + shown(lines[k]);
       return false;
@@ -123,21 +129,21 @@ bool read_smc(std::string_view name, std::string_view text,
   }
   const auto n = static_cast<std::size_t>(count);
   if (n > lines.size() * 8) {
-    *err = where(name, kTextLines + 3) + "expected " + std::to_string(n) +
+    *err = at(name, kTextLines + 3) + "expected " + std::to_string(n) +
            " samples (integer header value 17), but the file is far too short "
            "to hold them";
     return false;
   }
-  c.source_line = static_cast<int>(at + 1);
-  if (!read_fixed_block(name, lines, &at, n, kDataLayout, "sample", &c.gal,
+  c.source_line = static_cast<int>(pos + 1);
+  if (!read_fixed_block(name, lines, &pos, n, kDataLayout, "sample", &c.gal,
                         err)) {
     return false;
   }
-  for (; at < lines.size(); ++at) {
-    if (!trim(lines[at]).empty()) {
-      *err = where(name, at + 1) + "expected the end of the file after the " +
+  for (; pos < lines.size(); ++pos) {
+    if (!trim(lines[pos]).empty()) {
+      *err = at(name, pos + 1) + "expected the end of the file after the " +
              std::to_string(n) + " samples (integer header value 17), found " +
-             shown(lines[at]);
+             shown(lines[pos]);
       return false;
     }
   }

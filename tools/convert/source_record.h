@@ -29,7 +29,13 @@ struct Channel {
   double interval = 0;            // seconds between samples
   std::string unit;               // the file's unit, as written: "g", "mm/s/s"
   double to_gal = 1;              // the factor that made gal of that unit
+  std::string unit_note;          // how the file's values became gal, when
+                                  // the unit alone does not say it
+  bool state_channel = true;      // name the channel in the header (not
+                                  // for K-NET, whose Dir. is the component)
   std::vector<double> gal;        // the samples in gal
+  std::vector<std::string> notes;  // what was done to it on the way: the
+                                   // header lines say so
 
   // The peak acceleration the file's own header states, in gal, and half a
   // unit of its last printed digit (in gal): the data's peak must lie within

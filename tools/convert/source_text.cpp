@@ -4,53 +4,28 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/message_parts.h"
+#include "common/number_text.h"
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "common/text.h"
 
 namespace smproc::tools {
 
-std::vector<std::string_view> text_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-std::string where(std::string_view name, std::size_t line) {
-  return std::string(name) + ":" + std::to_string(line) + ": ";
-}
-
 std::string shown(std::string_view s) {
   constexpr std::size_t kShown = 40;
-  std::string q = "\"";
-  for (std::size_t i = 0; i < s.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7f) {
-      q += s[i];
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      q += hex;
-    }
-  }
-  if (s.size() > kShown) q += "...";
-  return q + "\"";
+  return quoted(s, kShown);
+}
+
+std::string number_text(double v) {
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits, v);
+  return std::string(digits, result.ptr);
 }
 
 std::optional<double> parse_real(std::string_view s) {
-  s = trim(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') return std::nullopt;
   double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
-    return std::nullopt;
-  }
+  if (!parse_finite_number(trim(s), &v)) return std::nullopt;
   return v;
 }
 
@@ -111,7 +86,7 @@ bool read_fixed_block(std::string_view name,
   while (out->size() - first < count) {
     const std::size_t done = out->size() - first;
     if (*line >= lines.size()) {
-      *err = where(name, *line + 1) + "expected " + what + " " +
+      *err = at(name, *line + 1) + "expected " + what + " " +
              std::to_string(done + 1) + " of " + std::to_string(count) +
              ", found the end of the file";
       return false;
@@ -124,7 +99,7 @@ bool read_fixed_block(std::string_view name,
           col < text.size() ? text.substr(col, width) : std::string_view();
       const std::optional<double> v = parse_real(field);
       if (!v) {
-        *err = where(name, *line + 1) + "expected " + what + " " +
+        *err = at(name, *line + 1) + "expected " + what + " " +
                std::to_string(out->size() - first + 1) + " of " +
                std::to_string(count) + " in columns " +
                std::to_string(col + 1) + "-" + std::to_string(col + width) +

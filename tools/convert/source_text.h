@@ -13,16 +13,12 @@
 
 namespace smproc::tools {
 
-// The text split into lines without their line ends (LF or CR LF). A last
-// line end does not start another line.
-std::vector<std::string_view> text_lines(std::string_view text);
-
-// "name:line: " (line counted from 1).
-std::string where(std::string_view name, std::size_t line);
-
-// s in double quotes, cut after 40 characters, with bytes outside printable
-// ASCII shown as \xHH.
+// s in double quotes, cut after 40 characters: what a message shows of
+// the text it found.
 std::string shown(std::string_view s);
+
+// v with the fewest digits that read back as v: "0.005", "200", "9806.6".
+std::string number_text(double v);
 
 // A decimal number, possibly surrounded by blanks, with or without sign,
 // leading digit, decimal point or exponent. Nothing for anything else,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/lines.h"
+#include "common/message_parts.h"
 #include "convert/source_text.h"
 
 namespace smproc::tools {
@@ -39,14 +41,14 @@ bool parse_station_xml(std::string_view name, std::string_view text,
   const pugi::xml_parse_result result =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default);
   if (!result) {
-    *err = where(name, line_of(text, result.offset)) +
+    *err = at(name, line_of(text, result.offset)) +
            "expected well-formed StationXML, found an error: " +
            result.description();
     return false;
   }
   const pugi::xml_node root = doc.child("FDSNStationXML");
   if (!root) {
-    *err = where(name, 1) + "expected the root element <FDSNStationXML>";
+    *err = at(name, 1) + "expected the root element <FDSNStationXML>";
     return false;
   }
   for (pugi::xml_node net : root.children("Network")) {
