@@ -44,8 +44,9 @@ bool read_afad(std::string_view name, std::string_view text,
   for (; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const std::vector<std::string_view> w = words(line);
-    if (w.size() == 3 && !parse_real(w[0]) && parse_orientation(w[0]) && parse_orientation(w[1]) &&
-        parse_orientation(w[2]) && line.find(':') == std::string_view::npos) {
+    if (w.size() == 3 && !parse_real(w[0]) && parse_orientation(w[0]) &&
+        parse_orientation(w[1]) && parse_orientation(w[2]) &&
+        line.find(':') == std::string_view::npos) {
       break;  // the column titles
     }
     if (starts_with_nocase(line, "STATION ID")) c.station = value_of(line);
@@ -119,7 +120,8 @@ bool read_afad(std::string_view name, std::string_view text,
     const std::string label = "(" + std::string(titles[k]) + ")";
     const std::size_t pos = pga.find(label);
     if (pos != std::string_view::npos) {
-      const std::vector<std::string_view> w = words(pga.substr(pos + label.size()));
+      const std::vector<std::string_view> w =
+          words(pga.substr(pos + label.size()));
       if (!w.empty() && parse_real(w[0])) {
         channels[k].stated_peak = *parse_real(w[0]) * c.to_gal;
         channels[k].stated_peak_tolerance = half_last_digit(w[0]) * c.to_gal;

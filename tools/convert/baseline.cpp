@@ -32,7 +32,8 @@ void remove_baseline(const Baseline& b, double interval,
   std::size_t count = x.size();
   if (b.kind == BaselineKind::kPreEvent) {
     count = std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::round(b.seconds / interval)), 1, x.size());
+        static_cast<std::size_t>(std::round(b.seconds / interval)), 1,
+        x.size());
   }
   double sum = 0;
   for (std::size_t i = 0; i < count; ++i) sum += x[i];
@@ -42,12 +43,15 @@ void remove_baseline(const Baseline& b, double interval,
 
 std::string baseline_note(const Baseline& b) {
   switch (b.kind) {
-    case BaselineKind::kNone: return "";
-    case BaselineKind::kMean: return "baseline: whole-record mean removed";
+    case BaselineKind::kNone:
+      return "";
+    case BaselineKind::kMean:
+      return "baseline: whole-record mean removed";
     case BaselineKind::kPreEvent:
       return "baseline: mean of the first " + number_text(b.seconds) +
              " s removed";
-    case BaselineKind::kLinear: return "baseline: least-squares line removed";
+    case BaselineKind::kLinear:
+      return "baseline: least-squares line removed";
   }
   return "";
 }

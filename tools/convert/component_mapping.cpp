@@ -32,8 +32,8 @@ void state_horizontal(Channel* c, double wanted, const char* axis) {
     c->notes.push_back("from channel " + c->name +
                        " of unknown azimuth, taken as " + axis);
   } else if (std::abs(*c->azimuth - wanted) < 1e-9) {
-    c->notes.push_back("from channel " + c->name + " (" +
-                       degrees(*c->azimuth) + ")");
+    c->notes.push_back("from channel " + c->name + " (" + degrees(*c->azimuth) +
+                       ")");
   } else {
     c->notes.push_back("from channel " + c->name + " at azimuth " +
                        degrees(*c->azimuth) + ", not " + axis +
@@ -54,7 +54,8 @@ bool map_components(std::vector<Channel> channels,
     *err = "expected two horizontal channels and one vertical, found " +
            std::to_string(horizontals.size()) + " horizontal (" +
            list_of(horizontals) + ") and " + std::to_string(verticals.size()) +
-           " vertical" + (verticals.empty() ? "" : " (" + list_of(verticals) + ")");
+           " vertical" +
+           (verticals.empty() ? "" : " (" + list_of(verticals) + ")");
     return false;
   }
   if (verticals.empty() && !options.zero_vertical) {

@@ -15,7 +15,7 @@
 namespace smproc::tools {
 
 struct MappingOptions {
-  bool rotate = false;        // rotate the horizontals to north and east
+  bool rotate = false;         // rotate the horizontals to north and east
   bool zero_vertical = false;  // write a zero UD when there is no vertical
 };
 

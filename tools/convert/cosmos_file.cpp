@@ -69,7 +69,8 @@ std::string_view header_field(const std::vector<std::string_view>& lines,
                               std::size_t first, std::size_t index,
                               const FieldLayout& layout) {
   const std::size_t k = index - 1;
-  const std::size_t line = first + k / static_cast<std::size_t>(layout.per_line);
+  const std::size_t line =
+      first + k / static_cast<std::size_t>(layout.per_line);
   const std::size_t col = (k % static_cast<std::size_t>(layout.per_line)) *
                           static_cast<std::size_t>(layout.width);
   if (line >= lines.size() || col >= lines[line].size()) return {};
@@ -112,9 +113,10 @@ bool read_block(std::string_view name,
     return false;
   }
   // Station "Code:CE-23837", start time, channel.
-  const std::string_view code = words(after_label(lines[start + 4], "Code:", "\t")).empty()
-                                    ? std::string_view()
-                                    : words(after_label(lines[start + 4], "Code:", "\t"))[0];
+  const std::string_view code =
+      words(after_label(lines[start + 4], "Code:", "\t")).empty()
+          ? std::string_view()
+          : words(after_label(lines[start + 4], "Code:", "\t"))[0];
   const std::size_t dash = code.find('-');
   if (dash != std::string_view::npos) {
     c.network = code.substr(0, dash);
@@ -169,7 +171,10 @@ bool read_block(std::string_view name,
   }
   if (real_values.size() < kIntervalIndex ||
       !(real_values[kIntervalIndex - 1] > 0)) {
-    *err = at(name, real_first + (kIntervalIndex - 1) / static_cast<std::size_t>(real_layout.per_line) + 1) +
+    *err = at(name, real_first +
+                        (kIntervalIndex - 1) /
+                            static_cast<std::size_t>(real_layout.per_line) +
+                        1) +
            "expected the sampling interval in seconds as real header value "
            "34, found none";
     return false;
@@ -177,9 +182,9 @@ bool read_block(std::string_view name,
   c.interval = real_values[kIntervalIndex - 1];
   pos = real_first + reals.lines;
   // Comment lines.
-  if (pos >= lines.size() || find_nocase(lines[pos], "Comment") == std::string_view::npos) {
-    *err = at(name, pos + 1) +
-           "expected \"n Comment line(s) follow\", found " +
+  if (pos >= lines.size() ||
+      find_nocase(lines[pos], "Comment") == std::string_view::npos) {
+    *err = at(name, pos + 1) + "expected \"n Comment line(s) follow\", found " +
            (pos < lines.size() ? shown(lines[pos]) : "the end of the file");
     return false;
   }
@@ -218,7 +223,8 @@ bool read_block(std::string_view name,
              shown(line);
       return false;
     }
-    const bool acceleration = find_nocase(line, "accel") != std::string_view::npos;
+    const bool acceleration =
+        find_nocase(line, "accel") != std::string_view::npos;
     if (acceleration) {
       const std::optional<double> factor = unit_to_gal(unit);
       if (!factor) {
@@ -260,9 +266,9 @@ bool read_block(std::string_view name,
   if (real_values.size() >= kPeakIndex &&
       real_values[kPeakIndex - 1] != kUnknown) {
     c.stated_peak = real_values[kPeakIndex - 1] * c.to_gal;
-    c.stated_peak_tolerance =
-        half_last_digit(header_field(lines, real_first, kPeakIndex, real_layout)) *
-        c.to_gal;
+    c.stated_peak_tolerance = half_last_digit(header_field(
+                                  lines, real_first, kPeakIndex, real_layout)) *
+                              c.to_gal;
   }
   if (pos < lines.size()) ++pos;  // the End-of-data line
   *i = pos;

@@ -11,7 +11,8 @@
 // V2 blocks hold three data blocks, acceleration, velocity and
 // displacement, each after its own count line:
 //
-//    15050 points of accel data equally spaced at  .020 sec, in cm/sec2. (8f10.6)
+//    15050 points of accel data equally spaced at  .020 sec, in cm/sec2.
+//    (8f10.6)
 //
 // and state "Peak acceleration = 82.584 cm/sec/sec". The samples are read
 // by their columns: values such as "  1.171726-12.626200" run together.
@@ -28,7 +29,7 @@ namespace {
 std::string_view after(std::string_view line, std::string_view label) {
   const std::size_t pos = find_nocase(line, label);
   return pos == std::string_view::npos ? std::string_view()
-                                      : line.substr(pos + label.size());
+                                       : line.substr(pos + label.size());
 }
 
 std::string_view first_word(std::string_view s) {
@@ -45,7 +46,8 @@ struct DataLine {
 };
 
 // " 13400 Accelerogram points at 200 pts/sec in units of g.  Format: (8f9.6)"
-// " 15050 points of accel data equally spaced at  .020 sec, in cm/sec2. (8f10.6)"
+// " 15050 points of accel data equally spaced at  .020 sec, in cm/sec2.
+// (8f10.6)"
 bool parse_data_line(std::string_view line, DataLine* d) {
   const std::size_t open = line.rfind('(');
   const auto n = parse_integer(first_word(line));
@@ -102,8 +104,8 @@ bool read_block(std::string_view name,
     }
     if (c.name.empty()) {
       std::string_view ch = after(line, "Chan ");
-      if (const std::size_t colon = ch.find(':'); colon != std::string_view::npos &&
-                                                  colon < 6) {
+      if (const std::size_t colon = ch.find(':');
+          colon != std::string_view::npos && colon < 6) {
         ch = trim(ch.substr(colon + 1));
         const std::vector<std::string_view> w = words(ch);
         if (!w.empty()) {
@@ -123,7 +125,8 @@ bool read_block(std::string_view name,
       // "15481673.CI.WLT.--.HN": event, network, station, location, band.
       const std::string_view w = first_word(line);
       const std::size_t a = w.find('.');
-      const std::size_t b = a == std::string_view::npos ? a : w.find('.', a + 1);
+      const std::size_t b =
+          a == std::string_view::npos ? a : w.find('.', a + 1);
       if (b != std::string_view::npos && parse_integer(w.substr(0, a))) {
         c.network = w.substr(a + 1, b - a - 1);
         c.origin = "event " + std::string(w.substr(0, a));
@@ -135,7 +138,8 @@ bool read_block(std::string_view name,
     }
     if (!peak_text) {
       std::string_view p = after(line, "Peak acceleration =");
-      if (p.empty() && find_nocase(line, "Units of") != std::string_view::npos) {
+      if (p.empty() &&
+          find_nocase(line, "Units of") != std::string_view::npos) {
         p = after(line, "Max  =");
         if (p.empty()) p = after(line, "Max =");
       }
@@ -143,7 +147,8 @@ bool read_block(std::string_view name,
       if (w.size() > 1 && parse_real(w[0])) {
         peak_text = w[0];
         std::string_view u = w[1];
-        while (!u.empty() && (u.back() == ',' || u.back() == '.')) u.remove_suffix(1);
+        while (!u.empty() && (u.back() == ',' || u.back() == '.'))
+          u.remove_suffix(1);
         peak_unit = u;
       }
     }
@@ -177,7 +182,8 @@ bool read_block(std::string_view name,
     }
     const std::size_t count_line = pos;
     ++pos;
-    if (data.count > lines.size() * static_cast<std::size_t>(data.layout.per_line)) {
+    if (data.count >
+        lines.size() * static_cast<std::size_t>(data.layout.per_line)) {
       *err = at(name, count_line + 1) + "expected " +
              std::to_string(data.count) +
              " samples, but the file is far too short to hold them";

@@ -36,7 +36,9 @@ bool read_esm(std::string_view name, std::string_view text,
   for (; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const std::size_t colon = line.find(": ");
-    const std::size_t end_colon = line.size() && line.back() == ':' ? line.size() - 1 : std::string_view::npos;
+    const std::size_t end_colon = line.size() && line.back() == ':'
+                                      ? line.size() - 1
+                                      : std::string_view::npos;
     const std::size_t k = colon != std::string_view::npos ? colon : end_colon;
     if (k == std::string_view::npos || k == 0 ||
         line.substr(0, k).find(' ') != std::string_view::npos) {
@@ -70,7 +72,8 @@ bool read_esm(std::string_view name, std::string_view text,
   c.unit = units->text;
   c.to_gal = *factor;
   const Value* dt = get("SAMPLING_INTERVAL_S");
-  const std::optional<double> interval = dt ? parse_real(dt->text) : std::nullopt;
+  const std::optional<double> interval =
+      dt ? parse_real(dt->text) : std::nullopt;
   if (!interval || !(*interval > 0)) {
     return missing("SAMPLING_INTERVAL_S", "the interval in seconds");
   }

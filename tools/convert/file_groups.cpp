@@ -44,9 +44,14 @@ std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
     }
     if (forced) format = forced;
     if (!format) {
-      groups.push_back({"", {path}, {}, path + ":1: expected a record in one of the formats smconvert reads (" +
-                                            format_options() +
-                                            "), found none of them (--format names one)"});
+      groups.push_back(
+          {"",
+           {path},
+           {},
+           path +
+               ":1: expected a record in one of the formats smconvert reads (" +
+               format_options() +
+               "), found none of them (--format names one)"});
       continue;
     }
     records.push_back({path, std::move(bytes), *format});
@@ -64,7 +69,8 @@ std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
       auto [it, added] = index.emplace(key, groups.size());
       if (added) groups.push_back({station_label(c), {}, {}, ""});
       FileGroup& g = groups[it->second];
-      if (g.files.empty() || g.files.back() != r.path) g.files.push_back(r.path);
+      if (g.files.empty() || g.files.back() != r.path)
+        g.files.push_back(r.path);
       g.channels.push_back(std::move(c));
     }
   }
@@ -75,7 +81,8 @@ std::string folder_name(std::string_view station) {
   std::string s(station);
   for (char& c : s) {
     const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+                      (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                      c == '_';
     if (!keep) c = '_';
   }
   if (s.empty() || s == "." || s == "..") s = "record";

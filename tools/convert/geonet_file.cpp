@@ -34,7 +34,7 @@ constexpr std::size_t kIntervalIndex = 26;  // 1-based real header value
 std::string_view after(std::string_view line, std::string_view label) {
   const std::size_t pos = find_nocase(line, label);
   return pos == std::string_view::npos ? std::string_view()
-                                      : trim(line.substr(pos + label.size()));
+                                       : trim(line.substr(pos + label.size()));
 }
 
 bool read_block(std::string_view name,
@@ -69,9 +69,10 @@ bool read_block(std::string_view name,
   }
   c.station = site[1];
   c.origin = trim(lines[s + 7]);
-  const auto points = parse_integer(words(after(lines[s + 9], "Number of points")).empty()
-                                        ? std::string_view()
-                                        : words(after(lines[s + 9], "Number of points"))[0]);
+  const auto points =
+      parse_integer(words(after(lines[s + 9], "Number of points")).empty()
+                        ? std::string_view()
+                        : words(after(lines[s + 9], "Number of points"))[0]);
   if (!points || *points < 1) {
     *err = at(name, s + 10) + "expected \"Number of points  N ...\", found " +
            shown(lines[s + 9]);
@@ -144,7 +145,8 @@ bool read_block(std::string_view name,
   }
   c.source_line = static_cast<int>(pos + 1);
   std::vector<double> values;
-  if (!read_fixed_block(name, lines, &pos, n, kLayout, "sample", &values, err)) {
+  if (!read_fixed_block(name, lines, &pos, n, kLayout, "sample", &values,
+                        err)) {
     return false;
   }
   for (std::size_t b = 1; b < blocks; ++b) {

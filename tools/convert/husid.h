@@ -12,7 +12,8 @@ namespace smproc::tools {
 
 // cumulative[i] = sum over the three components of a[k]^2 for k < i; it has
 // one entry more than the components have samples.
-std::vector<double> husid_curve(const std::array<const std::vector<double>*, 3>& components);
+std::vector<double> husid_curve(
+    const std::array<const std::vector<double>*, 3>& components);
 
 // The first sample at which the curve reaches `fraction` of its total.
 std::size_t fraction_point(const std::vector<double>& cumulative,

@@ -235,7 +235,7 @@ bool parse_knet_file(std::string_view name, std::string_view text,
   if (h.sampling_hz != kSmprocRateHz && !options.allow_any_rate) {
     *err = at(name, kSamplingFreq + 1) + "sampling rate " + std::string(rate) +
            ", but smproc assumes " + std::to_string(kSmprocRateHz) +
-           "Hz (0.01 s); --allow-rate converts it anyway";
+           "Hz (0.01 s); smconvert resamples it";
     return false;
   }
   out->counts.clear();
@@ -274,7 +274,8 @@ Channel knet_channel(const KnetFile& file, std::string_view source,
   c.unit_note = "scale " + h.scale_text;
   c.state_channel = false;
   c.gal.reserve(file.counts.size());
-  for (std::int64_t count : file.counts) c.gal.push_back(count_to_gal(count, h));
+  for (std::int64_t count : file.counts)
+    c.gal.push_back(count_to_gal(count, h));
   return c;
 }
 

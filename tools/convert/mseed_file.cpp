@@ -5,9 +5,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "convert/orientation.h"
 #include "common/lines.h"
 #include "common/message_parts.h"
+#include "convert/orientation.h"
 #include "convert/source_text.h"
 
 namespace smproc::tools {
@@ -27,7 +27,8 @@ void keep_message(char* text) {
 
 void quiet_library() {
   static std::once_flag once;
-  std::call_once(once, [] { ms_loginit(keep_message, nullptr, keep_message, nullptr); });
+  std::call_once(
+      once, [] { ms_loginit(keep_message, nullptr, keep_message, nullptr); });
 }
 
 std::string record_at(std::string_view name, std::size_t record) {
@@ -49,8 +50,8 @@ bool looks_like_mseed(std::string_view bytes) {
          (bytes[7] == ' ' || bytes[7] == '\0');
 }
 
-bool read_mseed(std::string_view name, std::string_view bytes,
-                MseedTrace* out, std::string* err) {
+bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
+                std::string* err) {
   quiet_library();
   std::string buffer(bytes);  // the library wants to write to it
   MSTraceGroup* group = mst_initgroup(nullptr);
@@ -61,16 +62,16 @@ bool read_mseed(std::string_view name, std::string_view bytes,
     MSRecord* msr = nullptr;
     library_message.clear();
     const std::size_t left = buffer.size() - offset;
-    const int status =
-        msr_parse(buffer.data() + offset,
-                  static_cast<int>(std::min<std::size_t>(left, 1 << 30)), &msr,
-                  -1, 1, 0);
+    const int status = msr_parse(
+        buffer.data() + offset,
+        static_cast<int>(std::min<std::size_t>(left, 1 << 30)), &msr, -1, 1, 0);
     if (status != MS_NOERROR || msr == nullptr || msr->reclen <= 0) {
-      *err = record_at(name, record) + "expected a miniSEED data record at byte " +
+      *err = record_at(name, record) +
+             "expected a miniSEED data record at byte " +
              std::to_string(offset) + ", found " +
              (status > 0 ? "a record cut short by the end of the file"
-                         : library_message.empty() ? std::string("something else")
-                                                   : library_message);
+              : library_message.empty() ? std::string("something else")
+                                        : library_message);
       ok = false;
     } else if (msr->samprate <= 0 || !std::isfinite(msr->samprate)) {
       *err = record_at(name, record) + "expected a sampling rate above 0";
@@ -90,13 +91,15 @@ bool read_mseed(std::string_view name, std::string_view bytes,
     }
   }
   if (ok && group->numtraces == 0) {
-    *err = std::string(name) + ": expected miniSEED data records with samples, found none";
+    *err = std::string(name) +
+           ": expected miniSEED data records with samples, found none";
     ok = false;
   }
   if (ok && group->numtraces > 1) {
     const MSTrace* a = group->traces;
     const MSTrace* b = a->next;
-    *err = std::string(name) + ": expected one continuous trace of one channel, found " +
+    *err = std::string(name) +
+           ": expected one continuous trace of one channel, found " +
            std::to_string(group->numtraces) + " (" + a->network + "." +
            a->station + "." + a->location + "." + a->channel + " and " +
            b->network + "." + b->station + "." + b->location + "." +
@@ -115,9 +118,15 @@ bool read_mseed(std::string_view name, std::string_view bytes,
     out->counts.resize(static_cast<std::size_t>(t->numsamples));
     for (std::size_t i = 0; i < out->counts.size(); ++i) {
       switch (t->sampletype) {
-        case 'i': out->counts[i] = static_cast<int32_t*>(t->datasamples)[i]; break;
-        case 'f': out->counts[i] = static_cast<float*>(t->datasamples)[i]; break;
-        default: out->counts[i] = static_cast<double*>(t->datasamples)[i]; break;
+        case 'i':
+          out->counts[i] = static_cast<int32_t*>(t->datasamples)[i];
+          break;
+        case 'f':
+          out->counts[i] = static_cast<float*>(t->datasamples)[i];
+          break;
+        default:
+          out->counts[i] = static_cast<double*>(t->datasamples)[i];
+          break;
       }
     }
   }
@@ -135,8 +144,8 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
                  trace.channel, trace.start);
   if (e == nullptr) {
     *err = std::string(name) + ": record 1: expected the StationXML of " + id +
-           " at " + trace.start + " among the files (such as " +
-           trace.network + "." + trace.station +
+           " at " + trace.start + " among the files (such as " + trace.network +
+           "." + trace.station +
            ".xml): its sensitivity turns counts into acceleration; " +
            (metadata.empty() ? "no StationXML was given"
                              : "none of the StationXML files given has it");

@@ -27,8 +27,8 @@ bool looks_like_mseed(std::string_view bytes);
 // Reads every record of the file. One channel per file, without gaps or
 // overlaps: anything else is an error naming the record ("name: record 3:
 // ...").
-bool read_mseed(std::string_view name, std::string_view bytes,
-                MseedTrace* out, std::string* err);
+bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
+                std::string* err);
 
 // The trace in gal: counts / sensitivity, in the sensitivity's input unit
 // (an acceleration), with the azimuth and dip of the channel's epoch.

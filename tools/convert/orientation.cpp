@@ -52,11 +52,17 @@ std::optional<Orientation> parse_orientation(std::string_view name) {
   if (s.size() == 3 && s[0] >= 'a' && s[0] <= 'z' && s[1] >= 'a' &&
       s[1] <= 'z') {
     switch (s[2]) {
-      case 'z': return Orientation{true, std::nullopt};
-      case 'n': return horizontal(0);
-      case 'e': return horizontal(90);
-      case '1': case '2': return Orientation{false, std::nullopt};
-      default: return std::nullopt;
+      case 'z':
+        return Orientation{true, std::nullopt};
+      case 'n':
+        return horizontal(0);
+      case 'e':
+        return horizontal(90);
+      case '1':
+      case '2':
+        return Orientation{false, std::nullopt};
+      default:
+        return std::nullopt;
     }
   }
   for (std::string_view unit : {"degrees", "degree", "deg"}) {
@@ -80,17 +86,13 @@ std::optional<double> unit_to_gal(std::string_view unit) {
     double factor;
   };
   static constexpr std::array<Known, 21> kKnown = {{
-      {"g", kGravityGal},         {"gal", 1},
-      {"cm/s^2", 1},              {"cm/s2", 1},
-      {"cm/s/s", 1},              {"cm/s**2", 1},
-      {"cm/sec2", 1},             {"cm/sec/sec", 1},
-      {"cm/sec^2", 1},            {"cm/sec**2", 1},
-      {"mm/s^2", 0.1},            {"mm/s2", 0.1},
-      {"mm/s/s", 0.1},            {"mm/s**2", 0.1},
-      {"mm/sec/sec", 0.1},        {"m/s^2", 100},
-      {"m/s2", 100},              {"m/s/s", 100},
-      {"m/s**2", 100},            {"m/sec/sec", 100},
-      {"m/sec2", 100},
+      {"g", kGravityGal}, {"gal", 1},         {"cm/s^2", 1},
+      {"cm/s2", 1},       {"cm/s/s", 1},      {"cm/s**2", 1},
+      {"cm/sec2", 1},     {"cm/sec/sec", 1},  {"cm/sec^2", 1},
+      {"cm/sec**2", 1},   {"mm/s^2", 0.1},    {"mm/s2", 0.1},
+      {"mm/s/s", 0.1},    {"mm/s**2", 0.1},   {"mm/sec/sec", 0.1},
+      {"m/s^2", 100},     {"m/s2", 100},      {"m/s/s", 100},
+      {"m/s**2", 100},    {"m/sec/sec", 100}, {"m/sec2", 100},
   }};
   for (const Known& k : kKnown) {
     if (s == k.name) return k.factor;

@@ -86,8 +86,8 @@ bool read_peer_at2(std::string_view name, std::string_view text,
 
   const std::optional<double> npts = value_after(lines[3], "NPTS=");
   const std::optional<double> dt = value_after(lines[3], "DT=");
-  if (!npts || !dt || *npts < 1 || *npts != static_cast<double>(
-                                                static_cast<long long>(*npts)) ||
+  if (!npts || !dt || *npts < 1 ||
+      *npts != static_cast<double>(static_cast<long long>(*npts)) ||
       !(*dt > 0)) {
     *err = at(name, 4) + "expected \"NPTS= n, DT= seconds SEC\", found " +
            shown(lines[3]);

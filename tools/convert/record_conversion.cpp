@@ -18,8 +18,8 @@ std::string seconds(double s) {
 
 std::string too_long(std::size_t n) {
   const double rate = kRecordRateHz;
-  return "the record is " + seconds(static_cast<double>(n) / rate) +
-         " long, " + std::to_string(n) + " samples at 100 Hz, and smproc " +
+  return "the record is " + seconds(static_cast<double>(n) / rate) + " long, " +
+         std::to_string(n) + " samples at 100 Hz, and smproc " +
          "takes at most " + std::to_string(kMostSamples) + " (" +
          seconds(static_cast<double>(kMostSamples) / rate) +
          "); convert a part of it with --window START DURATION (seconds from "
@@ -64,15 +64,16 @@ bool convert_channels(std::vector<Channel> channels,
       return false;
     }
     window = w;
-    notes.push_back("window " + seconds(static_cast<double>(w.first) / kRecordRateHz) +
-                    " to " +
-                    seconds(static_cast<double>(w.first + w.count - 1) / kRecordRateHz) +
-                    " of the record (--window)");
+    notes.push_back(
+        "window " + seconds(static_cast<double>(w.first) / kRecordRateHz) +
+        " to " +
+        seconds(static_cast<double>(w.first + w.count - 1) / kRecordRateHz) +
+        " of the record (--window)");
   } else if (options.fit && n > kMostSamples) {
     window = fit_window({&c[0].gal, &c[1].gal, &c[2].gal}, kRecordRateHz);
     notes.push_back(
-        "window " + seconds(static_cast<double>(window->first) / kRecordRateHz) +
-        " to " +
+        "window " +
+        seconds(static_cast<double>(window->first) / kRecordRateHz) + " to " +
         seconds(static_cast<double>(window->first + window->count - 1) /
                 kRecordRateHz) +
         " of the record, the most Arias intensity (--fit)");
@@ -84,7 +85,8 @@ bool convert_channels(std::vector<Channel> channels,
     for (Channel& ch : c) {
       ch.gal = std::vector<double>(
           ch.gal.begin() + static_cast<std::ptrdiff_t>(window->first),
-          ch.gal.begin() + static_cast<std::ptrdiff_t>(window->first + window->count));
+          ch.gal.begin() +
+              static_cast<std::ptrdiff_t>(window->first + window->count));
     }
   }
   if (options.baseline.kind != BaselineKind::kNone) {

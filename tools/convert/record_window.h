@@ -33,8 +33,8 @@ bool window_of(double start, double duration, double rate, std::size_t n,
 // intensity of the three components, starting no later than kFitLeadSeconds
 // before the point where the intensity reaches 5 % of its total (or at the
 // first sample when that point is closer to the start).
-SampleWindow fit_window(const std::array<const std::vector<double>*, 3>& components,
-                        double rate);
+SampleWindow fit_window(
+    const std::array<const std::vector<double>*, 3>& components, double rate);
 
 }  // namespace smproc::tools
 

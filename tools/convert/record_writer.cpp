@@ -84,8 +84,7 @@ void remove_all(const std::array<fs::path, 3>& temps) {
 }  // namespace
 
 std::string format_record_text(const Channel& channel, Component c) {
-  const std::string source =
-      fs::path(channel.source).filename().string();
+  const std::string source = fs::path(channel.source).filename().string();
   std::string text = "Station " + station_label(channel) + " " +
                      std::string(component_name(c)) +
                      " component acceleration (gal) from " + source + " (" +

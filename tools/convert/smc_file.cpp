@@ -35,7 +35,7 @@ constexpr double kNullInteger = -32768;
 std::string_view after(std::string_view line, std::string_view label) {
   const std::size_t pos = find_nocase(line, label);
   return pos == std::string_view::npos ? std::string_view()
-                                      : trim(line.substr(pos + label.size()));
+                                       : trim(line.substr(pos + label.size()));
 }
 
 }  // namespace
@@ -67,9 +67,8 @@ bool read_smc(std::string_view name, std::string_view text,
   c.origin = trim(lines[3]);
   std::string_view station = after(lines[5], "station =");
   const std::size_t comp = find_nocase(station, "component=");
-  c.name = comp == std::string_view::npos
-               ? std::string_view()
-               : trim(station.substr(comp + 10));
+  c.name = comp == std::string_view::npos ? std::string_view()
+                                          : trim(station.substr(comp + 10));
   station = trim(station.substr(0, comp));
   c.station = station;
   const std::optional<Orientation> o = parse_orientation(c.name);

@@ -2,7 +2,6 @@
 // formats into the three record files smproc reads, at 100 samples per
 // second and at most 32768 samples, one folder per station.
 #include <CLI/CLI.hpp>
-
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -150,8 +149,8 @@ void report_written(const fs::path& dir, const ConvertedRecord& r) {
   if (r.samples % kSamplesPerLine != 0) {
     std::cerr << "smconvert: note: smproc reads samples five at a time and "
                  "will use the first "
-              << r.samples - r.samples % kSamplesPerLine << " of "
-              << r.samples << '\n';
+              << r.samples - r.samples % kSamplesPerLine << " of " << r.samples
+              << '\n';
   }
 }
 
@@ -251,12 +250,14 @@ int main(int argc, char** argv) {
       ->option_text("DIR");
   app.add_option("--format", o.format,
                  "Read every file as this format instead of telling it from "
-                 "the content: " + format_options())
+                 "the content: " +
+                     format_options())
       ->option_text("NAME");
   app.add_option("--window", o.window,
                  "Keep DURATION seconds from START seconds after the "
                  "record's first sample")
       ->expected(2)
+      ->allow_extra_args(false)
       ->option_text("START DURATION");
   app.add_flag("--fit", o.fit,
                "Keep the 327.68 s (32768 samples) holding the most Arias "
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
                  "Remove the whole-record mean, the mean of the first "
                  "SECONDS, or a least-squares line")
       ->expected(1, 2)
+      ->allow_extra_args(false)
       ->option_text("mean|pre-event SECONDS|linear");
   app.add_flag("--rotate", o.rotate,
                "Rotate horizontals of known azimuth to north and east");

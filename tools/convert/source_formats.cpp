@@ -110,14 +110,22 @@ bool read_source(std::string_view name, std::string_view bytes,
                  SourceFormat format, const std::vector<StationXml>& metadata,
                  std::vector<Channel>* out, std::string* err) {
   switch (format) {
-    case SourceFormat::kKnet: return read_knet_channel(name, bytes, out, err);
-    case SourceFormat::kPeerAt2: return read_peer_at2(name, bytes, out, err);
-    case SourceFormat::kCosmos: return read_cosmos(name, bytes, out, err);
-    case SourceFormat::kDmg: return read_dmg(name, bytes, out, err);
-    case SourceFormat::kAfad: return read_afad(name, bytes, out, err);
-    case SourceFormat::kGeonet: return read_geonet(name, bytes, out, err);
-    case SourceFormat::kSmc: return read_smc(name, bytes, out, err);
-    case SourceFormat::kEsm: return read_esm(name, bytes, out, err);
+    case SourceFormat::kKnet:
+      return read_knet_channel(name, bytes, out, err);
+    case SourceFormat::kPeerAt2:
+      return read_peer_at2(name, bytes, out, err);
+    case SourceFormat::kCosmos:
+      return read_cosmos(name, bytes, out, err);
+    case SourceFormat::kDmg:
+      return read_dmg(name, bytes, out, err);
+    case SourceFormat::kAfad:
+      return read_afad(name, bytes, out, err);
+    case SourceFormat::kGeonet:
+      return read_geonet(name, bytes, out, err);
+    case SourceFormat::kSmc:
+      return read_smc(name, bytes, out, err);
+    case SourceFormat::kEsm:
+      return read_esm(name, bytes, out, err);
     case SourceFormat::kMseed: {
       MseedTrace trace;
       Channel c;
@@ -128,7 +136,8 @@ bool read_source(std::string_view name, std::string_view bytes,
       out->push_back(std::move(c));
       return true;
     }
-    case SourceFormat::kStationXml: break;
+    case SourceFormat::kStationXml:
+      break;
   }
   *err = std::string(name) + ": a StationXML file holds no samples";
   return false;

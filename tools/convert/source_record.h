@@ -14,7 +14,7 @@ namespace smproc::tools {
 inline constexpr double kGravityGal = 980.665;
 
 struct Channel {
-  std::string source;  // the file it was read from (as named to the tool)
+  std::string source;   // the file it was read from (as named to the tool)
   int source_line = 0;  // the line of its first sample, for messages
   std::string format;   // "COSMOS V1", "GeoNet V2A", ...
   std::string network;  // "CI", "NZ", ...; may be empty
@@ -24,16 +24,16 @@ struct Channel {
   std::string start;    // the time of the first sample as written, or ""
   std::string name;     // the channel as written: "360 deg", "HNN", "N28W"
   bool vertical = false;
-  std::optional<double> azimuth;  // of a horizontal, degrees clockwise from
-                                  // north, when known
-  double interval = 0;            // seconds between samples
-  std::string unit;               // the file's unit, as written: "g", "mm/s/s"
-  double to_gal = 1;              // the factor that made gal of that unit
-  std::string unit_note;          // how the file's values became gal, when
-                                  // the unit alone does not say it
-  bool state_channel = true;      // name the channel in the header (not
-                                  // for K-NET, whose Dir. is the component)
-  std::vector<double> gal;        // the samples in gal
+  std::optional<double> azimuth;   // of a horizontal, degrees clockwise from
+                                   // north, when known
+  double interval = 0;             // seconds between samples
+  std::string unit;                // the file's unit, as written: "g", "mm/s/s"
+  double to_gal = 1;               // the factor that made gal of that unit
+  std::string unit_note;           // how the file's values became gal, when
+                                   // the unit alone does not say it
+  bool state_channel = true;       // name the channel in the header (not
+                                   // for K-NET, whose Dir. is the component)
+  std::vector<double> gal;         // the samples in gal
   std::vector<std::string> notes;  // what was done to it on the way: the
                                    // header lines say so
 

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/message_parts.h"
-#include "common/number_text.h"
 #include "common/lines.h"
 #include "common/message_parts.h"
+#include "common/number_text.h"
 #include "common/text.h"
 
 namespace smproc::tools {
@@ -128,7 +127,9 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 namespace {
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 }  // namespace
 
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {
@@ -153,13 +154,13 @@ double half_last_digit(std::string_view number) {
   const std::string_view mantissa = number.substr(0, e);
   int exponent = 0;
   if (e != std::string_view::npos) {
-    exponent = static_cast<int>(parse_integer(number.substr(e + 1)).value_or(0));
+    exponent =
+        static_cast<int>(parse_integer(number.substr(e + 1)).value_or(0));
   }
   const std::size_t point = mantissa.find('.');
-  const int decimals =
-      point == std::string_view::npos
-          ? 0
-          : static_cast<int>(mantissa.size() - point - 1);
+  const int decimals = point == std::string_view::npos
+                           ? 0
+                           : static_cast<int>(mantissa.size() - point - 1);
   return 0.5 * std::pow(10.0, exponent - decimals);
 }
 

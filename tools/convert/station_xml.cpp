@@ -1,8 +1,7 @@
 #include "convert/station_xml.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <pugixml.hpp>
 
 #include "common/lines.h"
 #include "common/message_parts.h"
@@ -14,8 +13,9 @@ namespace {
 std::size_t line_of(std::string_view text, std::ptrdiff_t offset) {
   if (offset < 0) return 1;
   const auto end = std::min(static_cast<std::size_t>(offset), text.size());
-  return 1 + static_cast<std::size_t>(
-                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+  return 1 + static_cast<std::size_t>(std::count(
+                 text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
+                 '\n'));
 }
 
 std::optional<double> number_of(const pugi::xml_node& node) {

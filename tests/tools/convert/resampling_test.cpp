@@ -90,7 +90,8 @@ TEST(ResamplingTest, NothingAboveTheNewNyquistFrequencyFoldsBack) {
   std::string err;
   ASSERT_TRUE(resample(in, rate, 100, &out, &err)) << err;
   double energy_in = 0, energy_out = 0;
-  for (std::size_t i = 400; i + 400 < in.size(); ++i) energy_in += in[i] * in[i];
+  for (std::size_t i = 400; i + 400 < in.size(); ++i)
+    energy_in += in[i] * in[i];
   for (std::size_t i = 200; i + 200 < out.size(); ++i) {
     energy_out += out[i] * out[i];
   }
@@ -134,7 +135,8 @@ constexpr LowPassedPeak kLowPassedPeaks[] = {
 };
 
 TEST(ResamplingTest, RealRecordsKeepTheirPeakAndItsTime) {
-  for (const char* folder : {"peer_at2", "cosmos_v1", "esm", "smc", "geonet_v1a"}) {
+  for (const char* folder :
+       {"peer_at2", "cosmos_v1", "esm", "smc", "geonet_v1a"}) {
     const std::vector<FileGroup> groups = group_files(files_in(folder), {});
     ASSERT_EQ(groups.size(), 1u) << folder;
     for (const Channel& c : groups[0].channels) {
@@ -152,7 +154,8 @@ TEST(ResamplingTest, RealRecordsKeepTheirPeakAndItsTime) {
       }
       EXPECT_NEAR(std::abs(out[j]), reference, 0.02 * reference);
       // Time of the peak, in 100 Hz samples.
-      EXPECT_LE(std::abs(static_cast<double>(j) - static_cast<double>(k) / 2), 1.0);
+      EXPECT_LE(std::abs(static_cast<double>(j) - static_cast<double>(k) / 2),
+                1.0);
     }
   }
 }
@@ -171,7 +174,8 @@ TEST(ResamplingTest, ARecordAt100HzIsCopiedValueForValue) {
     c.interval = 0.01;
     c.unit = "gal";
     for (int i = 0; i < 1000; ++i) {
-      c.gal.push_back(std::sin(0.37 * i + static_cast<double>(k)) / 3.0 + 1e-7 * i);
+      c.gal.push_back(std::sin(0.37 * i + static_cast<double>(k)) / 3.0 +
+                      1e-7 * i);
     }
   }
   ConvertedRecord record;
@@ -187,7 +191,8 @@ TEST(ResamplingTest, ARecordAt100HzIsCopiedValueForValue) {
         if (start == std::string_view::npos) break;
         rest.remove_prefix(start);
         double v = 0;
-        const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+        const auto r =
+            std::from_chars(rest.data(), rest.data() + rest.size(), v);
         values.push_back(v);
         rest.remove_prefix(static_cast<std::size_t>(r.ptr - rest.data()));
       }

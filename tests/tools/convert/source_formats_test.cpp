@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,7 +46,7 @@ double signed_peak(const std::vector<double>& x) {
 struct FormatCase {
   const char* folder;
   SourceFormat format;
-  std::vector<std::string> names;   // channel names, in file order
+  std::vector<std::string> names;    // channel names, in file order
   std::vector<std::size_t> samples;  // per channel
   double interval;
   const char* start;
@@ -59,28 +59,86 @@ struct FormatCase {
 
 TEST(SourceFormatsTest, EachSampleReadsAsItsHeaderSays) {
   const FormatCase cases[] = {
-      {"peer_at2", SourceFormat::kPeerAt2, {"90", "360"}, {16396, 16396},
-       0.005, "", "Anaheim - Lakeview & Riverdale", 0},
-      {"cosmos_v1", SourceFormat::kCosmos, {"360 deg", "Up", "90 deg"},
-       {13400, 13400, 13400}, 0.005, "8/29/2018, 02:33:  .0 UTC", "CE.23837",
+      {"peer_at2",
+       SourceFormat::kPeerAt2,
+       {"90", "360"},
+       {16396, 16396},
+       0.005,
+       "",
+       "Anaheim - Lakeview & Riverdale",
+       0},
+      {"cosmos_v1",
+       SourceFormat::kCosmos,
+       {"360 deg", "Up", "90 deg"},
+       {13400, 13400, 13400},
+       0.005,
+       "8/29/2018, 02:33:  .0 UTC",
+       "CE.23837",
        3},
-      {"dmg_v1", SourceFormat::kDmg, {"360 Deg", "Up", "90 Deg"},
-       {13400, 13400, 13400}, 0.005, "8/29/18, 02:33:  .0 UTC", "23837", 3},
-      {"dmg_v2", SourceFormat::kDmg, {"90 Deg", "360 Deg", "Up"},
-       {15050, 15029, 15050}, 0.02, "3/29/14, 04:09:34.0 UTC", "CI.WLT", 3},
-      {"afad", SourceFormat::kAfad, {"N-S", "E-W", "U-D"},
-       {37671, 37671, 37671}, 0.01, "20/07/2017 22:31:14.000000 (GMT)",
-       "TK.4304", 3},
-      {"geonet_v1a", SourceFormat::kGeonet, {"N28W", "S62W", "Up"},
-       {65536, 65536, 65536}, 0.005, "", "NZ.WTMC", 3, 0.05},
-      {"geonet_v2a", SourceFormat::kGeonet, {"S16W", "S74E", "Up"},
-       {5800, 5800, 5800}, 0.02, "", "NZ.WPWS", 3},
-      {"smc", SourceFormat::kSmc, {"360", "up", "270"}, {6001, 6002, 6004},
-       0.005, "1989 day 291 00:04", "San Francisco, 1295 Shafter, F", 3},
-      {"esm", SourceFormat::kEsm, {"HNE", "HNN", "HNZ"},
-       {13876, 13876, 13876}, 0.005, "20190728_160905.700", "HL.DLFA", 3},
-      {"mseed", SourceFormat::kMseed, {"HNE", "HNN", "HNZ"},
-       {39001, 39001, 39001}, 0.01, "2019-07-06T03:19:23.038300", "CI.CLC",
+      {"dmg_v1",
+       SourceFormat::kDmg,
+       {"360 Deg", "Up", "90 Deg"},
+       {13400, 13400, 13400},
+       0.005,
+       "8/29/18, 02:33:  .0 UTC",
+       "23837",
+       3},
+      {"dmg_v2",
+       SourceFormat::kDmg,
+       {"90 Deg", "360 Deg", "Up"},
+       {15050, 15029, 15050},
+       0.02,
+       "3/29/14, 04:09:34.0 UTC",
+       "CI.WLT",
+       3},
+      {"afad",
+       SourceFormat::kAfad,
+       {"N-S", "E-W", "U-D"},
+       {37671, 37671, 37671},
+       0.01,
+       "20/07/2017 22:31:14.000000 (GMT)",
+       "TK.4304",
+       3},
+      {"geonet_v1a",
+       SourceFormat::kGeonet,
+       {"N28W", "S62W", "Up"},
+       {65536, 65536, 65536},
+       0.005,
+       "",
+       "NZ.WTMC",
+       3,
+       0.05},
+      {"geonet_v2a",
+       SourceFormat::kGeonet,
+       {"S16W", "S74E", "Up"},
+       {5800, 5800, 5800},
+       0.02,
+       "",
+       "NZ.WPWS",
+       3},
+      {"smc",
+       SourceFormat::kSmc,
+       {"360", "up", "270"},
+       {6001, 6002, 6004},
+       0.005,
+       "1989 day 291 00:04",
+       "San Francisco, 1295 Shafter, F",
+       3},
+      {"esm",
+       SourceFormat::kEsm,
+       {"HNE", "HNN", "HNZ"},
+       {13876, 13876, 13876},
+       0.005,
+       "20190728_160905.700",
+       "HL.DLFA",
+       3},
+      {"mseed",
+       SourceFormat::kMseed,
+       {"HNE", "HNN", "HNZ"},
+       {39001, 39001, 39001},
+       0.01,
+       "2019-07-06T03:19:23.038300",
+       "CI.CLC",
        0},
   };
   for (const FormatCase& c : cases) {
@@ -127,10 +185,12 @@ TEST(SourceFormatsTest, EachSampleReadsAsItsHeaderSays) {
 // against values found by reading the numbers independently.
 TEST(SourceFormatsTest, UnitsBecomeGal) {
   auto channels_of = [](const std::string& folder) {
-    const std::vector<FileGroup> g = group_files(files_in(folder), std::nullopt);
+    const std::vector<FileGroup> g =
+        group_files(files_in(folder), std::nullopt);
     return g.at(0).channels;
   };
-  // AT2 in g: the 360 component peaks at -0.15980313 g at 27.905 s, sample 5581 from 0.
+  // AT2 in g: the 360 component peaks at -0.15980313 g at 27.905 s, sample 5581
+  // from 0.
   const std::vector<Channel> at2 = channels_of("peer_at2");
   EXPECT_NEAR(signed_peak(at2[1].gal), -0.15980313 * 980.665, 1e-6);
   EXPECT_EQ(at2[1].gal[5581], signed_peak(at2[1].gal));
