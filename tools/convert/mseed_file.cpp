@@ -122,7 +122,8 @@ bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
           out->counts[i] = static_cast<int32_t*>(t->datasamples)[i];
           break;
         case 'f':
-          out->counts[i] = static_cast<float*>(t->datasamples)[i];
+          out->counts[i] =
+              static_cast<double>(static_cast<float*>(t->datasamples)[i]);
           break;
         default:
           out->counts[i] = static_cast<double*>(t->datasamples)[i];
