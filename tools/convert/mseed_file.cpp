@@ -31,6 +31,50 @@ void quiet_library() {
       once, [] { ms_loginit(keep_message, nullptr, keep_message, nullptr); });
 }
 
+// What is wrong with a record whose header has been read (without its
+// data): a data offset outside the record, an encoding this program does
+// not read, or more samples than the record's data bytes can hold. The
+// library would decode such a record past the end of its bytes.
+std::string record_fault(const MSRecord* msr) {
+  const int offset = msr->fsdh == nullptr ? 0 : msr->fsdh->data_offset;
+  if (offset < 48 || offset >= msr->reclen) {
+    return "expected the data to start inside the record of " +
+           std::to_string(msr->reclen) + " bytes, found it at byte " +
+           std::to_string(offset);
+  }
+  const double bytes = msr->reclen - offset;
+  double most = 0;  // samples the data bytes can hold
+  switch (msr->encoding) {
+    case DE_INT16:
+      most = bytes / 2;
+      break;
+    case DE_INT32:
+    case DE_FLOAT32:
+      most = bytes / 4;
+      break;
+    case DE_FLOAT64:
+      most = bytes / 8;
+      break;
+    case DE_STEIM1:
+      most = std::floor(bytes / 64) * 60;
+      break;
+    case DE_STEIM2:
+      most = std::floor(bytes / 64) * 105;
+      break;
+    default:
+      return "expected samples encoded as 16- or 32-bit integers, floats "
+             "or Steim-1/2 frames, found encoding " +
+             std::to_string(msr->encoding);
+  }
+  if (static_cast<double>(msr->samplecnt) > most || msr->samplecnt < 0) {
+    return "expected at most " + std::to_string(static_cast<long long>(most)) +
+           " samples in the record's " +
+           std::to_string(static_cast<long long>(bytes)) +
+           " data bytes, found a count of " + std::to_string(msr->samplecnt);
+  }
+  return "";
+}
+
 std::string record_at(std::string_view name, std::size_t record) {
   return std::string(name) + ": record " + std::to_string(record) + ": ";
 }
@@ -62,10 +106,25 @@ bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
     MSRecord* msr = nullptr;
     library_message.clear();
     const std::size_t left = buffer.size() - offset;
-    const int status = msr_parse(
-        buffer.data() + offset,
-        static_cast<int>(std::min<std::size_t>(left, 1 << 30)), &msr, -1, 1, 0);
-    if (status != MS_NOERROR || msr == nullptr || msr->reclen <= 0) {
+    const int size = static_cast<int>(std::min<std::size_t>(left, 1 << 30));
+    // The header first; the data only once the header is sound.
+    int status = msr_parse(buffer.data() + offset, size, &msr, -1, 0, 0);
+    std::string fault;
+    if (status == MS_NOERROR && msr != nullptr && msr->reclen > 0) {
+      fault = msr->reclen > size
+                  ? "expected a record of " + std::to_string(msr->reclen) +
+                        " bytes, found the end of the file after " +
+                        std::to_string(size)
+                  : record_fault(msr);
+      if (fault.empty()) {
+        msr_free(&msr);
+        status = msr_parse(buffer.data() + offset, size, &msr, -1, 1, 0);
+      }
+    }
+    if (!fault.empty()) {
+      *err = record_at(name, record) + fault;
+      ok = false;
+    } else if (status != MS_NOERROR || msr == nullptr || msr->reclen <= 0) {
       *err = record_at(name, record) +
              "expected a miniSEED data record at byte " +
              std::to_string(offset) + ", found " +
@@ -157,7 +216,7 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
     *err = e->source + ": expected the <InstrumentSensitivity> of " + id +
            " with a value above 0 in counts per acceleration unit (such as "
            "M/S**2), found " +
-           (factor ? "the value " + std::to_string(e->sensitivity)
+           (factor ? "the value " + number_text(e->sensitivity)
                    : "the input unit " + shown(e->input_unit));
     return false;
   }
@@ -175,7 +234,7 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
   if (!c.vertical) c.azimuth = e->azimuth;
   if (!c.vertical && !c.azimuth && o) c.azimuth = o->azimuth;
   c.interval = 1.0 / trace.rate;
-  c.unit = "counts / " + std::to_string(e->sensitivity) + " " + e->input_unit;
+  c.unit = "counts / " + number_text(e->sensitivity) + " " + e->input_unit;
   c.to_gal = *factor / e->sensitivity;
   c.gal.reserve(trace.counts.size());
   for (double v : trace.counts) c.gal.push_back(v / e->sensitivity * *factor);

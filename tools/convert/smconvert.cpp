@@ -274,13 +274,24 @@ int main(int argc, char** argv) {
   app.add_option("--missing-vertical", o.missing_vertical,
                  "Convert a record of two horizontals with a UD of zeros")
       ->option_text("zero");
-  app.add_option("FILES", o.inputs, "The record files")->required();
+  app.add_option("FILES", o.inputs, "The record files");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "smconvert: " << e.what() << "\n\n" << app.help();
+    return 2;
+  }
+  // --baseline takes one word or two: a file after mean or linear is one of
+  // the FILES.
+  if (o.baseline.size() == 2 && o.baseline[0] != "pre-event") {
+    o.inputs.insert(o.inputs.begin(), o.baseline[1]);
+    o.baseline.pop_back();
+  }
+  if (o.inputs.empty()) {
+    std::cerr << "smconvert: FILES: expected the files of a record\n\n"
+              << app.help();
     return 2;
   }
   return run(o);
