@@ -202,7 +202,7 @@ bool read_block(std::string_view name,
          find_nocase(lines[pos], "End-of-data") == std::string_view::npos) {
     const std::string_view line = lines[pos];
     const std::vector<std::string_view> w = words(line);
-    const auto n = w.empty() ? std::nullopt : parse_integer(w[0]);
+    const long long n = w.empty() ? 0 : parse_integer(w[0]).value_or(0);
     const std::size_t units = find_nocase(line, "units=");
     const std::size_t format = find_nocase(line, "Format=");
     std::string unit;
@@ -216,7 +216,7 @@ bool read_block(std::string_view name,
         format == std::string_view::npos
             ? std::nullopt
             : parse_layout(line.substr(format + 7));
-    if (!n || *n < 1 || !layout || unit.empty()) {
+    if (n < 1 || !layout || unit.empty()) {
       *err = at(name, pos + 1) +
              "expected \"13400 acceleration pts, approx 67 secs, units=g. "
              "(02)Format=(8f9.6)\", found " +
@@ -240,12 +240,7 @@ bool read_block(std::string_view name,
     }
     ++pos;
     std::vector<double> values;
-    if (n > static_cast<long long>(lines.size()) * layout->per_line) {
-      *err = at(name, pos) + "expected " + std::to_string(*n) +
-             " samples, but the file is far too short to hold them";
-      return false;
-    }
-    if (!read_fixed_block(name, lines, &pos, static_cast<std::size_t>(*n),
+    if (!read_fixed_block(name, lines, &pos, static_cast<std::size_t>(n),
                           *layout, "sample", &values, err)) {
       return false;
     }

@@ -182,16 +182,10 @@ bool read_block(std::string_view name,
     }
     const std::size_t count_line = pos;
     ++pos;
-    if (data.count >
-        lines.size() * static_cast<std::size_t>(data.layout.per_line)) {
-      *err = at(name, count_line + 1) + "expected " +
-             std::to_string(data.count) +
-             " samples, but the file is far too short to hold them";
-      return false;
-    }
     std::vector<double> values;
-    if (!read_fixed_block(name, lines, &pos, data.count, data.layout, "sample",
-                          &values, err)) {
+    if (!read_fixed_block(name, lines, &pos, data.count, data.layout,
+                          data.acceleration ? "sample" : "value", &values,
+                          err)) {
       return false;
     }
     if (!data.acceleration || have_acceleration) continue;

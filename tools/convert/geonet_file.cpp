@@ -138,11 +138,6 @@ bool read_block(std::string_view name,
   }
   pos = header_end;
   const std::size_t blocks = corrected ? 3 : 1;
-  if (n > lines.size() * 10) {
-    *err = at(name, s + 10) + "expected " + std::to_string(n) +
-           " samples, but the file is far too short to hold them";
-    return false;
-  }
   c.source_line = static_cast<int>(pos + 1);
   std::vector<double> values;
   if (!read_fixed_block(name, lines, &pos, n, kLayout, "sample", &values,

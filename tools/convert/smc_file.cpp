@@ -127,12 +127,6 @@ bool read_smc(std::string_view name, std::string_view text,
     }
   }
   const auto n = static_cast<std::size_t>(count);
-  if (n > lines.size() * 8) {
-    *err = at(name, kTextLines + 3) + "expected " + std::to_string(n) +
-           " samples (integer header value 17), but the file is far too short "
-           "to hold them";
-    return false;
-  }
   c.source_line = static_cast<int>(pos + 1);
   if (!read_fixed_block(name, lines, &pos, n, kDataLayout, "sample", &c.gal,
                         err)) {
