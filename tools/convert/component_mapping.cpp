@@ -46,6 +46,17 @@ void state_horizontal(Channel* c, double wanted, const char* axis) {
 bool map_components(std::vector<Channel> channels,
                     const MappingOptions& options, std::array<Channel, 3>* out,
                     std::string* err) {
+  // The channels of one record start together.
+  for (std::size_t i = 1; i < channels.size(); ++i) {
+    const Channel& a = channels[0];
+    const Channel& b = channels[i];
+    if (!a.start.empty() && !b.start.empty() && a.start != b.start) {
+      *err = "expected channels that start at the same time, found " + a.start +
+             " (" + a.source + " " + a.name + ") and " + b.start + " (" +
+             b.source + " " + b.name + ")";
+      return false;
+    }
+  }
   std::vector<Channel> horizontals, verticals;
   for (Channel& c : channels) {
     (c.vertical ? verticals : horizontals).push_back(std::move(c));

@@ -98,6 +98,16 @@ TEST(RecordProcessingTest, RotationRecoversNorthAndEast) {
   EXPECT_EQ(kept[0].gal, std::vector<double>{2});
   EXPECT_EQ(kept[0].notes.at(0),
             "from channel N28W at azimuth 332 deg, not north: not rotated");
+  // Channels that start at different times are not one record.
+  Channel late = horizontal("E", 90, {1});
+  late.start = "2019-07-06T03:19:23.048300";
+  Channel early = horizontal("N", 0, {1});
+  early.start = "2019-07-06T03:19:23.038300";
+  EXPECT_FALSE(map_components({early, late, up}, {}, &kept, &err));
+  EXPECT_EQ(err,
+            "expected channels that start at the same time, found "
+            "2019-07-06T03:19:23.038300 (N N) and 2019-07-06T03:19:23.048300 "
+            "(E E)");
   // Unknown azimuths cannot be rotated.
   Channel h1 = horizontal("HN1", 0, {1});
   h1.azimuth.reset();
