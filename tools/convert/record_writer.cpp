@@ -21,6 +21,10 @@ namespace fs = std::filesystem;
 // up to 19 characters; a longer one is preceded by a single blank.
 constexpr std::size_t kSampleWidth = 20;
 
+// The most characters one sample can take: a blank and the longest
+// shortest-form double, "-2.2250738585072014e-308".
+constexpr std::size_t kLongestSample = 25;
+
 void append_sample(std::string* out, double v) {
   char digits[32];
   const auto result = std::to_chars(digits, digits + sizeof digits, v);
@@ -110,7 +114,7 @@ std::string format_record_text(const Channel& channel, Component c) {
   }
   text += '\n';
   const std::vector<double>& x = channel.gal;
-  text.reserve(text.size() + x.size() * kSampleWidth +
+  text.reserve(text.size() + x.size() * kLongestSample +
                x.size() / kSamplesPerLine + 1);
   for (std::size_t i = 0; i < x.size(); ++i) {
     append_sample(&text, x[i]);
