@@ -120,6 +120,34 @@ TEST(SmconvertFormatsTest, LongRecordsAreRefusedThenConvertedByWindowOrFit) {
   }
 }
 
+TEST(SmconvertFormatsTest, EveryFormatConvertsAndRunsThroughSmproc) {
+  const struct {
+    const char* folder;
+    std::size_t samples;  // per component at 100 Hz
+  } cases[] = {
+      {"peer_at2", 8198},    {"cosmos_v1", 6700}, {"dmg_v1", 6700},
+      {"dmg_v2", 30057},     {"afad", 32768},     {"geonet_v1a", 32768},
+      {"geonet_v2a", 11599}, {"smc", 3001},       {"esm", 6938},
+      {"mseed", 32768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ScratchDir scratch;
+    const ProcessResult r =
+        smconvert(plus({"-o", "rec", "--fit", "--missing-vertical", "zero"},
+                       files_in(c.folder)),
+                  scratch.path());
+    ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
+    for (const char* comp : {"NS", "EW", "UD"}) {
+      EXPECT_EQ(samples_in(read_file(scratch.path() / "rec" /
+                                     (std::string("qm_velard") + comp))),
+                c.samples)
+          << comp;
+    }
+    expect_smproc_runs_to_the_end(scratch.path() / "rec");
+  }
+}
+
 std::string slurp(const fs::path& p) { return read_file(p); }
 
 // Replaces the first `from` in text by `to`.
