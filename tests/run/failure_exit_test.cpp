@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "spectral/complex.h"
+#include "layout/record_files.h"
 #include "support/process.h"
 
 namespace smproc {
@@ -217,6 +217,7 @@ TEST(CommandLineTest, OptionsStartNoRun) {
   };
   const Case cases[] = {
       {{"--help"}, "exit 0", "Usage: smproc"},
+      {{"-h"}, "exit 0", "Usage: smproc"},
       {{"--version"}, "exit 0", std::string("smproc ") + SMPROC_VERSION + "\n"},
       {{"--bogus"}, "exit 2", "Usage: smproc"},
       {{"wave.csv"}, "exit 2", "Usage: smproc"},

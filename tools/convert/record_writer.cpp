@@ -115,10 +115,11 @@ std::string format_record_text(const Channel& channel, Component c) {
   text += '\n';
   const std::vector<double>& x = channel.gal;
   text.reserve(text.size() + x.size() * kLongestSample +
-               x.size() / kSamplesPerLine + 1);
+               x.size() / smproc::kValuesPerLine + 1);
   for (std::size_t i = 0; i < x.size(); ++i) {
     append_sample(&text, x[i]);
-    if ((i + 1) % kSamplesPerLine == 0 || i + 1 == x.size()) text += '\n';
+    if ((i + 1) % smproc::kValuesPerLine == 0 || i + 1 == x.size())
+      text += '\n';
   }
   return text;
 }

@@ -21,15 +21,9 @@
 
 #include "convert/knet_file.h"
 #include "convert/source_record.h"
+#include "layout/record_files.h"
 
 namespace smproc::tools {
-
-// The file names smproc reads, NS, EW, UD.
-inline constexpr std::array<std::string_view, 3> kRecordFileNames = {
-    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
-
-// Samples on one line of a record file.
-inline constexpr int kSamplesPerLine = 5;
 
 // The whole text of the record file of component `c` holding `channel`
 // (at 100 Hz, in gal). Line 1 names station, component, unit, source file

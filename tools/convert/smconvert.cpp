@@ -146,11 +146,11 @@ void report_written(const fs::path& dir, const ConvertedRecord& r) {
             << " samples at 100 Hz";
   for (const std::string& note : r.notes) std::cout << "; " << note;
   std::cout << " -> " << (dir / "qm_velard{NS,EW,UD}").string() << '\n';
-  if (r.samples % kSamplesPerLine != 0) {
+  if (r.samples % smproc::kValuesPerLine != 0) {
     std::cerr << "smconvert: note: smproc reads samples five at a time and "
                  "will use the first "
-              << r.samples - r.samples % kSamplesPerLine << " of " << r.samples
-              << '\n';
+              << r.samples - r.samples % smproc::kValuesPerLine << " of "
+              << r.samples << '\n';
   }
 }
 

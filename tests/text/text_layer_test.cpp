@@ -1,0 +1,304 @@
+// Tests of the text layer driven in-process: the open semantics and close
+// rule on real files, the failure reports of console reads and opens, and a
+// console read from a real pipe.
+#include "text/text_layer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+
+namespace smproc {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::InScratchDir;
+using testing::read_file;
+using testing::ScratchDir;
+using testing::write_file;
+
+using Lines = std::vector<std::string>;
+
+// A text layer over console input held in memory, console output and
+// error collected in strings.
+struct Layer {
+  explicit Layer(std::string_view console_text = "") : in(console_text) {}
+
+  MemorySource in;
+  StringSink out;
+  StringSink err;
+  TextLayer io{in, out, err};
+};
+
+// The failure that f throws, or nothing (and a test failure) when it throws
+// none.
+template <typename F>
+std::optional<Failure> failure_of(F&& f) {
+  try {
+    f();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "no Failure was thrown";
+  return std::nullopt;
+}
+
+template <typename F>
+Lines report_of(F&& f) {
+  const std::optional<Failure> failure = failure_of(f);
+  return failure ? failure->lines() : Lines{};
+}
+
+// A name as the program holds it: padded with blanks to 30 characters.
+std::string field30(std::string_view name) {
+  std::string padded(name);
+  padded.resize(30, ' ');
+  return padded;
+}
+
+int read_integer(TextLayer& io) {
+  int value = -999;
+  const std::array<ReadTarget, 1> targets{ReadTarget::of(value)};
+  io.read(Unit::kConsoleIn, targets, false);
+  return value;
+}
+
+constexpr const char* kLatelyReading =
+    "lately reading sequential formatted external IO";
+constexpr const char* kLatelyWriting =
+    "lately writing sequential formatted external IO";
+
+// --- Open semantics and close rule -----------------------------------------
+
+TEST(TextLayerOpenTest, OutputFileHoldsExactlyWhatWasWritten) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> before;  // nothing: the file is missing
+    const char* line;                   // a text item, or none
+    std::string after;
+  };
+  const Case cases[] = {
+      {"existing longer file cut at close", std::string(300, '#') + "\r\n",
+       "time(s)", " time(s)\r\n"},
+      {"existing shorter file overwritten", "ab", "time(s),NS,EW,UD",
+       " time(s),NS,EW,UD\r\n"},
+      {"missing file created", std::nullopt, "time(s)", " time(s)\r\n"},
+      {"missing file created empty", std::nullopt, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    InScratchDir scratch;
+    if (c.before) write_file("out.csv", *c.before);
+    {
+      Layer layer;
+      layer.io.open(Unit::kRecord, field30("out.csv"));
+      if (c.line != nullptr) {
+        ListLine line;
+        line.text(c.line);
+        layer.io.write_line(Unit::kRecord, line);
+      }
+      layer.io.close(Unit::kRecord);
+    }
+    ASSERT_TRUE(fs::is_regular_file("out.csv")) << c.label;
+    EXPECT_EQ(read_file("out.csv"), c.after) << c.label;
+  }
+}
+
+TEST(TextLayerOpenTest, RowsAfterTheHeadingAreCutToo) {
+  InScratchDir scratch;
+  write_file("amp3.csv", std::string(1000, 'x'));
+  Layer layer;
+  layer.io.open(Unit::kSpectrum, "amp3.csv");
+  ListLine heading;
+  heading.text("frequency(Hz),").real(0.0);
+  layer.io.write_line(Unit::kSpectrum, heading);
+  layer.io.write_rows(Unit::kSpectrum, "row 1\r\nrow 2\r\n", "(rows)");
+  layer.io.close(Unit::kSpectrum);
+  EXPECT_EQ(read_file("amp3.csv"), " frequency(Hz),  0.\r\nrow 1\r\nrow 2\r\n");
+}
+
+TEST(TextLayerOpenTest, FileOnlyReadIsLeftUnchanged) {
+  InScratchDir scratch;
+  const std::string content =
+      "Header one\r\nsecond header\r\n1 2 3 4 5\r\n6 7 8 9 10\r\n";
+  write_file("qm_velardNS", content);
+  {
+    Layer layer;
+    layer.io.open(Unit::kRecord, field30("qm_velardNS"));
+    std::string head(40, ' ');
+    const std::array<ReadTarget, 1> header{ReadTarget::of(head, 40)};
+    EXPECT_TRUE(layer.io.read(Unit::kRecord, header, false));
+    std::string expected = "Header";
+    expected.resize(40, ' ');
+    EXPECT_EQ(head, expected);
+    // Closed in the middle of the file: nothing may be cut.
+    layer.io.close(Unit::kRecord);
+  }
+  EXPECT_EQ(fs::file_size("qm_velardNS"), content.size());
+  EXPECT_EQ(read_file("qm_velardNS"), content);
+}
+
+TEST(TextLayerOpenTest, BlankNameIsRefused) {
+  InScratchDir scratch;
+  // Worked example 6: an empty line at the name prompt.
+  Layer layer("\n");
+  const std::string name = layer.io.read_name_field();
+  EXPECT_EQ(name, std::string(30, ' '));
+  EXPECT_EQ(report_of([&] { layer.io.open(Unit::kRecord, name); }),
+            (Lines{"open: null file name", "apparent state: unit 11 named ",
+                   kLatelyReading}));
+  EXPECT_TRUE(fs::is_empty(fs::current_path()));
+}
+
+TEST(TextLayerOpenTest, PathThroughRegularFileIsRefused) {
+  InScratchDir scratch;
+  write_file("file", "x");
+  Layer layer;
+  // Opening leaves the direction and the layout of the last transfer (this
+  // console line) as they are.
+  ListLine line;
+  line.text("before");
+  layer.io.write_line(Unit::kConsoleOut, line);
+  EXPECT_EQ(
+      report_of([&] { layer.io.open(Unit::kRecord, field30("file/x")); }),
+      (Lines{"open: Not a directory", "apparent state: unit 11 named file/x",
+             "last format: list io", kLatelyWriting}));
+  EXPECT_EQ(layer.out.text(), " before\r\n");
+}
+
+TEST(TextLayerOpenTest, HeadingWriteToDirectoryFails) {
+  InScratchDir scratch;
+  fs::create_directory("amp3.csv");
+  Layer layer;
+  // A directory opens for reading only; the first write then fails.
+  layer.io.open(Unit::kSpectrum, "amp3.csv");
+  const std::optional<Failure> failure = failure_of([&] {
+    ListLine heading;
+    heading.text("frequency(Hz),").real(0.0);
+    layer.io.write_line(Unit::kSpectrum, heading);
+  });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->lines(), (Lines{"list output start: can't write file",
+                                     "apparent state: unit 10 named amp3.csv",
+                                     "last format: list io", kLatelyWriting}));
+
+  layer.io.report_failure(*failure);
+  EXPECT_EQ(layer.err.text(),
+            "list output start: can't write file\r\n"
+            "apparent state: unit 10 named amp3.csv\r\n"
+            "last format: list io\r\n"
+            "lately writing sequential formatted external IO\r\n");
+  EXPECT_TRUE(fs::is_directory("amp3.csv"));
+  EXPECT_TRUE(fs::is_empty("amp3.csv"));
+}
+
+// --- Console reads -----------------------------------------------------------
+
+TEST(TextLayerConsoleTest, IntegerQuestionFailureReports) {
+  struct Case {
+    const char* input;
+    int good_reads;  // single-integer reads that succeed first
+    const char* first_line;
+  };
+  const Case cases[] = {
+      // The worked examples.
+      {"y\n", 0, "invalid number: incomprehensible list input"},
+      {"1.5\n", 0, "invalid integer: read unexpected character"},
+      {"", 0, "list in: end of file"},
+      // Blank lines are passed over before the end is met.
+      {"\n \t\r\n", 0, "list in: end of file"},
+      // The end met after a complete line: while a value is needed.
+      {"1\n", 1, "list in: end of file"},
+      // The end met right after the value or while skipping the rest of
+      // the line: the next read meets it at its start.
+      {"1", 1, "read start: end of file"},
+      {"1 x", 1, "read start: end of file"},
+  };
+  for (const Case& c : cases) {
+    Layer layer(c.input);
+    for (int i = 0; i < c.good_reads; ++i) {
+      EXPECT_EQ(read_integer(layer.io), 1) << c.input;
+    }
+    EXPECT_EQ(report_of([&] { read_integer(layer.io); }),
+              (Lines{c.first_line, "apparent state: unit 5 (unnamed)",
+                     "last format: list io", kLatelyReading}))
+        << "input \"" << c.input << "\"";
+  }
+}
+
+TEST(TextLayerConsoleTest, ReadWithoutTargetsReturnsAtTheEnd) {
+  // The final read of the run: the end met while skipping is no failure,
+  // but a read after it meets the end at its start.
+  Layer layer("1\n");
+  EXPECT_EQ(read_integer(layer.io), 1);
+  EXPECT_TRUE(layer.io.read(Unit::kConsoleIn, {}, false));
+  EXPECT_EQ(
+      report_of([&] { layer.io.read(Unit::kConsoleIn, {}, false); }),
+      (Lines{"read start: end of file", "apparent state: unit 5 (unnamed)",
+             "last format: list io", kLatelyReading}));
+}
+
+TEST(TextLayerConsoleTest, NameFieldReports) {
+  struct Case {
+    const char* input;
+    int good_reads;  // single-integer reads before the name field
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {"wave.csv", 0, "fmt: end of file"},
+      {"", 0, "fmt: end of file"},
+      {"1", 1, "read start: end of file"},
+  };
+  for (const Case& c : cases) {
+    Layer layer(c.input);
+    for (int i = 0; i < c.good_reads; ++i) read_integer(layer.io);
+    EXPECT_EQ(report_of([&] { layer.io.read_name_field(); }),
+              (Lines{c.first_line, "apparent state: unit 5 (unnamed)",
+                     "last format: (A30)", kLatelyReading}))
+        << "input \"" << c.input << "\"";
+  }
+}
+
+TEST(TextLayerConsoleTest, NameFieldOfThirtyCharactersWithoutLineEnd) {
+  // The name is used; the next read meets the end at its start, and the
+  // name field's layout is no longer current.
+  Layer layer("  thirty-one-character-name.csv");
+  EXPECT_EQ(layer.io.read_name_field(), "  thirty-one-character-name.cs");
+  EXPECT_EQ(
+      report_of([&] { layer.io.read(Unit::kConsoleIn, {}, false); }),
+      (Lines{"read start: end of file", "apparent state: unit 5 (unnamed)",
+             "last format: list io", kLatelyReading}));
+}
+
+TEST(TextLayerConsoleTest, ReadFromPipe) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  // The answer arrives in two pieces, the line end in the second.
+  std::thread writer([fd = fds[1]] {
+    EXPECT_EQ(::write(fd, "\n  4", 4), 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(::write(fd, "2 7\r\n", 5), 5);
+    ::close(fd);
+  });
+  FdSource in(fds[0]);
+  StringSink out, err;
+  {
+    TextLayer io(in, out, err);
+    EXPECT_EQ(read_integer(io), 42);
+    EXPECT_EQ(report_of([&] { read_integer(io); }),
+              (Lines{"list in: end of file", "apparent state: unit 5 (unnamed)",
+                     "last format: list io", kLatelyReading}));
+  }
+  writer.join();
+  ::close(fds[0]);
+}
+
+}  // namespace
+}  // namespace smproc
