@@ -86,15 +86,15 @@ bool read_peer_at2(std::string_view name, std::string_view text,
 
   const std::optional<double> npts = value_after(lines[3], "NPTS=");
   const std::optional<double> dt = value_after(lines[3], "DT=");
-  if (!npts || !dt || *npts < 1 ||
-      *npts != static_cast<double>(static_cast<long long>(*npts)) ||
-      !(*dt > 0)) {
+  const std::optional<std::size_t> count =
+      npts ? whole_count(*npts) : std::nullopt;
+  if (!count || *count < 1 || !dt || !(*dt > 0)) {
     *err = at(name, 4) + "expected \"NPTS= n, DT= seconds SEC\", found " +
            shown(lines[3]);
     return false;
   }
   c.interval = *dt;
-  const auto n = static_cast<std::size_t>(*npts);
+  const std::size_t n = *count;
   c.source_line = 5;
   c.gal.reserve(std::min<std::size_t>(n, text.size()));
   for (std::size_t i = 4; i < lines.size(); ++i) {

@@ -33,6 +33,17 @@ std::string too_long(std::size_t n) {
 bool convert_channels(std::vector<Channel> channels,
                       const ConvertOptions& options, ConvertedRecord* out,
                       std::string* err) {
+  // Rates from 1 to 100000 samples per second are records; anything else
+  // is a header misread or mistyped.
+  constexpr double kShortest = 1e-5, kLongest = 1.0;
+  for (const Channel& ch : channels) {
+    if (!(ch.interval >= kShortest && ch.interval <= kLongest)) {
+      *err = "expected a sampling interval from " + number_text(kShortest) +
+             " to " + number_text(kLongest) + " s, found " +
+             number_text(ch.interval) + " s";
+      return false;
+    }
+  }
   std::array<Channel, 3> c;
   if (!map_components(std::move(channels), options.mapping, &c, err)) {
     return false;

@@ -30,7 +30,6 @@ constexpr std::size_t kReals = 50;
 constexpr FieldLayout kIntegerLayout{8, 10};
 constexpr FieldLayout kRealLayout{5, 15};
 constexpr FieldLayout kDataLayout{8, 10};
-constexpr double kNullInteger = -32768;
 
 std::string_view after(std::string_view line, std::string_view label) {
   const std::size_t pos = find_nocase(line, label);
@@ -88,26 +87,27 @@ bool read_smc(std::string_view name, std::string_view text,
                         "real header value", &reals, err)) {
     return false;
   }
-  const double comments = ints[15], count = ints[16], rate = reals[1];
-  if (comments < 0 || comments > 10000 || count < 1 ||
-      count != static_cast<double>(static_cast<long long>(count))) {
+  const std::optional<std::size_t> comments = whole_count(ints[15]);
+  const std::optional<std::size_t> count = whole_count(ints[16]);
+  const double rate = reals[1];
+  if (!comments || *comments > 10000 || !count || *count < 1) {
     *err = at(name, kTextLines + 2) +
            "expected the number of comment lines and samples as integer "
            "header values 16 and 17, found " +
-           std::to_string(static_cast<long long>(comments)) + " and " +
-           std::to_string(static_cast<long long>(count));
+           number_text(ints[15]) + " and " + number_text(ints[16]);
     return false;
   }
   if (!(rate > 0) || rate > 1e6) {
     *err = at(name, kTextLines + 7) +
            "expected the samples per second as real header value 2, found " +
-           std::to_string(rate);
+           number_text(rate);
     return false;
   }
   c.interval = 1.0 / rate;
   auto part = [&](std::size_t k, int width) {
-    if (ints[k] == kNullInteger) return std::string("?");
-    const std::string digits = std::to_string(static_cast<long long>(ints[k]));
+    const std::optional<std::size_t> v = whole_count(ints[k]);
+    if (!v) return std::string("?");
+    const std::string digits = std::to_string(*v);
     std::string s;
     if (static_cast<int>(digits.size()) < width) {
       s.assign(static_cast<std::size_t>(width) - digits.size(), '0');
@@ -116,17 +116,17 @@ bool read_smc(std::string_view name, std::string_view text,
     return s;
   };
   c.start = part(1, 4) + " day " + part(2, 3) + " " + part(3, 2) + ":" +
-            part(4, 2) + (ints[5] == kNullInteger ? "" : ":" + part(5, 2));
-  pos += static_cast<std::size_t>(comments);
+            part(4, 2) + (whole_count(ints[5]) ? ":" + part(5, 2) : "");
+  pos += *comments;
   for (std::size_t k = kTextLines + 16; k < pos && k < lines.size(); ++k) {
     if (lines[k].empty() || lines[k][0] != '|') {
       *err = at(name, k + 1) + "expected a comment line starting with \"|\" (" +
-             std::to_string(static_cast<long long>(comments)) +
+             std::to_string(*comments) +
              " of them, integer header value 16), found " + shown(lines[k]);
       return false;
     }
   }
-  const auto n = static_cast<std::size_t>(count);
+  const std::size_t n = *count;
   c.source_line = static_cast<int>(pos + 1);
   if (!read_fixed_block(name, lines, &pos, n, kDataLayout, "sample", &c.gal,
                         err)) {

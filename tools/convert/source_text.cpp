@@ -38,6 +38,12 @@ std::optional<long long> parse_integer(std::string_view s) {
   return v;
 }
 
+std::optional<std::size_t> whole_count(double v) {
+  constexpr double kMost = 1e9;
+  if (!(v >= 0 && v <= kMost) || std::floor(v) != v) return std::nullopt;
+  return static_cast<std::size_t>(v);
+}
+
 std::optional<FieldLayout> parse_layout(std::string_view s) {
   s = trim(s);
   if (!s.empty() && s.front() == '(') s.remove_prefix(1);

@@ -28,6 +28,10 @@ std::optional<double> parse_real(std::string_view s);
 // A whole number, possibly surrounded by blanks.
 std::optional<long long> parse_integer(std::string_view s);
 
+// v as a count when it is a whole number from 0 to 10^9; nothing otherwise
+// (a header value read as a real may be anything).
+std::optional<std::size_t> whole_count(double v);
+
 // The layout of a block of numbers: so many fields per line, each so many
 // characters wide.
 struct FieldLayout {

@@ -181,6 +181,14 @@ TEST(SmconvertFormatsTest, MalformedFilesAreRefusedNamingFileAndLine) {
        "end of the file"},
       {"a truncated one-value-per-line block", "cut.ASC",
        esm.substr(0, esm.size() - 1000), "cut.ASC:"},
+      {"a sample count beyond any integer", "huge.AT2",
+       replaced(at2, "NPTS=  16396", "NPTS=  1e46"),
+       "huge.AT2:4: expected \"NPTS= n, DT= seconds SEC\", found \"NPTS=  "
+       "1e46, DT=   0.005 SEC"},
+      {"an absurd sampling interval", "slow.AT2",
+       replaced(at2, "DT=   0.005", "DT=   1e300"),
+       "slow.AT2: expected a sampling interval from 1e-05 to 1 s, found "
+       "1e+300 s"},
       {"wrong unit line", "velocity.AT2",
        replaced(at2, "ACCELERATION TIME SERIES IN UNITS OF G",
                 "VELOCITY TIME SERIES IN UNITS OF CM/S"),
