@@ -31,9 +31,9 @@ void remove_baseline(const Baseline& b, double interval,
   }
   std::size_t count = x.size();
   if (b.kind == BaselineKind::kPreEvent) {
-    count = std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::round(b.seconds / interval)), 1,
-        x.size());
+    const double samples = std::clamp(std::round(b.seconds / interval), 1.0,
+                                      static_cast<double>(x.size()));
+    count = static_cast<std::size_t>(samples);
   }
   double sum = 0;
   for (std::size_t i = 0; i < count; ++i) sum += x[i];
