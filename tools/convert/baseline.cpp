@@ -31,9 +31,9 @@ void remove_baseline(const Baseline& b, double interval,
   }
   std::size_t count = x.size();
   if (b.kind == BaselineKind::kPreEvent) {
-    const double samples = std::clamp(std::round(b.seconds / interval), 1.0,
-                                      static_cast<double>(x.size()));
-    count = static_cast<std::size_t>(samples);
+    const double pre = std::clamp(std::round(b.seconds / interval), 1.0,
+                                  static_cast<double>(x.size()));
+    count = static_cast<std::size_t>(pre);
   }
   double sum = 0;
   for (std::size_t i = 0; i < count; ++i) sum += x[i];
