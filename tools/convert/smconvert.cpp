@@ -55,8 +55,9 @@ struct Options {
 bool knet_form(const std::vector<std::string>& inputs) {
   if (inputs.size() == 1) {
     std::error_code ec;
-    return parse_extension(inputs[0]).has_value() ||
-           !fs::is_regular_file(inputs[0], ec);
+    const fs::path p = inputs[0];
+    return parse_extension(p).has_value() ||
+           (!p.has_extension() && !fs::is_regular_file(p, ec));
   }
   if (inputs.size() != 3) return false;
   for (const std::string& s : inputs) {
