@@ -18,7 +18,9 @@
 #include "batch/batch_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "common/file_text.h"
 #include "layout/record_files.h"
+#include "metrics/batch_metrics.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ using smproc::tools::Outcome;
 using smproc::tools::RunStatus;
 
 constexpr const char* kUsage =
-    "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR] FOLDER...\n"
+    "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR]\n"
+    "               [--metrics] [--flatfile FILE] FOLDER...\n"
     "\n"
     "Runs smproc once for every FOLDER, with the answer script FILE on its\n"
     "standard input, several runs at a time. Each FOLDER holds the record "
@@ -49,6 +52,13 @@ constexpr const char* kUsage =
     "  -j N            runs at the same time (default: the processors "
     "available)\n"
     "  -o DIR          run in copies under DIR instead of in the folders\n"
+    "  --metrics       after each run, write metrics.csv and spectra.csv (as\n"
+    "                  smmetrics does) beside its output: acceleration from\n"
+    "                  the record files, velocity or displacement from the\n"
+    "                  waveform file when the answers integrate\n"
+    "  --flatfile FILE also write one row per folder to FILE: station, event,\n"
+    "                  RotD50 PGA, PGV, PGD and PSA at the 105 standard\n"
+    "                  periods (implies --metrics)\n"
     "  --help          show this text\n"
     "\n"
     "Progress goes to standard error, the summary to standard output. A run\n"
@@ -65,6 +75,8 @@ struct Options {
   std::string smproc;
   int jobs = 0;
   std::string out_dir;
+  bool metrics = false;
+  std::string flatfile;
   std::vector<std::string> folders;
 };
 
@@ -82,8 +94,8 @@ int parse_arguments(int argc, char** argv, Options* options) {
       std::cout << kUsage;
       return -1;
     }
-    const bool takes_value =
-        arg == "--answers" || arg == "--smproc" || arg == "-j" || arg == "-o";
+    const bool takes_value = arg == "--answers" || arg == "--smproc" ||
+                             arg == "-j" || arg == "-o" || arg == "--flatfile";
     if (takes_value && i + 1 == argc) {
       return usage_error(std::string(arg) + " needs a value");
     }
@@ -93,6 +105,11 @@ int parse_arguments(int argc, char** argv, Options* options) {
       options->smproc = argv[++i];
     } else if (arg == "-o") {
       options->out_dir = argv[++i];
+    } else if (arg == "--metrics") {
+      options->metrics = true;
+    } else if (arg == "--flatfile") {
+      options->flatfile = argv[++i];
+      options->metrics = true;
     } else if (arg == "-j") {
       const std::string_view n = argv[++i];
       const auto [end, ec] =
@@ -242,6 +259,25 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+// The measures of every folder whose run succeeded; the number of folders
+// that could not be measured.
+int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
+            const Options& options) {
+  std::vector<smproc::metrics::MeasuredFolder> folders;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+    folders.push_back({jobs[i].label, jobs[i].run_folder, jobs[i].run_folder});
+  }
+  std::string answers;
+  std::string err;
+  if (!smproc::tools::read_file_text(options.answers, &answers, &err)) {
+    std::cout << "metrics: " << err << '\n';
+    return 1;
+  }
+  return smproc::metrics::measure_folders(folders, answers, options.flatfile,
+                                          std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,6 +308,7 @@ int main(int argc, char** argv) {
   const BatchResult result = smproc::tools::run_batch(jobs, settings, progress);
   print_summary(jobs, result);
   if (result.signal != 0) return 128 + result.signal;
+  if (options.metrics && measure(jobs, result, options) != 0) return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }
