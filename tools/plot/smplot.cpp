@@ -1,127 +1,202 @@
 // smplot: draws smproc's spectrum file or a waveform file as an SVG plot.
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "plot/csv_table.h"
 #include "plot/plots.h"
+#include "plot/quantity.h"
+#include "plot/record_header.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::tools::TableKind;
+using smproc::tools::PlotOptions;
+using smproc::tools::Quantity;
 
-constexpr const char* kUsage =
-    "Usage: smplot spectrum amp3.csv -o spectra.svg [--title TEXT] [--unit "
-    "UNIT]\n"
-    "       smplot waveform vel.csv -o vel.svg [--title TEXT] [--unit UNIT]\n"
-    "\n"
-    "Draws a file smproc wrote as a self-contained SVG picture:\n"
-    "  spectrum   the Fourier amplitude spectra of amp3.csv (NS, EW, UD) "
-    "against\n"
-    "             frequency on log-log axes; zero amplitudes are left out\n"
-    "  waveform   the three components of a waveform file as stacked traces\n"
-    "             against time\n"
-    "\n"
-    "  -o FILE       the SVG file to write (replaced when it exists)\n"
-    "  --title TEXT  the plot's title (default: made from the file name)\n"
-    "  --unit UNIT   the unit of the record's values, e.g. gal, cm/s or cm; "
-    "the\n"
-    "                spectrum axis then reads UNIT·s\n"
-    "  --help        show this text\n";
+constexpr const char* kDescription =
+    "Draws a file smproc wrote as a self-contained SVG picture. Titles and "
+    "units come from the header lines of the record files (qm_velardNS, ...) "
+    "beside the file plotted, or from --record DIR; the options override "
+    "them.";
 
-struct Options {
-  TableKind kind = TableKind::kSpectrum;
+// What every subcommand takes.
+struct Common {
   fs::path input;
   fs::path output;
-  smproc::tools::PlotOptions plot;
+  std::string title;
+  std::string unit;
+  std::string quantity;
+  std::vector<double> corners;
+  fs::path record;
 };
 
-int usage_error(std::string_view message) {
-  std::cerr << "smplot: " << message << "\n\n" << kUsage;
+void add_common(CLI::App* sub, Common* c, const char* input_help) {
+  sub->add_option("file", c->input, input_help)->required();
+  sub->add_option("-o,--output", c->output,
+                  "the SVG file to write (replaced when it exists)");
+  sub->add_option("--title", c->title,
+                  "the plot's title (default: station and event from the "
+                  "record's header, else the file name)");
+  sub->add_option("--unit", c->unit,
+                  "the unit of the values plotted, e.g. gal, cm/s or cm "
+                  "(default: from the record's unit and the quantity); a "
+                  "spectrum's axis reads UNIT·s");
+  sub->add_option("--quantity", c->quantity,
+                  "what the file holds: acc, vel or dis (default for a "
+                  "waveform: from the file name, acc*.csv, vel*.csv, "
+                  "dis*.csv)");
+  sub->add_option("--corners", c->corners,
+                  "the band-pass corners fL1,fL2,fH1,fH2 in Hz, shown in the "
+                  "subtitle and marked on a spectrum")
+      ->expected(4)
+      ->delimiter(',');
+  sub->add_option("--record", c->record,
+                  "the folder of the record files (default: the file's "
+                  "folder)");
+}
+
+int fail(const std::string& message) {
+  std::cerr << "smplot: " << message << '\n';
+  return 1;
+}
+
+int usage_error(const std::string& message) {
+  std::cerr << "smplot: " << message
+            << "\nRun with --help for more information.\n";
   return 2;
 }
 
-// Returns 0 when the arguments are good, else the exit status to end with
-// (-1: the help was asked for).
-int parse_arguments(int argc, char** argv, Options* options) {
-  if (argc > 1 && std::string_view(argv[1]) == "--help") {
-    std::cout << kUsage;
-    return -1;
-  }
-  if (argc < 2) return usage_error("say spectrum or waveform");
-  const std::string_view what = argv[1];
-  if (what == "spectrum") {
-    options->kind = TableKind::kSpectrum;
-  } else if (what == "waveform") {
-    options->kind = TableKind::kWaveform;
-  } else {
-    return usage_error("the first argument must be spectrum or waveform");
-  }
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool takes_value = arg == "-o" || arg == "--title" || arg == "--unit";
-    if (takes_value && i + 1 == argc) {
-      return usage_error(std::string(arg) + " needs a value");
+bool read_text(const fs::path& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return static_cast<bool>(in);
+}
+
+bool write_text(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// Checks the common options and fills the plot options from them. Returns 0,
+// or the exit status to end with.
+int plot_options(const Common& c, Quantity default_quantity,
+                 PlotOptions* options) {
+  if (c.output.empty()) return usage_error("name the SVG file with -o");
+  options->title = c.title;
+  options->unit = c.unit;
+  options->source = c.input.filename().string();
+  options->quantity = default_quantity;
+  if (!c.quantity.empty()) {
+    const auto q = smproc::tools::parse_quantity(c.quantity);
+    if (!q) {
+      return usage_error("--quantity must be acc, vel or dis, not " +
+                         c.quantity);
     }
-    if (arg == "-o") {
-      options->output = argv[++i];
-    } else if (arg == "--title") {
-      options->plot.title = argv[++i];
-    } else if (arg == "--unit") {
-      options->plot.unit = argv[++i];
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      return usage_error("unknown option " + std::string(arg));
-    } else if (options->input.empty()) {
-      options->input = arg;
-    } else {
-      return usage_error("one input file only");
-    }
+    options->quantity = *q;
   }
-  if (options->input.empty()) return usage_error("name the file to plot");
-  if (options->output.empty()) return usage_error("name the SVG file with -o");
+  if (!c.corners.empty()) {
+    const auto& f = c.corners;
+    if (!(f[0] >= 0 && f[0] < f[1] && f[1] < f[2] && f[2] < f[3])) {
+      return usage_error(
+          "--corners needs four frequencies 0 <= fL1 < fL2 < fH1 < fH2");
+    }
+    options->corners = smproc::tools::Corners{f[0], f[1], f[2], f[3]};
+  }
+  const fs::path folder = c.record.empty() ? c.input.parent_path() : c.record;
+  options->record =
+      smproc::tools::read_record_info(folder.empty() ? fs::path(".") : folder);
   return 0;
 }
 
-int plot(const Options& options) {
-  std::ifstream in(options.input, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    std::cerr << "smplot: cannot read " << options.input.string() << '\n';
-    return 1;
-  }
-  smproc::tools::ComponentTable table;
+int read_table(const fs::path& input, smproc::tools::TableKind kind,
+               smproc::tools::ComponentTable* table) {
+  std::string text;
+  if (!read_text(input, &text)) return fail("cannot read " + input.string());
   std::string err;
-  if (!smproc::tools::parse_component_table(options.input.string(), text.str(),
-                                            options.kind, &table, &err)) {
-    std::cerr << "smplot: " << err << '\n';
-    return 1;
+  if (!smproc::tools::parse_component_table(input.string(), text, kind, table,
+                                            &err)) {
+    return fail(err);
   }
-  smproc::tools::PlotOptions plot_options = options.plot;
-  plot_options.source = options.input.filename().string();
-  const std::string svg =
-      options.kind == TableKind::kSpectrum
-          ? smproc::tools::render_spectrum_svg(table, plot_options)
-          : smproc::tools::render_waveform_svg(table, plot_options);
-  std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
-  out << svg;
-  out.close();
-  if (!out) {
-    std::cerr << "smplot: cannot write " << options.output.string() << '\n';
-    return 1;
-  }
+  return 0;
+}
+
+int finish(const fs::path& output, const std::string& svg) {
+  if (!write_text(output, svg)) return fail("cannot write " + output.string());
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  const int status = parse_arguments(argc, argv, &options);
-  if (status != 0) return status < 0 ? 0 : status;
-  return plot(options);
+  CLI::App app(kDescription, "smplot");
+  app.require_subcommand(1);
+
+  Common spectrum_args;
+  bool panels = false;
+  CLI::App* spectrum = app.add_subcommand(
+      "spectrum",
+      "the Fourier amplitude spectra of amp3.csv (NS, EW, UD) against "
+      "frequency on log-log axes");
+  add_common(spectrum, &spectrum_args, "the spectrum file (amp3.csv)");
+  spectrum->add_flag("--panels", panels, "one panel per component");
+
+  Common waveform_args;
+  double t0 = 0;
+  bool same_scale = false;
+  CLI::App* waveform = app.add_subcommand(
+      "waveform",
+      "the three components of a waveform file as stacked traces against "
+      "time, each peak marked");
+  add_common(waveform, &waveform_args, "the waveform file (e.g. vel.csv)");
+  waveform->add_option("--t0", t0,
+                       "seconds added to the file's times: the window's "
+                       "start, for a file cut from the record");
+  waveform->add_flag("--same-scale", same_scale,
+                     "one vertical scale for the three components");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return usage_error(e.what());
+  }
+
+  PlotOptions options;
+  smproc::tools::ComponentTable table;
+  if (spectrum->parsed()) {
+    if (int s = plot_options(spectrum_args, Quantity::kUnknown, &options))
+      return s;
+    options.panels = panels;
+    if (int s = read_table(spectrum_args.input,
+                           smproc::tools::TableKind::kSpectrum, &table)) {
+      return s;
+    }
+    return finish(spectrum_args.output,
+                  smproc::tools::render_spectrum_svg(table, options));
+  }
+  if (int s = plot_options(waveform_args,
+                           smproc::tools::quantity_from_file_name(
+                               waveform_args.input.filename().string()),
+                           &options)) {
+    return s;
+  }
+  options.t0 = t0;
+  options.same_scale = same_scale;
+  if (int s = read_table(waveform_args.input,
+                         smproc::tools::TableKind::kWaveform, &table)) {
+    return s;
+  }
+  return finish(waveform_args.output,
+                smproc::tools::render_waveform_svg(table, options));
 }
