@@ -5,24 +5,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/lines.h"
+
 namespace smproc::tools {
 namespace {
 
 constexpr std::string_view kTooLong = "NT>2**15";
 constexpr std::string_view kCountEcho = "NT, DT, avg =";
-
-std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 bool has_line(const std::vector<std::string>& lines, std::string_view want) {
   for (const std::string& line : lines) {
@@ -60,7 +49,8 @@ std::string signal_text(int signal) {
 
 Outcome judge_run(const FinishedRun& run) {
   Outcome outcome;
-  outcome.report = lines_of(run.err);
+  const std::vector<std::string_view> report = split_lines(run.err);
+  outcome.report.assign(report.begin(), report.end());
   if (run.exited && run.exit_status == 0) {
     if (run.out.find(kTooLong) != std::string::npos) {
       outcome.status = RunStatus::kFailed;

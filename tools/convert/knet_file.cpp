@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/lines.h"
+#include "common/message_parts.h"
+#include "common/number_text.h"
 #include "common/text.h"
 
 namespace smproc::tools {
@@ -17,16 +20,9 @@ bool is_digits(std::string_view s) {
   return true;
 }
 
-bool parse_number(std::string_view s, double* value) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size() &&
-         std::isfinite(*value);
-}
-
 bool is_number(std::string_view s) {
   double v = 0;
-  return parse_number(s, &v);
+  return parse_finite_number(s, &v);
 }
 
 // "2018/01/24 19:51:00"
@@ -70,9 +66,9 @@ constexpr std::string_view kScaleUnit = "(gal)/";
 bool split_scale(std::string_view s, double* num, double* den) {
   const std::size_t unit = s.find(kScaleUnit);
   return unit != std::string_view::npos &&
-         parse_number(s.substr(0, unit), num) &&
-         parse_number(s.substr(unit + kScaleUnit.size()), den) && *num > 0 &&
-         *den > 0;
+         parse_finite_number(s.substr(0, unit), num) &&
+         parse_finite_number(s.substr(unit + kScaleUnit.size()), den) &&
+         *num > 0 && *den > 0;
 }
 
 bool is_scale(std::string_view s) {
@@ -119,32 +115,8 @@ enum FieldIndex {
   kScaleFactor = 13,
 };
 
-// Splits text into lines without their line ends (LF or CR LF). A last
-// line end does not start another line.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-std::string quoted(std::string_view s) {
-  constexpr std::size_t kShown = 40;
-  std::string q = "\"";
-  q += s.substr(0, kShown);
-  if (s.size() > kShown) q += "...";
-  return q + "\"";
-}
-
-std::string at(std::string_view name, std::size_t line) {
-  return std::string(name) + ":" + std::to_string(line) + ": ";
-}
+// How much of a field a message about it shows.
+constexpr std::size_t kShownChars = 40;
 
 bool parse_count(std::string_view token, std::int64_t* value) {
   std::string_view digits = token;
@@ -172,14 +144,15 @@ bool parse_header(std::string_view name,
       return false;
     }
     if (lines[i].substr(0, field.label.size()) != field.label) {
-      *err = at(name, i + 1) + what + ", found " + quoted(lines[i]);
+      *err =
+          at(name, i + 1) + what + ", found " + quoted(lines[i], kShownChars);
       return false;
     }
     const std::string_view value = trim(lines[i].substr(field.label.size()));
     if (!field.valid(value)) {
       *err = at(name, i + 1) + "expected \"" + std::string(field.label) +
              "\" followed by " + std::string(field.expected) + ", found " +
-             quoted(value);
+             quoted(value, kShownChars);
       return false;
     }
     (*values)[i] = value;
@@ -201,7 +174,7 @@ bool parse_counts(std::string_view name,
       std::int64_t value = 0;
       if (!parse_count(token, &value)) {
         *err = at(name, i + 1) + "expected an integer count, found " +
-               quoted(token);
+               quoted(token, kShownChars);
         return false;
       }
       counts->push_back(value);

@@ -2,14 +2,13 @@
 // files of counts) into the three record files smproc reads.
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "common/file_text.h"
 #include "convert/component_files.h"
 #include "convert/knet_file.h"
 #include "convert/record_writer.h"
@@ -79,18 +78,6 @@ int parse_arguments(int argc, char** argv, Options* options) {
   return 0;
 }
 
-bool read_whole_file(const fs::path& p, std::string* text, std::string* err) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (!in) {
-    *err = p.string() + ": cannot read";
-    return false;
-  }
-  *text = s.str();
-  return true;
-}
-
 int convert(const Options& options) {
   std::string err;
   smproc::tools::ComponentFiles files;
@@ -104,7 +91,7 @@ int convert(const Options& options) {
   for (std::size_t k = 0; k < records.size(); ++k) {
     names[k] = files.paths[k].string();
     std::string text;
-    if (!read_whole_file(files.paths[k], &text, &err) ||
+    if (!smproc::tools::read_file_text(files.paths[k], &text, &err) ||
         !smproc::tools::parse_knet_file(names[k], text, read_options,
                                         &records[k], &err)) {
       std::cerr << "smconvert: " << err << '\n';

@@ -4,31 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "common/lines.h"
+#include "common/message_parts.h"
+#include "common/number_text.h"
 #include "common/text.h"
 
 namespace smproc::tools {
 namespace {
 
-std::string at(std::string_view name, std::size_t line) {
-  return std::string(name) + ":" + std::to_string(line) + ": ";
-}
-
-std::string quoted(std::string_view s) {
-  constexpr std::size_t kShown = 60;
-  std::string q = "\"";
-  q += s.substr(0, kShown);
-  if (s.size() > kShown) q += "...";
-  return q + "\"";
-}
+// How much of a line a message about it shows.
+constexpr std::size_t kShownChars = 60;
 
 bool is_overflow_field(std::string_view s) {
   return !s.empty() && s.find_first_not_of('*') == std::string_view::npos;
-}
-
-bool parse_value(std::string_view s, double* v) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *v);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
 // Splits a row at its commas; a comma at the end does not start a field.
@@ -52,7 +40,7 @@ bool check_heading(std::string_view name, std::string_view heading,
   *err = at(name, 1) + "expected the heading of " +
          (spectrum ? "a spectrum file (\"frequency(Hz),  0.,  0.,  0.\")"
                    : "a waveform file (\"time(s),NS,EW,UD\")") +
-         ", found " + quoted(heading);
+         ", found " + quoted(heading, kShownChars);
   return false;
 }
 
@@ -65,13 +53,13 @@ bool parse_row(std::string_view name, std::size_t line, std::string_view row,
     if (i > 0 && is_overflow_field(fields[i])) {
       values[i] = std::numeric_limits<double>::quiet_NaN();
     } else {
-      ok = parse_value(fields[i], &values[i]) && std::isfinite(values[i]);
+      ok = parse_finite_number(fields[i], &values[i]);
     }
   }
   if (!ok) {
     *err = at(name, line) +
            "expected four comma-separated numbers (x, NS, EW, UD), found " +
-           quoted(trim(row));
+           quoted(trim(row), kShownChars);
     return false;
   }
   out->x.push_back(values[0]);
@@ -88,11 +76,7 @@ bool parse_component_table(std::string_view name, std::string_view text,
                            std::string* err) {
   *out = ComponentTable{};
   std::size_t line = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view row = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+  for (const std::string_view row : split_lines(text)) {
     ++line;
     if (line == 1) {
       if (!check_heading(name, row, kind, err)) return false;

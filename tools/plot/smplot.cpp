@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/file_text.h"
 #include "plot/csv_table.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
@@ -72,14 +72,6 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-bool read_text(const fs::path& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return static_cast<bool>(in);
-}
-
 bool write_text(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -121,8 +113,8 @@ int plot_options(const Common& c, Quantity default_quantity,
 int read_table(const fs::path& input, smproc::tools::TableKind kind,
                smproc::tools::ComponentTable* table) {
   std::string text;
-  if (!read_text(input, &text)) return fail("cannot read " + input.string());
   std::string err;
+  if (!smproc::tools::read_file_text(input, &text, &err)) return fail(err);
   if (!smproc::tools::parse_component_table(input.string(), text, kind, table,
                                             &err)) {
     return fail(err);

@@ -1,0 +1,16 @@
+#include "common/message_parts.h"
+
+namespace smproc::tools {
+
+std::string at(std::string_view name, std::size_t line) {
+  return std::string(name) + ":" + std::to_string(line) + ": ";
+}
+
+std::string quoted(std::string_view s, std::size_t shown) {
+  std::string q = "\"";
+  q += s.substr(0, shown);
+  if (s.size() > shown) q += "...";
+  return q + "\"";
+}
+
+}  // namespace smproc::tools
