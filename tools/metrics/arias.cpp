@@ -1,0 +1,39 @@
+#include "metrics/arias.h"
+
+#include <numbers>
+
+#include "metrics/units.h"
+
+namespace smproc::metrics {
+namespace {
+
+// The running trapezoidal integral of a², at every sample.
+std::vector<double> cumulative_energy(std::span<const double> acc, double dt) {
+  std::vector<double> h(acc.size(), 0.0);
+  double sum = 0;
+  for (std::size_t i = 1; i < acc.size(); ++i) {
+    sum += (acc[i - 1] * acc[i - 1] + acc[i] * acc[i]) * (dt / 2);
+    h[i] = sum;
+  }
+  return h;
+}
+
+}  // namespace
+
+double arias_intensity(std::span<const double> acc, double dt) {
+  const std::vector<double> h = cumulative_energy(acc, dt);
+  const double total = h.empty() ? 0.0 : h.back();
+  return std::numbers::pi / (2 * kStandardGravity) * total;
+}
+
+std::vector<double> husid_curve(std::span<const double> acc, double dt) {
+  std::vector<double> h = cumulative_energy(acc, dt);
+  const double total = h.empty() ? 0.0 : h.back();
+  if (total > 0) {
+    for (double& v : h) v /= total;
+    h.back() = 1;
+  }
+  return h;
+}
+
+}  // namespace smproc::metrics

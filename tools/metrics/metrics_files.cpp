@@ -1,0 +1,216 @@
+#include "metrics/metrics_files.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "common/text.h"
+#include "metrics/units.h"
+
+namespace smproc::metrics {
+namespace {
+
+constexpr int kDigits = 7;
+constexpr double kCentimetre = 100;  // cm per m
+
+std::string number(double v) {
+  if (std::isnan(v)) return "";
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v,
+                               std::chars_format::general, kDigits);
+  return std::string(buf, r.ptr);
+}
+
+void append_cells(std::string* out, std::initializer_list<double> values) {
+  for (double v : values) {
+    *out += ',';
+    *out += number(v);
+  }
+}
+
+// A value with `digits` significant digits in a field of `width`, or "-".
+std::string cell(double v, int width, int digits = 5) {
+  char buf[64];
+  if (std::isnan(v)) {
+    std::snprintf(buf, sizeof buf, "%*s", width, "-");
+  } else {
+    std::snprintf(buf, sizeof buf, "%*.*g", width, digits, v);
+  }
+  return buf;
+}
+
+}  // namespace
+
+std::string format_metrics_csv(const std::vector<MetricsRow>& rows) {
+  std::string out =
+      "component,PGA(g),PGA time(s),PGV(cm/s),PGV time(s),PGD(cm),PGD "
+      "time(s),Arias(m/s),D5-75(s),D5-95(s),CAV(m/s)\n";
+  for (const MetricsRow& r : rows) {
+    out += r.component;
+    append_cells(&out, {r.pga / kStandardGravity, r.pga_time,
+                        r.pgv * kCentimetre, r.pgv_time, r.pgd * kCentimetre,
+                        r.pgd_time, r.arias, r.d5_75, r.d5_95, r.cav});
+    out += '\n';
+  }
+  return out;
+}
+
+std::string format_spectra_csv(const std::vector<SpectrumRow>& rows) {
+  std::string out(kSpectraHeading);
+  out += '\n';
+  for (const SpectrumRow& r : rows) {
+    const SpectralOrdinate& o = r.ordinate;
+    out += number(o.period) + ',' + number(o.damping) + ',' + r.component;
+    append_cells(&out, {o.psa / kStandardGravity, o.sd * kCentimetre,
+                        o.psv * kCentimetre});
+    out += '\n';
+  }
+  return out;
+}
+
+std::string format_smoothed_csv(std::span<const double> centres,
+                                const std::vector<std::vector<double>>& fas) {
+  std::string out = "frequency(Hz)";
+  for (std::size_t c = 0; c < fas.size(); ++c) {
+    out += ',';
+    out += c < kComponentNames.size() ? kComponentNames[c] : "?";
+  }
+  out += '\n';
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    out += number(centres[k]);
+    for (const std::vector<double>& s : fas) {
+      out += ',';
+      out += number(s[k]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string format_summary(const RecordMetrics& m) {
+  std::string out =
+      "component   PGA(g)  at(s)  PGV(cm/s)  at(s)   PGD(cm)  at(s)  "
+      "Arias(m/s)  D5-75(s)  D5-95(s)  CAV(m/s)\n";
+  for (const MetricsRow& r : m.rows) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%-9s", r.component.c_str());
+    out += name;
+    out += cell(r.pga / kStandardGravity, 9, 4) + cell(r.pga_time, 7, 5) +
+           cell(r.pgv * kCentimetre, 11, 4) + cell(r.pgv_time, 7, 5) +
+           cell(r.pgd * kCentimetre, 10, 4) + cell(r.pgd_time, 7, 5) +
+           cell(r.arias, 12, 4) + cell(r.d5_75, 10, 4) + cell(r.d5_95, 10, 4) +
+           cell(r.cav, 10, 4) + '\n';
+  }
+  // The largest PSA of each spectrum, and PSA at 0.2 s and 1 s when listed.
+  std::string last;
+  for (const SpectrumRow& r : m.spectra) {
+    const std::string key = r.component + " at " + number(r.ordinate.damping);
+    if (key == last) continue;
+    last = key;
+    double best = -1;
+    double best_t = 0;
+    double at02 = NAN;
+    double at1 = NAN;
+    for (const SpectrumRow& s : m.spectra) {
+      if (s.component != r.component ||
+          s.ordinate.damping != r.ordinate.damping)
+        continue;
+      if (s.ordinate.psa > best) {
+        best = s.ordinate.psa;
+        best_t = s.ordinate.period;
+      }
+      if (s.ordinate.period == 0.2) at02 = s.ordinate.psa;
+      if (s.ordinate.period == 1.0) at1 = s.ordinate.psa;
+    }
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "PSA %-8s %4.1f%%: peak %.4g g at %.3g s; "
+        "0.2 s: %s g; 1 s: %s g\n",
+        r.component.c_str(), r.ordinate.damping * 100, best / kStandardGravity,
+        best_t,
+        std::isnan(at02) ? "-" : number(at02 / kStandardGravity).c_str(),
+        std::isnan(at1) ? "-" : number(at1 / kStandardGravity).c_str());
+    out += line;
+  }
+  return out;
+}
+
+bool parse_spectra_csv(std::string_view name, std::string_view text,
+                       std::vector<SpectrumRow>* out, std::string* err) {
+  out->clear();
+  std::size_t line_no = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto fail = [&](std::string_view what) {
+      *err = std::string(name) + ":" + std::to_string(line_no) + ": " +
+             std::string(what);
+      return false;
+    };
+    if (line_no == 1) {
+      if (line != kSpectraHeading) {
+        return fail("expected the heading \"" + std::string(kSpectraHeading) +
+                    "\"");
+      }
+      continue;
+    }
+    if (tools::trim(line).empty()) continue;
+    std::string_view cells[6];
+    std::size_t k = 0;
+    for (; k < 6; ++k) {
+      const std::size_t comma = line.find(',');
+      cells[k] = tools::trim(line.substr(0, comma));
+      if (comma == std::string_view::npos) {
+        line = {};
+        ++k;
+        break;
+      }
+      line.remove_prefix(comma + 1);
+    }
+    if (k != 6 || !line.empty()) {
+      return fail(
+          "expected six cells: period, damping, component, PSA, SD, PSV");
+    }
+    double v[6] = {};
+    for (std::size_t i : {0, 1, 3, 4, 5}) {
+      const auto r = std::from_chars(cells[i].data(),
+                                     cells[i].data() + cells[i].size(), v[i]);
+      if (r.ec != std::errc() || r.ptr != cells[i].data() + cells[i].size()) {
+        return fail("expected a number, found \"" + std::string(cells[i]) +
+                    "\"");
+      }
+    }
+    SpectrumRow row;
+    row.component = std::string(cells[2]);
+    row.ordinate.period = v[0];
+    row.ordinate.damping = v[1];
+    row.ordinate.psa = v[3] * kStandardGravity;
+    row.ordinate.sd = v[4] / kCentimetre;
+    row.ordinate.psv = v[5] / kCentimetre;
+    out->push_back(std::move(row));
+  }
+  if (line_no == 0) {
+    *err = std::string(name) + ": empty file, expected spectra.csv";
+    return false;
+  }
+  return true;
+}
+
+bool write_text_file(const std::filesystem::path& path, std::string_view text,
+                     std::string* err) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (f) f.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (f) f.close();
+  if (!f) {
+    *err = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace smproc::metrics

@@ -1,0 +1,156 @@
+#include "metrics/response_spectrum.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "metrics/oscillator.h"
+#include "metrics/rotation.h"
+
+namespace smproc::metrics {
+namespace {
+
+constexpr std::array<double, 105> kStandardPeriods = {
+    0.01,  0.02,  0.022, 0.025, 0.029, 0.03,  0.032, 0.035, 0.036, 0.04, 0.042,
+    0.044, 0.045, 0.046, 0.048, 0.05,  0.055, 0.06,  0.065, 0.067, 0.07, 0.075,
+    0.08,  0.085, 0.09,  0.095, 0.1,   0.11,  0.12,  0.13,  0.133, 0.14, 0.15,
+    0.16,  0.17,  0.18,  0.19,  0.2,   0.22,  0.24,  0.25,  0.26,  0.28, 0.29,
+    0.3,   0.32,  0.34,  0.35,  0.36,  0.38,  0.4,   0.42,  0.44,  0.45, 0.46,
+    0.48,  0.5,   0.55,  0.6,   0.65,  0.667, 0.7,   0.75,  0.8,   0.85, 0.9,
+    0.95,  1,     1.1,   1.2,   1.3,   1.4,   1.5,   1.6,   1.7,   1.8,  1.9,
+    2,     2.2,   2.4,   2.5,   2.6,   2.8,   3,     3.2,   3.4,   3.5,  3.6,
+    3.8,   4,     4.2,   4.4,   4.6,   4.8,   5,     5.5,   6,     6.5,  7,
+    7.5,   8,     8.5,   9,     9.5,   10};
+
+// Oscillators advanced side by side: the steps of one oscillator depend on
+// each other, those of different periods do not, so a block of them keeps
+// the processor's arithmetic units busy (and the compiler vectorises the
+// lanes).
+constexpr std::size_t kLanes = 8;
+
+struct Block {
+  std::array<double, kLanes> a11, a12, a21, a22, b11, b12, b21, b22;
+};
+
+// The block of periods periods[first ...], padded with the last period.
+Block make_block(std::span<const double> periods, std::size_t first,
+                 double damping, double dt) {
+  Block b;
+  for (std::size_t l = 0; l < kLanes; ++l) {
+    const std::size_t k = std::min(first + l, periods.size() - 1);
+    const OscillatorStep st = oscillator_step(periods[k], damping, dt);
+    b.a11[l] = st.a11;
+    b.a12[l] = st.a12;
+    b.a21[l] = st.a21;
+    b.a22[l] = st.a22;
+    b.b11[l] = st.b11;
+    b.b12[l] = st.b12;
+    b.b21[l] = st.b21;
+    b.b22[l] = st.b22;
+  }
+  return b;
+}
+
+// Runs a block over `acc`; keeps the peak |u| of each lane and, when `out`
+// is given, the displacement of lane l at out[l * acc.size() + i].
+void run_block(const Block& b, std::span<const double> acc,
+               std::array<double, kLanes>* peak, double* out) {
+  std::array<double, kLanes> u{};
+  std::array<double, kLanes> v{};
+  std::array<double, kLanes> pk{};
+  const std::size_t n = acc.size();
+  if (out != nullptr && n > 0) {
+    for (std::size_t l = 0; l < kLanes; ++l) out[l * n] = 0;
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    const double a0 = acc[i - 1];
+    const double a1 = acc[i];
+    for (std::size_t l = 0; l < kLanes; ++l) {
+      const double un =
+          b.a11[l] * u[l] + b.a12[l] * v[l] + b.b11[l] * a0 + b.b12[l] * a1;
+      const double vn =
+          b.a21[l] * u[l] + b.a22[l] * v[l] + b.b21[l] * a0 + b.b22[l] * a1;
+      u[l] = un;
+      v[l] = vn;
+      pk[l] = std::max(pk[l], std::fabs(un));
+    }
+    if (out != nullptr) {
+      for (std::size_t l = 0; l < kLanes; ++l) out[l * n + i] = u[l];
+    }
+  }
+  *peak = pk;
+}
+
+}  // namespace
+
+SpectralOrdinate ordinate_from_sd(double period, double damping, double sd) {
+  const double w = 2 * std::numbers::pi / period;
+  SpectralOrdinate o;
+  o.period = period;
+  o.damping = damping;
+  o.sd = sd;
+  o.psv = w * sd;
+  o.psa = w * w * sd;
+  return o;
+}
+
+std::span<const double> standard_periods() { return kStandardPeriods; }
+
+std::vector<double> peak_displacements(std::span<const double> acc, double dt,
+                                       std::span<const double> periods,
+                                       double damping) {
+  std::vector<double> peaks(periods.size(), 0.0);
+  for (std::size_t first = 0; first < periods.size(); first += kLanes) {
+    const Block b = make_block(periods, first, damping, dt);
+    std::array<double, kLanes> pk{};
+    run_block(b, acc, &pk, nullptr);
+    for (std::size_t l = 0; l < kLanes && first + l < periods.size(); ++l) {
+      peaks[first + l] = pk[l];
+    }
+  }
+  return peaks;
+}
+
+std::vector<SpectralOrdinate> response_spectrum(std::span<const double> acc,
+                                                double dt,
+                                                std::span<const double> periods,
+                                                double damping) {
+  const std::vector<double> sd = peak_displacements(acc, dt, periods, damping);
+  std::vector<SpectralOrdinate> out;
+  out.reserve(periods.size());
+  for (std::size_t k = 0; k < periods.size(); ++k) {
+    out.push_back(ordinate_from_sd(periods[k], damping, sd[k]));
+  }
+  return out;
+}
+
+RotDSpectra rotd_response_spectra(std::span<const double> acc1,
+                                  std::span<const double> acc2, double dt,
+                                  std::span<const double> periods,
+                                  double damping, int angles) {
+  RotDSpectra out;
+  const std::size_t n = std::min(acc1.size(), acc2.size());
+  acc1 = acc1.first(n);
+  acc2 = acc2.first(n);
+  std::vector<double> u1(kLanes * n);
+  std::vector<double> u2(kLanes * n);
+  for (std::size_t first = 0; first < periods.size(); first += kLanes) {
+    const Block b = make_block(periods, first, damping, dt);
+    std::array<double, kLanes> pk{};
+    run_block(b, acc1, &pk, u1.data());
+    run_block(b, acc2, &pk, u2.data());
+    for (std::size_t l = 0; l < kLanes && first + l < periods.size(); ++l) {
+      const std::span<const double> x(u1.data() + l * n, n);
+      const std::span<const double> y(u2.data() + l * n, n);
+      const RotDPeaks r = rotd_peaks(x, y, angles);
+      const double t = periods[first + l];
+      out.rotd50.push_back(ordinate_from_sd(t, damping, r.rotd50));
+      out.rotd100.push_back(ordinate_from_sd(t, damping, r.rotd100));
+    }
+  }
+  return out;
+}
+
+}  // namespace smproc::metrics
