@@ -62,6 +62,15 @@ struct SmoothedSpectra {
   ComponentTable table;
 };
 
+// Frequencies per decade of the smoothed spectra.
+inline constexpr int kSmoothingPerDecade = 40;
+
+// The spectra of `table` smoothed with bandwidth b > 0 at kSmoothingPerDecade
+// log-spaced frequencies from the first frequency above zero where some
+// amplitude is above zero to the last such frequency. An empty table when
+// there is none.
+SmoothedSpectra smooth_spectra(const ComponentTable& table, double bandwidth);
+
 // REQUIRES: table.x holds at least one row.
 std::string render_spectrum_svg(const ComponentTable& table,
                                 const PlotOptions& options,

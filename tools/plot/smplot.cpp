@@ -1,5 +1,6 @@
 // smplot: draws smproc's spectrum file or a waveform file as an SVG plot.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "metrics/metrics_files.h"
+#include "metrics/units.h"
 #include "plot/csv_table.h"
+#include "plot/metric_plots.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
 #include "plot/record_header.h"
@@ -18,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using smproc::tools::PlotOptions;
 using smproc::tools::Quantity;
+using smproc::tools::values_unit;
 
 constexpr const char* kDescription =
     "Draws a file smproc wrote as a self-contained SVG picture. Titles and "
@@ -141,6 +146,12 @@ int main(int argc, char** argv) {
       "frequency on log-log axes");
   add_common(spectrum, &spectrum_args, "the spectrum file (amp3.csv)");
   spectrum->add_flag("--panels", panels, "one panel per component");
+  double smooth = 0;
+  spectrum
+      ->add_option("--smooth", smooth,
+                   "overlay the spectra smoothed with a Konno-Ohmachi window "
+                   "of bandwidth B (e.g. 40) over the raw ones")
+      ->check(CLI::PositiveNumber);
 
   Common waveform_args;
   double t0 = 0;
@@ -156,6 +167,28 @@ int main(int argc, char** argv) {
   waveform->add_flag("--same-scale", same_scale,
                      "one vertical scale for the three components");
 
+  Common response_args;
+  double damping = 0;
+  CLI::App* response = app.add_subcommand(
+      "response",
+      "the response spectra of spectra.csv (as smmetrics writes it): "
+      "pseudo-spectral acceleration against period on log-log axes, NS, EW, "
+      "UD and RotD50");
+  add_common(response, &response_args, "the response spectrum file");
+  response->add_option("--damping", damping,
+                       "the damping ratio to draw (default: 0.05 when the "
+                       "file has it, else its smallest)");
+
+  Common husid_args;
+  double husid_t0 = 0;
+  CLI::App* husid = app.add_subcommand(
+      "husid",
+      "the Husid curves of an acceleration waveform file (e.g. acc.csv), "
+      "with the D5-75 and D5-95 intervals shaded");
+  add_common(husid, &husid_args, "the acceleration waveform file");
+  husid->add_option("--t0", husid_t0,
+                    "seconds added to the file's times (a window's start)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -167,15 +200,75 @@ int main(int argc, char** argv) {
   PlotOptions options;
   smproc::tools::ComponentTable table;
   if (spectrum->parsed()) {
-    if (int s = plot_options(spectrum_args, Quantity::kUnknown, &options))
+    if (int s = plot_options(spectrum_args, Quantity::kUnknown, &options)) {
       return s;
+    }
     options.panels = panels;
     if (int s = read_table(spectrum_args.input,
                            smproc::tools::TableKind::kSpectrum, &table)) {
       return s;
     }
+    if (smooth > 0) {
+      const smproc::tools::SmoothedSpectra smoothed =
+          smproc::tools::smooth_spectra(table, smooth);
+      return finish(spectrum_args.output, smproc::tools::render_spectrum_svg(
+                                              table, options, &smoothed));
+    }
     return finish(spectrum_args.output,
                   smproc::tools::render_spectrum_svg(table, options));
+  }
+  if (response->parsed()) {
+    if (int s = plot_options(response_args, Quantity::kUnknown, &options)) {
+      return s;
+    }
+    std::string text, err;
+    std::vector<smproc::metrics::SpectrumRow> rows;
+    if (!smproc::tools::read_file_text(response_args.input, &text, &err) ||
+        !smproc::metrics::parse_spectra_csv(response_args.input.string(), text,
+                                            &rows, &err)) {
+      return fail(err);
+    }
+    const std::vector<double> dampings = smproc::tools::dampings_of(rows);
+    if (dampings.empty()) {
+      return fail(response_args.input.string() + ": no spectra in the file");
+    }
+    double chosen = damping;
+    if (chosen == 0) {
+      chosen =
+          std::find(dampings.begin(), dampings.end(), 0.05) != dampings.end()
+              ? 0.05
+              : dampings.front();
+    } else if (std::find(dampings.begin(), dampings.end(), chosen) ==
+               dampings.end()) {
+      return fail(response_args.input.string() + ": no spectra at damping " +
+                  std::to_string(chosen));
+    }
+    return finish(response_args.output,
+                  smproc::tools::render_response_svg(rows, chosen, options));
+  }
+  if (husid->parsed()) {
+    if (int s = plot_options(husid_args, Quantity::kAcceleration, &options)) {
+      return s;
+    }
+    if (options.quantity != Quantity::kAcceleration) {
+      return usage_error("husid draws acceleration; --quantity must be acc");
+    }
+    options.t0 = husid_t0;
+    if (int s = read_table(husid_args.input,
+                           smproc::tools::TableKind::kWaveform, &table)) {
+      return s;
+    }
+    if (table.x.size() < 2 || !(table.x[1] > table.x[0])) {
+      return fail(husid_args.input.string() +
+                  ": expected at least two rows at increasing times");
+    }
+    const auto unit = smproc::metrics::find_unit(values_unit(options));
+    const double to_si =
+        unit && unit->quantity == smproc::metrics::Quantity::kAcceleration
+            ? unit->to_si
+            : 0;
+    return finish(husid_args.output,
+                  smproc::tools::render_husid_svg(table, to_si, options));
   }
   if (int s = plot_options(waveform_args,
                            smproc::tools::quantity_from_file_name(
