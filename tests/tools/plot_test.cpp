@@ -26,45 +26,56 @@ using smproc::testing::XmlElement;
 
 // ---- Axes -----------------------------------------------------------------
 
-TEST(AxisTest, LogAxisSpansWholeDecadesAroundTheData) {
+TEST(AxisTest, LogAxisSpansWholeDecadesAroundTheDataLabellingEachOne) {
   const struct {
     double min, max;
+    int max_decades;
     double lo, hi;
     std::vector<std::string> labels;
   } cases[] = {
-      {0.05, 50, 0.01, 100, {"0.01", "0.1", "1", "10", "100"}},
-      {0.001,
-       1000,
-       0.001,
-       1000,
-       {"0.001", "0.01", "0.1", "1", "10", "100", "1000"}},
-      {0.3, 0.8, 0.1, 1, {"0.1", "1"}},
-      {1, 1, 1, 10, {"1", "10"}},
-      {1e-7,
-       10,
-       1e-7,
-       10,
-       {"1e-7", "1e-6", "1e-5", "1e-4", "0.001", "0.01", "0.1", "1", "10"}},
-      // Beyond eight decades only every n-th decade is labelled.
-      {2e-6,
-       3e5,
-       1e-6,
-       1e6,
-       {"1e-6", "1e-4", "0.01", "1", "100", "10000", "1e6"}},
-      {1e-20,
-       1,
-       1e-20,
-       1,
-       {"1e-18", "1e-15", "1e-12", "1e-9", "1e-6", "0.001", "1"}},
+      {0.05, 50, 40, 0.01, 100, {"10⁻²", "10⁻¹", "1", "10", "10²"}},
+      {0.001, 1000, 40, 0.001, 1000,
+       {"10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²", "10³"}},
+      {0.3, 0.8, 40, 0.1, 1, {"10⁻¹", "1"}},
+      // A single value still gets a decade.
+      {1, 1, 40, 1, 10, {"1", "10"}},
+      // Values on a decade are its ends, not the next decade's.
+      {0.1, 25, 40, 0.1, 100, {"10⁻¹", "1", "10", "10²"}},
+      // Every decade is labelled however many there are.
+      {2e-6, 3e5, 40, 1e-6, 1e6,
+       {"10⁻⁶", "10⁻⁵", "10⁻⁴", "10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²",
+        "10³", "10⁴", "10⁵", "10⁶"}},
+      // A deep trough: only the top decades are kept.
+      {1e-20, 3, 7, 1e-6, 10,
+       {"10⁻⁶", "10⁻⁵", "10⁻⁴", "10⁻³", "10⁻²", "10⁻¹", "1", "10"}},
+      {4e-9, 0.02, 3, 1e-4, 0.1, {"10⁻⁴", "10⁻³", "10⁻²", "10⁻¹"}},
+      // Within the limit the limit changes nothing.
+      {0.002, 20, 7, 0.001, 100, {"10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²"}},
+      {2e12, 5e13, 40, 1e12, 1e14, {"10¹²", "10¹³", "10¹⁴"}},
   };
   for (const auto& c : cases) {
-    const Axis axis = make_log_axis(c.min, c.max);
+    const Axis axis = make_log_axis(c.min, c.max, c.max_decades);
     EXPECT_EQ(axis.lo, c.lo) << c.min;
     EXPECT_EQ(axis.hi, c.hi) << c.max;
     std::vector<std::string> labels;
     for (double v : axis.labeled) labels.push_back(tick_label(axis, v));
     EXPECT_EQ(labels, c.labels) << c.min << " " << c.max;
+    // Minor ticks at 2..9 of each decade inside the axis, none outside.
+    for (double v : axis.minor) {
+      EXPECT_GT(v, axis.lo);
+      EXPECT_LT(v, axis.hi);
+    }
   }
+}
+
+TEST(AxisTest, PowerOfTenLabelsUseSuperscriptDigitsAndSign) {
+  const struct {
+    int k;
+    const char* label;
+  } cases[] = {{0, "1"},      {1, "10"},        {2, "10²"},
+               {-1, "10⁻¹"},  {-10, "10⁻¹⁰"},  {23, "10²³"},
+               {-307, "10⁻³⁰⁷"}};
+  for (const auto& c : cases) EXPECT_EQ(power_of_ten_label(c.k), c.label);
 }
 
 TEST(AxisTest, LinearAxisHasRoundTicksInsideThePaddedRange) {
@@ -241,6 +252,15 @@ double log_fraction(double v, double lo, double hi) {
   return (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
 }
 
+PlotOptions named(const std::string& title, const std::string& unit,
+                  const std::string& source) {
+  PlotOptions options;
+  options.title = title;
+  options.unit = unit;
+  options.source = source;
+  return options;
+}
+
 ComponentTable small_spectrum() {
   ComponentTable t;
   t.x = {0.05, 0.5, 5, 50};
@@ -252,7 +272,7 @@ ComponentTable small_spectrum() {
 
 TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   const std::string svg = render_spectrum_svg(
-      small_spectrum(), {"Spectra & <more>", "gal", "amp3.csv"});
+      small_spectrum(), named("Spectra & <more>", "gal", "amp3.csv"));
   const XmlElement root = parse_svg(svg);
   ASSERT_EQ(
       find_elements(root, [](const XmlElement& e) { return e.name == "title"; })
@@ -265,10 +285,10 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   ASSERT_EQ(x_axes.size(), 1u);
   ASSERT_EQ(y_axes.size(), 1u);
   EXPECT_EQ(tick_labels(*x_axes[0]),
-            (std::vector<std::string>{"0.01", "0.1", "1", "10", "100"}));
-  EXPECT_EQ(
-      tick_labels(*y_axes[0]),
-      (std::vector<std::string>{"0.001", "0.01", "0.1", "1", "10", "100"}));
+            (std::vector<std::string>{"10⁻²", "10⁻¹", "1", "10", "10²"}));
+  EXPECT_EQ(tick_labels(*y_axes[0]),
+            (std::vector<std::string>{"10⁻³", "10⁻²", "10⁻¹", "1", "10",
+                                      "10²"}));
   std::vector<std::string> axis_labels;
   for (const XmlElement* e : with_class(root, "axis-label"))
     axis_labels.push_back(e->text);
@@ -324,7 +344,7 @@ ComponentTable small_waveform() {
 
 TEST(WaveformPlotTest, StackedPanelsFitTimeAndEachComponent) {
   const XmlElement root =
-      parse_svg(render_waveform_svg(small_waveform(), {"", "cm/s", "vel.csv"}));
+      parse_svg(render_waveform_svg(small_waveform(), named("", "cm/s", "vel.csv")));
   const auto panels = with_class(root, "panel");
   ASSERT_EQ(panels.size(), 3u);
   const ComponentTable t = small_waveform();
