@@ -1,0 +1,40 @@
+#include "metrics/amplitude_file.h"
+
+#include "metrics/column_file.h"
+#include "metrics/file_text.h"
+#include "metrics/uniform_axis.h"
+
+namespace smproc::metrics {
+
+bool parse_amplitude_file(std::string_view name, std::string_view text,
+                          AmplitudeSpectra* out, std::string* err) {
+  ColumnFile file;
+  if (!parse_column_file(name, text,
+                         {"frequency(Hz)", "a spectrum file (amp3.csv)"}, &file,
+                         err)) {
+    return false;
+  }
+  UniformAxis axis;
+  std::size_t bad = 0;
+  std::string why;
+  if (!fit_uniform_axis(file.axis, file.axis_decimals, &axis, &bad, &why)) {
+    *err = std::string(name) + ":" + std::to_string(file.lines[bad]) +
+           ": frequency column " + why;
+    return false;
+  }
+  out->frequency.resize(file.axis.size());
+  for (std::size_t i = 0; i < file.axis.size(); ++i) {
+    out->frequency[i] = axis.start + static_cast<double>(i) * axis.step;
+  }
+  out->amplitude = std::move(file.values);
+  return true;
+}
+
+bool read_amplitude_file(const std::filesystem::path& path,
+                         AmplitudeSpectra* out, std::string* err) {
+  std::string text;
+  return read_file_text(path, &text, err) &&
+         parse_amplitude_file(path.string(), text, out, err);
+}
+
+}  // namespace smproc::metrics

@@ -1,0 +1,198 @@
+#include "metrics/record_folder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "common/text.h"
+#include "metrics/file_text.h"
+
+namespace smproc::metrics {
+namespace {
+
+constexpr std::string_view kSeparators = " \t,";
+
+// The blank-separated words of `s`, without trailing commas.
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> out;
+  while (true) {
+    const std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string_view::npos) break;
+    s.remove_prefix(a);
+    const std::size_t b = s.find_first_of(" \t");
+    std::string_view w = s.substr(0, b);
+    while (!w.empty() && w.back() == ',') w.remove_suffix(1);
+    if (!w.empty()) out.push_back(w);
+    if (b == std::string_view::npos) break;
+    s.remove_prefix(b);
+  }
+  return out;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool parse_positive(std::string_view s, double* v) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() &&
+         std::isfinite(*v) && *v > 0;
+}
+
+// The sampling interval a header line names: "100Hz" or "dt=0.01".
+double interval_named(std::string_view line) {
+  for (std::string_view w : words(line)) {
+    double v = 0;
+    if (w.size() > 2 && equal_ignoring_case(w.substr(w.size() - 2), "hz") &&
+        parse_positive(w.substr(0, w.size() - 2), &v)) {
+      return 1 / v;
+    }
+    if (w.size() > 3 && equal_ignoring_case(w.substr(0, 3), "dt=") &&
+        parse_positive(w.substr(3), &v)) {
+      return v;
+    }
+  }
+  return kRecordInterval;
+}
+
+// A sample: a decimal number, its exponent introduced by e, E, d or D.
+bool parse_sample(std::string_view s, double* v) {
+  std::string text(s);
+  for (char& c : text) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  const char* first = text.data();
+  if (!text.empty() && text[0] == '+') ++first;
+  const auto r = std::from_chars(first, text.data() + text.size(), *v);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() &&
+         std::isfinite(*v);
+}
+
+}  // namespace
+
+RecordHeader parse_record_header(std::string_view line1,
+                                 std::string_view line2) {
+  RecordHeader h;
+  const std::vector<std::string_view> w1 = words(line1);
+  if (w1.size() >= 2 && equal_ignoring_case(w1[0], "station")) {
+    h.station = std::string(w1[1]);
+  }
+  for (std::string_view line : {line1, line2}) {
+    const std::vector<std::string_view> w = words(line);
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      if (equal_ignoring_case(w[i], "origin") && i + 2 < w.size() &&
+          h.origin_date.empty()) {
+        h.origin_date = std::string(w[i + 1]);
+        h.origin_time = std::string(w[i + 2]);
+      }
+      double m = 0;
+      if (w[i].size() > 1 && w[i][0] == 'M' && h.magnitude.empty() &&
+          parse_positive(w[i].substr(1), &m)) {
+        h.magnitude = std::string(w[i].substr(1));
+      }
+    }
+  }
+  return h;
+}
+
+bool parse_record_file(std::string_view name, std::string_view text,
+                       std::array<std::string, 2>* header,
+                       std::vector<double>* samples, double* dt,
+                       std::string* err) {
+  samples->clear();
+  std::size_t line_no = 0;
+  while (!text.empty() || line_no < 2) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    const bool at_end = text.empty();
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line_no <= 2) {
+      if (at_end) {
+        *err = std::string(name) + ":" + std::to_string(line_no) +
+               ": expected header line " + std::to_string(line_no) +
+               " of a record file, found the end of the file";
+        return false;
+      }
+      (*header)[line_no - 1] = std::string(line);
+      continue;
+    }
+    while (true) {
+      const std::size_t a = line.find_first_not_of(kSeparators);
+      if (a == std::string_view::npos) break;
+      line.remove_prefix(a);
+      const std::size_t b = line.find_first_of(kSeparators);
+      const std::string_view cell = line.substr(0, b);
+      double v = 0;
+      if (!parse_sample(cell, &v)) {
+        std::string shown(cell.substr(0, 40));
+        for (char& c : shown) {
+          const auto u = static_cast<unsigned char>(c);
+          if (u < 0x20 || u >= 0x7f) c = '?';
+        }
+        *err = std::string(name) + ":" + std::to_string(line_no) +
+               ": expected a sample (a finite decimal number), found \"" +
+               shown + "\"";
+        return false;
+      }
+      samples->push_back(v);
+      if (b == std::string_view::npos) break;
+      line.remove_prefix(b);
+    }
+  }
+  *dt = interval_named((*header)[1]);
+  return true;
+}
+
+bool read_record_folder(const std::filesystem::path& dir, RecordFolder* out,
+                        std::string* err) {
+  *out = RecordFolder{};
+  std::array<std::array<std::string, 2>, 3> headers;
+  std::array<double, 3> dts{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::filesystem::path path = dir / kRecordFiles[c];
+    std::string text;
+    if (!read_file_text(path, &text, err) ||
+        !parse_record_file(path.string(), text, &headers[c],
+                           &out->samples.values[c], &dts[c], err)) {
+      return false;
+    }
+    if (out->samples.values[c].empty()) {
+      *err = path.string() + ": no samples after the two header lines";
+      return false;
+    }
+  }
+  if (dts[1] != dts[0] || dts[2] != dts[0]) {
+    *err = (dir / kRecordFiles[0]).string() +
+           ": the record files name different sampling intervals";
+    return false;
+  }
+  out->samples.dt = dts[0];
+  std::size_t n = out->samples.values[0].size();
+  for (const auto& v : out->samples.values) n = std::min(n, v.size());
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::vector<double>& v = out->samples.values[c];
+    if (v.size() != n) {
+      out->warning =
+          "the record files hold different numbers of samples; "
+          "all are cut to the shortest, " +
+          std::to_string(n);
+      v.resize(n);
+    }
+    double sum = 0;
+    for (double x : v) sum += x;
+    const double mean = sum / static_cast<double>(n);
+    for (double& x : v) x -= mean;
+  }
+  out->header = parse_record_header(headers[0][0], headers[0][1]);
+  return true;
+}
+
+}  // namespace smproc::metrics

@@ -1,0 +1,64 @@
+// Reading the three record files of a folder (qm_velardNS, qm_velardEW,
+// qm_velardUD) as measurable time series: two header lines of free text,
+// then the samples as decimal numbers separated by blanks or commas.
+//
+// Every sample of each file is used (also those on a last line of fewer
+// than five). The sampling interval is read from the second header line
+// when it names one ("100Hz" or "dt=0.01"), else it is smproc's 0.01 s. The
+// whole-record mean of each component is removed, the usual zero line of an
+// unprocessed accelerogram (the K-NET header peaks are taken about it).
+#ifndef SMPROC_TOOLS_METRICS_RECORD_FOLDER_H_
+#define SMPROC_TOOLS_METRICS_RECORD_FOLDER_H_
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "metrics/three_components.h"
+
+namespace smproc::metrics {
+
+// The record-file names, NS, EW, UD.
+inline constexpr std::array<std::string_view, 3> kRecordFiles = {
+    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
+
+// smproc's sampling interval, used when a header names none.
+inline constexpr double kRecordInterval = 0.01;
+
+// What the record files' headers tell about the record, as written by
+// smconvert ("Station AOM006 NS ...", "Origin 2018/01/24 19:51:00 JST
+// M6.2, ..."); a field the headers do not hold is empty.
+struct RecordHeader {
+  std::string station;
+  std::string origin_date;  // "2018/01/24"
+  std::string origin_time;  // "19:51:00"
+  std::string magnitude;    // "6.2"
+};
+
+// The header fields found in the two header lines of one file.
+RecordHeader parse_record_header(std::string_view line1,
+                                 std::string_view line2);
+
+struct RecordFolder {
+  RecordHeader header;      // from the NS file
+  ThreeComponents samples;  // mean removed, in the files' unit
+  std::string warning;      // set when the files differ in length
+};
+
+// Parses one record file's text into its header lines and samples.
+// Returns false with *err "name:line: ..." for a missing header line or a
+// value that is not a finite number.
+bool parse_record_file(std::string_view name, std::string_view text,
+                       std::array<std::string, 2>* header,
+                       std::vector<double>* samples, double* dt,
+                       std::string* err);
+
+// Reads the three files of `dir`. Files of different lengths are cut to the
+// shortest (with a warning). Returns false with *err on the first fault.
+bool read_record_folder(const std::filesystem::path& dir, RecordFolder* out,
+                        std::string* err);
+
+}  // namespace smproc::metrics
+
+#endif  // SMPROC_TOOLS_METRICS_RECORD_FOLDER_H_
