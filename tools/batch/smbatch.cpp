@@ -18,6 +18,7 @@
 #include "batch/batch_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "plot/report.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ using smproc::tools::Outcome;
 using smproc::tools::RunStatus;
 
 constexpr const char* kUsage =
-    "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR] FOLDER...\n"
+    "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR] [--report "
+    "HTML] FOLDER...\n"
     "\n"
     "Runs smproc once for every FOLDER, with the answer script FILE on its\n"
     "standard input, several runs at a time. Each FOLDER holds the record "
@@ -48,6 +50,9 @@ constexpr const char* kUsage =
     "  -j N            runs at the same time (default: the processors "
     "available)\n"
     "  -o DIR          run in copies under DIR instead of in the folders\n"
+    "  --report HTML   write a report page: every record's measures in a\n"
+    "                  sortable table, and its waveform, spectrum and\n"
+    "                  response-spectrum plots\n"
     "  --help          show this text\n"
     "\n"
     "Progress goes to standard error, the summary to standard output. A run\n"
@@ -67,6 +72,7 @@ struct Options {
   std::string smproc;
   int jobs = 0;
   std::string out_dir;
+  std::string report;
   std::vector<std::string> folders;
 };
 
@@ -84,8 +90,8 @@ int parse_arguments(int argc, char** argv, Options* options) {
       std::cout << kUsage;
       return -1;
     }
-    const bool takes_value =
-        arg == "--answers" || arg == "--smproc" || arg == "-j" || arg == "-o";
+    const bool takes_value = arg == "--answers" || arg == "--smproc" ||
+                             arg == "-j" || arg == "-o" || arg == "--report";
     if (takes_value && i + 1 == argc) {
       return usage_error(std::string(arg) + " needs a value");
     }
@@ -95,6 +101,8 @@ int parse_arguments(int argc, char** argv, Options* options) {
       options->smproc = argv[++i];
     } else if (arg == "-o") {
       options->out_dir = argv[++i];
+    } else if (arg == "--report") {
+      options->report = argv[++i];
     } else if (arg == "-j") {
       const std::string_view n = argv[++i];
       const auto [end, ec] =
@@ -244,6 +252,27 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
+                  const BatchResult& result) {
+  std::vector<smproc::tools::ReportRecord> records;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Outcome& o = result.outcomes[i];
+    std::string failure = o.reason;
+    for (const std::string& line : o.report) failure += "\n" + line;
+    records.push_back({jobs[i].label, jobs[i].run_folder,
+                       o.status == RunStatus::kSucceeded, failure});
+  }
+  std::string err;
+  if (!smproc::tools::write_batch_report(
+          options.report, records,
+          smproc::tools::report_settings_for(options.answers), &err)) {
+    std::cerr << "smbatch: " << err << '\n';
+    return false;
+  }
+  std::cout << "smbatch: report written to " << options.report << '\n';
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,6 +302,7 @@ int main(int argc, char** argv) {
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result = smproc::tools::run_batch(jobs, settings, progress);
   print_summary(jobs, result);
+  if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;

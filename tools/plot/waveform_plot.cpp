@@ -121,7 +121,7 @@ std::string render_waveform_svg(const ComponentTable& table,
   std::vector<LegendEntry> legend;
   for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
     legend.push_back(
-        {std::string(kComponentNames[k]), component_style(k), 1.5});
+        {std::string(kComponentNames[k]), {component_style(k).color, ""}, 1.5});
   }
   draw_legend_row(doc, kLegendY, legend);
 
