@@ -26,7 +26,9 @@ std::vector<std::string_view> words(std::string_view line) {
   return out;
 }
 
+// a is b in any case, maybe followed by a colon ("Origin:").
 bool same_word(std::string_view a, std::string_view b) {
+  if (!a.empty() && a.back() == ':') a.remove_suffix(1);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(a[i])) !=

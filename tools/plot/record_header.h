@@ -11,7 +11,8 @@
 // and other writers put the same items in another order. Each item is
 // looked for on its own: the word after "Station"; NS, EW or UD as a word;
 // the first of acceleration/velocity/displacement and the unit in
-// parentheses after it; the date and time after "Origin" (with a time zone
+// parentheses after it; the date and time after "Origin" or "Origin:" (any
+// case; with a time zone
 // of two to four capitals when one follows); a magnitude word such as M6.2
 // or Mw6.3. An item the lines do not hold stays empty.
 #ifndef SMPROC_TOOLS_PLOT_RECORD_HEADER_H_
