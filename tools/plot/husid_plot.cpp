@@ -88,7 +88,8 @@ std::string render_husid_svg(const ComponentTable& acceleration, double to_si,
         std::vector<double> si = acc;
         for (double& v : si) v *= to_si;
         label += ", Arias " +
-                 short_number(metrics::arias_intensity(si, dt), 4) + " m/s";
+                 significant_number(metrics::arias_intensity(si, dt), 4) +
+                 " m/s";
       }
     } else {
       label += "no energy";

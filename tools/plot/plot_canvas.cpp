@@ -306,4 +306,11 @@ std::string short_number(double v, int decimals) {
   return s;
 }
 
+std::string significant_number(double v, int digits) {
+  const double size = std::abs(v);
+  const int decade =
+      size > 0 ? static_cast<int>(std::floor(std::log10(size))) : 0;
+  return short_number(v, std::clamp(digits - 1 - decade, 0, 6));
+}
+
 }  // namespace smproc::tools

@@ -90,6 +90,10 @@ void draw_note(SvgDocument& doc, double plot_height, std::string_view text);
 // trailing zeros.
 std::string short_number(double v, int decimals = 3);
 
+// A value to about `digits` significant digits (no more than six decimals),
+// without trailing zeros: 32.2, -0.1234, 1234 for four.
+std::string significant_number(double v, int digits);
+
 }  // namespace smproc::tools
 
 #endif  // SMPROC_TOOLS_PLOT_PLOT_CANVAS_H_

@@ -39,25 +39,17 @@ std::optional<Peak> find_peak(const std::vector<double>& ys) {
   return peak;
 }
 
-// A value with four significant digits or so: 32.2, -0.1234, 1234.
-std::string peak_number(double v) {
-  const double size = std::abs(v);
-  const int decade =
-      size > 0 ? static_cast<int>(std::floor(std::log10(size))) : 0;
-  return short_number(v, std::clamp(3 - decade, 0, 6));
-}
-
 void draw_peak(SvgDocument& doc, const Frame& frame, const Axis& t_axis,
                const Axis& y_axis, double t, double value,
                const std::string& unit, std::size_t k) {
   const double x = frame.x_at(t_axis, t);
   const double y = frame.y_at(y_axis, value);
   const bool left_half = x < frame.left + frame.width / 2;
-  const std::string label = "peak " + peak_number(value) +
+  const std::string label = "peak " + significant_number(value, 4) +
                             (unit.empty() ? "" : " " + unit) + " at " +
                             short_number(t, 2) + " s";
   doc.open("g", {{"class", "peak"},
-                 {"data-value", peak_number(value)},
+                 {"data-value", significant_number(value, 4)},
                  {"data-time", short_number(t, 3)}});
   doc.empty("circle", {{"cx", svg_number(x)},
                        {"cy", svg_number(y)},
