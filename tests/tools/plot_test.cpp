@@ -1,12 +1,10 @@
 // smplot: axes, reading smproc's CSV files, and the SVG it draws, checked
 // as XML and, where Chromium is at hand, rendered.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +15,7 @@
 #include "plot/csv_table.h"
 #include "plot/plots.h"
 #include "support/process.h"
+#include "tools/browser.h"
 #include "tools/svg_checks.h"
 #include "tools/xml_tree.h"
 
@@ -612,55 +611,6 @@ TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
 
 // ---- Rendering in a browser -----------------------------------------------
 
-std::string find_chromium() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (const char* name : {"chromium", "chromium-browser"}) {
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-      const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-      const fs::path candidate =
-          fs::path(dirs.substr(start, colon - start)) / name;
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-      start = colon + 1;
-    }
-  }
-  return "";
-}
-
-// Renders an SVG file to a PNG; returns Chromium's standard error when no
-// PNG came out.
-std::string render(const std::string& chromium, const fs::path& svg,
-                   const fs::path& png, const fs::path& profile) {
-  ProcessOptions options;
-  options.cwd = svg.parent_path();
-  options.args = {"--headless",
-                  "--no-sandbox",
-                  "--disable-gpu",
-                  "--disable-quic",
-                  "--no-first-run",
-                  "--disable-background-networking",
-                  "--disable-component-update",
-                  "--disable-sync",
-                  "--user-data-dir=" + profile.string(),
-                  "--screenshot=" + png.string(),
-                  "--window-size=900,600",
-                  "file://" + svg.string()};
-  const ProcessResult r = run_process(chromium, options);
-  return fs::exists(png) ? "" : r.how_ended() + ": " + r.err;
-}
-
-// Width and height from a PNG's header chunk.
-std::pair<unsigned, unsigned> png_size(const std::string& png) {
-  auto be32 = [&](std::size_t at) {
-    unsigned v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-      v = v << 8 | static_cast<unsigned char>(png[at + i]);
-    return v;
-  };
-  return {be32(16), be32(20)};
-}
-
 TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {
   const std::string chromium = find_chromium();
   if (chromium.empty()) {
@@ -681,10 +631,15 @@ TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/></svg>");
 
   const std::string failed =
-      render(chromium, scratch.path() / "spectra.svg",
-             scratch.path() / "spectra.png", scratch.path() / "profile-a") +
-      render(chromium, scratch.path() / "blank.svg",
-             scratch.path() / "blank.png", scratch.path() / "profile-b");
+      screenshot(chromium,
+                 "file://" + (scratch.path() / "spectra.svg").string(),
+                 scratch.path() / "spectra.png", 900, 600,
+                 scratch.path() / "profile-a")
+          .failure +
+      screenshot(chromium, "file://" + (scratch.path() / "blank.svg").string(),
+                 scratch.path() / "blank.png", 900, 600,
+                 scratch.path() / "profile-b")
+          .failure;
   if (!failed.empty()) {
     GTEST_SKIP()
         << "Chromium could not render here, the rendering check is skipped: "

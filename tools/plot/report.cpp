@@ -51,7 +51,8 @@ constexpr std::string_view kScript = R"(
   var heads = Array.prototype.slice.call(table.tHead.rows[0].cells);
   function key(cell, numeric) {
     var v = cell.getAttribute("data-value");
-    return numeric ? (v === "" ? null : parseFloat(v)) : v;
+    if (v === "") return null;
+    return numeric ? parseFloat(v) : v;
   }
   function sortBy(index, descending) {
     var body = table.tBodies[0];
@@ -320,7 +321,7 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
   for (const auto& r : records) failed += r.succeeded ? 0 : 1;
 
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n";
-  html += "<meta charset=\"utf-8\">\n<title>" + escape(settings.title) +
+  html += "<meta charset=\"utf-8\"/>\n<title>" + escape(settings.title) +
           "</title>\n<style>" + std::string(kStyle) +
           "</style>\n</head>\n<body>\n";
   html += "<h1>" + escape(settings.title) + "</h1>\n<p class=\"about\">" +

@@ -11,7 +11,8 @@
 // The table (<table id="records">) sorts by a column when its heading is
 // clicked (again: the other way). Opened as report.html#sort=KEY (or
 // #sort=KEY-desc) the page clicks the heading of data-key KEY itself once
-// loaded (twice for -desc). Cells carry their number in data-value.
+// loaded (twice for -desc). Cells carry their number in data-value; cells
+// without a value sort last either way.
 #ifndef SMPROC_TOOLS_PLOT_REPORT_H_
 #define SMPROC_TOOLS_PLOT_REPORT_H_
 
