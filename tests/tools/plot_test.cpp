@@ -609,6 +609,54 @@ TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
       << r.err;
 }
 
+TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
+  ScratchDir scratch;
+  write_file(scratch.path() / "amp3.csv", kSmallAmp3);
+  const struct {
+    std::vector<std::string> args;
+    const char* ended;
+    const char* message;
+  } cases[] = {
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--quantity", "speed"},
+       "exit 2",
+       "--quantity must be acc, vel or dis, not speed"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--corners", "0.2,0.1,20,25"},
+       "exit 2",
+       "--corners needs four frequencies 0 <= fL1 < fL2 < fH1 < fH2"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--corners", "0.1,0.2"},
+       "exit 2",
+       "--corners"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--smooth", "0"},
+       "exit 2",
+       "--smooth"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--same-scale"},
+       "exit 2",
+       "--same-scale"},
+      {{"husid", "amp3.csv", "-o", "s.svg", "--quantity", "vel"},
+       "exit 2",
+       "husid draws acceleration; --quantity must be acc"},
+      {{"response", "amp3.csv", "-o", "s.svg"},
+       "exit 1",
+       "smplot: amp3.csv:1: expected the heading"},
+      {{"waveform", "missing.csv", "-o", "s.svg"},
+       "exit 1",
+       "smplot: missing.csv: cannot read"},
+      {{}, "exit 2", "A subcommand is required"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = smplot(c.args, scratch.path());
+    EXPECT_EQ(r.how_ended(), c.ended) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(scratch.path() / "s.svg"));
+  }
+  const ProcessResult help = smplot({"spectrum", "--help"}, scratch.path());
+  EXPECT_EQ(help.how_ended(), "exit 0");
+  for (const char* option : {"--panels", "--smooth", "--corners", "--quantity",
+                             "--record", "--title", "--unit"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
 // ---- Rendering in a browser -----------------------------------------------
 
 TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {

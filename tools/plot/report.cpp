@@ -163,7 +163,9 @@ RecordPage make_record_page(const ReportRecord& record,
   std::string err;
   const std::string record_unit = info.unit.empty() ? "gal" : info.unit;
   const auto acc_unit = metrics::find_unit(record_unit);
-  if (!metrics::read_record_folder(record.folder, &folder, &err)) {
+  if (!record.succeeded) {
+    // A failed run is listed with its reason; its files may be what failed.
+  } else if (!metrics::read_record_folder(record.folder, &folder, &err)) {
     page.notes.push_back(err);
   } else if (!acc_unit ||
              acc_unit->quantity != metrics::Quantity::kAcceleration) {
