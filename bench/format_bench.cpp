@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_signal.h"
-#include "run/text_format.h"
+#include "text/row.h"
 
 namespace smproc {
 namespace {

@@ -12,13 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+
+#include "layout/record_files.h"
 
 namespace {
 
 constexpr std::size_t kReadBuffer = 1 << 16;
 constexpr std::size_t kWriteBuffer = 1 << 17;
-constexpr const char* kRecordFiles[3] = {"qm_velardNS", "qm_velardEW",
-                                         "qm_velardUD"};
 
 char g_read[kReadBuffer];
 char g_write[kWriteBuffer];
@@ -76,10 +78,13 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < kWriteBuffer; ++i) {
     g_write[i] = row[i % (sizeof row - 1)];
   }
-  for (const char* name : kRecordFiles) {
-    if (!read_file(name)) return 1;
+  for (std::string_view name : smproc::kRecordFileNames) {
+    if (!read_file(std::string(name).c_str())) return 1;
   }
-  if (!write_file("amp3.csv", std::atoll(argv[1]))) return 1;
+  if (!write_file(std::string(smproc::kSpectrumFileName).c_str(),
+                  std::atoll(argv[1]))) {
+    return 1;
+  }
   if (!write_file(argv[2], std::atoll(argv[3]))) return 1;
   return 0;
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "bench_signal.h"
-#include "run/list_reader.h"
+#include "text/byte_source.h"
+#include "text/char_source.h"
+#include "text/list_reader.h"
 
 namespace smproc {
 namespace {

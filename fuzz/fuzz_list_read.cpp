@@ -36,7 +36,11 @@
 #include <string_view>
 #include <vector>
 
-#include "run/list_reader.h"
+#include "text/byte_source.h"
+#include "text/char_source.h"
+#include "text/layout.h"
+#include "text/list_reader.h"
+#include "text/name_field.h"
 
 namespace {
 

@@ -28,14 +28,15 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/record_files.h"
 #include "run/processing_run.h"
 #include "run/run_state.h"
-#include "run/text_layer.h"
+#include "text/byte_sink.h"
+#include "text/byte_source.h"
+#include "text/text_layer.h"
 
 namespace {
 
-constexpr std::string_view kRecordNames[3] = {"qm_velardNS", "qm_velardEW",
-                                              "qm_velardUD"};
 constexpr std::size_t kRowWidth = 48;
 
 std::string g_scratch;  // the scratch folder, absolute
@@ -176,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::size_t n = parts.size() - 1;
     for (std::size_t k = 0; k < 3; ++k) {
       records[k] = parts[1 + (n == 1 ? 0 : n == 2 ? (k == 2 ? 1 : 0) : k)];
-      write_file(kRecordNames[k], records[k]);
+      write_file(smproc::kRecordFileNames[k], records[k]);
     }
   }
 
@@ -210,12 +211,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (const std::string& name : files_in_scratch()) {
     bool is_record = false;
     for (std::size_t k = 0; k < 3; ++k) {
-      if (name == kRecordNames[k]) {
+      if (name == smproc::kRecordFileNames[k]) {
         is_record = parts.size() < 2 || read_file(name) == records[k];
       }
     }
-    if (name == "amp3.csv") saw_spectrum_file = true;
-    if (!is_record) check_output_file(name, name == "amp3.csv" ? nf : 0);
+    if (name == smproc::kSpectrumFileName) saw_spectrum_file = true;
+    if (!is_record)
+      check_output_file(name, name == smproc::kSpectrumFileName ? nf : 0);
     std::remove(name.c_str());
   }
   if (end == smproc::RunEnd::kStopped && past_spectrum_file) {

@@ -1,16 +1,10 @@
 // smproc: processes one three-component strong-motion record through a
 // fixed console dialogue. It takes no arguments for the run itself.
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <memory>
-#include <new>
 
-#include "run/processing_run.h"
-#include "run/run_state.h"
-#include "run/text_layer.h"
+#include "run/console_run.h"
 
 namespace {
 
@@ -26,27 +20,6 @@ constexpr const char* kUsage =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
-// The run state (about 3 MB) in memory that the system may back with huge
-// pages: touching it then costs two page faults instead of some 800, most of
-// a short run's time beyond its input and output.
-struct RunStateDeleter {
-  void operator()(smproc::RunState* s) const {
-    s->~RunState();
-    std::free(s);
-  }
-};
-
-std::unique_ptr<smproc::RunState, RunStateDeleter> make_run_state() {
-  constexpr std::size_t kHugePage = std::size_t{1} << 21;
-  constexpr std::size_t kSize =
-      (sizeof(smproc::RunState) + kHugePage - 1) / kHugePage * kHugePage;
-  void* memory = std::aligned_alloc(kHugePage, kSize);
-  if (memory == nullptr) throw std::bad_alloc();
-  ::madvise(memory, kSize, MADV_HUGEPAGE);  // a hint; ignored where unknown
-  return std::unique_ptr<smproc::RunState, RunStateDeleter>(
-      new (memory) smproc::RunState());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,15 +31,6 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
   }
-
-  smproc::install_interrupt_handling();
-  auto state = make_run_state();
-  smproc::FdSource console_in(0);
-  smproc::StdoutSink console_out;
-  smproc::StderrSink console_err;
-  smproc::TextLayer io(console_in, console_out, console_err);
-  if (smproc::run_processing(io, *state) == smproc::RunEnd::kFailed) {
-    std::abort();
-  }
+  if (smproc::run_on_console() == smproc::RunEnd::kFailed) std::abort();
   return 0;
 }

@@ -2,14 +2,12 @@
 
 #include <cmath>
 
+#include "layout/record_files.h"
+#include "output/row_chunks.h"
+#include "text/list_line.h"
+#include "text/row.h"
+
 namespace smproc {
-namespace {
-
-// Rows are rendered this many at a time and handed to the file together.
-constexpr int kRowsPerChunk = 256;
-
-}  // namespace
-
 double amplitude(Complex z) {
   const double a = std::fabs(z.re);
   const double c = std::fabs(z.im);
@@ -33,7 +31,7 @@ void append_spectrum_rows(std::string& out, const ConstSpectrumSpans& fx,
 
 void write_spectrum_file(TextLayer& io, const ConstSpectrumSpans& fx, int nom,
                          double dom, const SpectrumHeading& heading) {
-  io.open(kSpectrumUnit, kSpectrumFileName);
+  io.open(Unit::kSpectrum, kSpectrumFileName);
   ListLine line;
   line.text("frequency(Hz),")
       .real(heading.head2)
@@ -41,16 +39,16 @@ void write_spectrum_file(TextLayer& io, const ConstSpectrumSpans& fx, int nom,
       .real(heading.head3)
       .text(",")
       .real(heading.head4);
-  io.write_line(kSpectrumUnit, line);
+  io.write_line(Unit::kSpectrum, line);
 
   std::string chunk;
   for (int q = 2; q <= nom; q += kRowsPerChunk) {
     const int last = nom - q < kRowsPerChunk ? nom : q + kRowsPerChunk - 1;
     chunk.clear();
     append_spectrum_rows(chunk, fx, dom, q, last);
-    io.write_rows(kSpectrumUnit, chunk, kSpectrumRow.text);
+    io.write_rows(Unit::kSpectrum, chunk, kSpectrumRow.text);
   }
-  io.close(kSpectrumUnit);
+  io.close(Unit::kSpectrum);
 }
 
 }  // namespace smproc

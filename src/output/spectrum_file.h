@@ -1,6 +1,6 @@
-// The spectrum file "amp3.csv": the Fourier amplitude spectra of the three
-// components, one row per bin from the first non-zero frequency up to the
-// folding frequency.
+// The spectrum file (kSpectrumFileName, "amp3.csv"): the Fourier amplitude
+// spectra of the three components, one row per bin from the first non-zero
+// frequency up to the folding frequency.
 //
 //   " frequency(Hz),  0.,  0.,  0.\r\n"                       heading
 //   "  0.0244,  0.1235E-01,  0.0000E+00,  0.5000E+00,\r\n"    one row per bin
@@ -16,12 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "run/text_layer.h"
 #include "spectral/complex.h"
+#include "spectral/components.h"
+#include "text/text_layer.h"
 
 namespace smproc {
-
-inline constexpr std::string_view kSpectrumFileName = "amp3.csv";
 
 // The modulus of z computed so that large parts cannot overflow: with b the
 // larger and s the smaller of |re| and |im|, b when b + s == b, else

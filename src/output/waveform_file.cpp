@@ -4,10 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "output/row_chunks.h"
+#include "text/list_line.h"
+#include "text/row.h"
+
 namespace smproc {
 namespace {
 
-constexpr int kRowsPerChunk = 256;
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kIntMin = std::numeric_limits<int>::min();
 
@@ -71,10 +74,10 @@ void append_waveform_rows(std::string& out, const ConstSampleSpans& x,
 void write_waveform_file(TextLayer& io, std::string_view name,
                          const ConstSampleSpans& x, int nt, int stride,
                          double dt) {
-  io.open(kRecordUnit, name);
+  io.open(Unit::kRecord, name);
   ListLine line;
   line.text("time(s)").text(",NS").text(",EW").text(",UD");
-  io.write_line(kRecordUnit, line);
+  io.write_line(Unit::kRecord, line);
 
   const int rows = row_count(nt, stride);
   std::string chunk;
@@ -83,10 +86,10 @@ void write_waveform_file(TextLayer& io, std::string_view name,
     const int count = std::min(kRowsPerChunk, rows - done);
     chunk.clear();
     append_waveform_rows(chunk, x, dt, first, stride, count);
-    io.write_rows(kRecordUnit, chunk, kWaveformRow.text);
+    io.write_rows(Unit::kRecord, chunk, kWaveformRow.text);
     first += static_cast<long long>(count) * stride;
   }
-  io.close(kRecordUnit);
+  io.close(Unit::kRecord);
 }
 
 }  // namespace smproc

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/text_layer.h"
-#include "spectral/complex.h"
+#include "spectral/components.h"
+#include "text/text_layer.h"
 
 namespace smproc {
 

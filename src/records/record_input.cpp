@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "layout/record_files.h"
+
 namespace smproc {
 namespace {
-
-constexpr int kGroup = 5;
 
 std::size_t stored_count(std::span<const double> xr, int nt) {
   return nt <= 0 ? 0 : std::min(xr.size(), static_cast<std::size_t>(nt));
@@ -16,30 +16,30 @@ std::size_t stored_count(std::span<const double> xr, int nt) {
 
 ComponentCount read_component(TextLayer& io, std::string_view name,
                               std::span<double> xr, std::string& head1) {
-  io.open(kRecordUnit, name);
+  io.open(Unit::kRecord, name);
   const std::array<ReadTarget, 1> header{
       ReadTarget::of(head1, kHeaderItemWidth)};
-  io.read(kRecordUnit, header, false);
-  io.read(kRecordUnit, header, false);
+  io.read(Unit::kRecord, header, false);
+  io.read(Unit::kRecord, header, false);
 
   // Groups past the array's capacity are read into `spill`, so that the
   // file is still counted to its end.
-  std::array<double, kGroup> spill{};
+  std::array<double, kValuesPerLine> spill{};
   double sum = 0.0;
   std::size_t i = 0;  // samples counted so far
   for (;;) {
-    double* group = i + kGroup <= xr.size() ? &xr[i] : spill.data();
-    const std::array<ReadTarget, kGroup> targets{
+    double* group = i + kValuesPerLine <= xr.size() ? &xr[i] : spill.data();
+    const std::array<ReadTarget, kValuesPerLine> targets{
         ReadTarget::of(group[0]), ReadTarget::of(group[1]),
         ReadTarget::of(group[2]), ReadTarget::of(group[3]),
         ReadTarget::of(group[4])};
-    if (!io.read(kRecordUnit, targets, true)) break;
+    if (!io.read(Unit::kRecord, targets, true)) break;
     // Summing each counted group as it arrives adds the samples in their
     // order, as a sum over the array afterwards would.
-    for (int k = 0; k < kGroup; ++k) sum += group[k];
-    i += kGroup;
+    for (int k = 0; k < kValuesPerLine; ++k) sum += group[k];
+    i += kValuesPerLine;
   }
-  io.close(kRecordUnit);
+  io.close(Unit::kRecord);
 
   const int nt = static_cast<int>(std::min<std::size_t>(i, 0x7fffffff));
   return {nt, sum / static_cast<double>(nt)};

@@ -1,12 +1,12 @@
 // Record input: one component's record file into its sample array, and the
 // conditioning of the samples (offset removal, polarity).
 //
-// A record file holds two header records of free text, then the samples as
-// decimal numbers, five to a record, separated by blanks or commas. Samples
-// are read in groups of five; a group counts only when all five values were
-// read and its record was complete (or the file ended right after the fifth
-// value), so a count is always a multiple of five. Values of a final group
-// that did not count stay in the array beyond the count.
+// A record file (layout/record_files.h) holds two header records of free
+// text, then the samples as decimal numbers, five to a record, separated by
+// blanks or commas. Samples are read in groups of five; a group counts only
+// when all five values were read and its record was complete (or the file ended
+// right after the fifth value), so a count is always a multiple of five. Values
+// of a final group that did not count stay in the array beyond the count.
 #ifndef SMPROC_RECORDS_RECORD_INPUT_H_
 #define SMPROC_RECORDS_RECORD_INPUT_H_
 
@@ -14,13 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "run/text_layer.h"
+#include "text/text_layer.h"
 
 namespace smproc {
-
-// The fixed names of the three record files, NS, EW, UD.
-inline constexpr std::string_view kRecordFileNames[3] = {
-    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
 
 // Width of the header item a record file's header records are read into.
 inline constexpr std::size_t kHeaderItemWidth = 40;

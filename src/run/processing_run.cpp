@@ -1,8 +1,10 @@
 #include "run/processing_run.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "layout/record_files.h"
 #include "output/spectrum_file.h"
 #include "output/waveform_file.h"
 #include "records/record_input.h"
@@ -10,6 +12,8 @@
 #include "spectral/forward_spectra.h"
 #include "spectral/integration.h"
 #include "spectral/inverse_transform.h"
+#include "text/layout.h"
+#include "text/list_line.h"
 
 namespace smproc {
 namespace {
@@ -21,26 +25,26 @@ enum class Next { kContinue, kStop };
 
 void empty_line(TextLayer& io) {
   ListLine line;
-  io.write_line(kConsoleOut, line);
+  io.write_line(Unit::kConsoleOut, line);
 }
 
 void say(TextLayer& io, std::string_view text) {
   ListLine line;
   line.text(text);
-  io.write_line(kConsoleOut, line);
+  io.write_line(Unit::kConsoleOut, line);
 }
 
 void say(TextLayer& io, std::string_view text, long long value) {
   ListLine line;
   line.text(text).integer(value);
-  io.write_line(kConsoleOut, line);
+  io.write_line(Unit::kConsoleOut, line);
 }
 
 // Reads one answer, an int or a double.
 template <typename Answer>
 void ask(TextLayer& io, Answer& answer) {
   const std::array<ReadTarget, 1> targets{ReadTarget::of(answer)};
-  io.read(kConsoleIn, targets, false);
+  io.read(Unit::kConsoleIn, targets, false);
 }
 
 ConstSampleSpans as_const(const SampleSpans& s) { return {s[0], s[1], s[2]}; }
@@ -68,7 +72,7 @@ Next record_input(TextLayer& io, RunState& s) {
     empty_line(io);
     ListLine line;
     line.text("NT, DT, avg =").integer(s.nt).real(s.dt).real(s.avg);
-    io.write_line(kConsoleOut, line);
+    io.write_line(Unit::kConsoleOut, line);
     s.avg = remove_offset(xr[k], s.nt);
   }
   return Next::kContinue;
@@ -103,7 +107,7 @@ Next transform_length(TextLayer& io, RunState& s) {
   empty_line(io);
   ListLine line;
   line.text(" IF1,NF=").integer(s.if1).integer(s.nf);
-  io.write_line(kConsoleOut, line);
+  io.write_line(Unit::kConsoleOut, line);
   return Next::kContinue;
 }
 
@@ -121,10 +125,10 @@ Next spectra(TextLayer& io, RunState& s) {
       .real(s.dom)
       .integer(s.nom)
       .real(s.eom);
-  io.write_line(kConsoleOut, line);
+  io.write_line(Unit::kConsoleOut, line);
   ListLine highest;
   highest.text(" Highest Frequency (hz)=").real(s.eom / kTwoPi);
-  io.write_line(kConsoleOut, highest);
+  io.write_line(Unit::kConsoleOut, highest);
   return Next::kContinue;
 }
 
@@ -139,7 +143,7 @@ Next band_pass_filter(TextLayer& io, RunState& s) {
   const std::array<ReadTarget, 4> corners{
       ReadTarget::of(s.fl1), ReadTarget::of(s.fl2), ReadTarget::of(s.fh1),
       ReadTarget::of(s.fh2)};
-  io.read(kConsoleIn, corners, false);
+  io.read(Unit::kConsoleIn, corners, false);
   band_pass({s.fl1, s.fl2, s.fh1, s.fh2}, s.nom, s.dom, s.spectra());
   return Next::kContinue;
 }
@@ -158,7 +162,8 @@ Next operators(TextLayer& io, RunState& s) {
 
 Next spectrum_file(TextLayer& io, RunState& s) {
   empty_line(io);
-  say(io, "Fourier Spectrum data are stored in \"amp3.csv\"");
+  say(io, "Fourier Spectrum data are stored in \"" +
+              std::string(kSpectrumFileName) + "\"");
   const ConstSpectrumSpans fx{s.fx1, s.fx2, s.fx3};
   write_spectrum_file(io, fx, s.nom, s.dom, {s.head2, s.head3, s.head4});
   return Next::kContinue;
@@ -203,38 +208,35 @@ Next waveform_file(TextLayer& io, RunState& s) {
 }
 
 Next final_read(TextLayer& io, RunState&) {
-  io.read(kConsoleIn, {}, false);
+  io.read(Unit::kConsoleIn, {}, false);
   return Next::kContinue;
 }
 
-struct Stage {
-  std::string_view name;
-  Next (*run)(TextLayer&, RunState&);
-};
+using Stage = Next (*)(TextLayer&, RunState&);
 
 // The fixed order of the run.
 constexpr Stage kStages[] = {
-    {"start", start},
-    {"record input", record_input},
-    {"polarity", polarity},
-    {"transform length", transform_length},
-    {"forward spectra", spectra},
-    {"band-pass filter", band_pass_filter},
-    {"integration or differentiation", operators},
-    {"spectrum file", spectrum_file},
-    {"inverse transform", inverse},
-    {"time window", time_window},
-    {"row stride", row_stride},
-    {"waveform file", waveform_file},
-    {"final read", final_read},
+    start,             // opening prompt, record file names
+    record_input,      // NS, EW, UD in turn
+    polarity,          // sign changes
+    transform_length,  // an early stop above 32768 samples
+    spectra,           // forward spectra
+    band_pass_filter,  // trapezoidal band-pass
+    operators,         // integration or differentiation
+    spectrum_file,     // the spectrum file
+    inverse,           // inverse transform
+    time_window,       // cutting
+    row_stride,        // skipping
+    waveform_file,     // its name, then the file
+    final_read,        // the answer that ends the run
 };
 
 }  // namespace
 
 RunEnd run_processing(TextLayer& io, RunState& s) {
   try {
-    for (const Stage& stage : kStages) {
-      if (stage.run(io, s) == Next::kStop) break;
+    for (const Stage stage : kStages) {
+      if (stage(io, s) == Next::kStop) break;
     }
     io.close_all();
     return RunEnd::kStopped;

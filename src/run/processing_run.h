@@ -9,7 +9,7 @@
 #define SMPROC_RUN_PROCESSING_RUN_H_
 
 #include "run/run_state.h"
-#include "run/text_layer.h"
+#include "text/text_layer.h"
 
 namespace smproc {
 

@@ -11,8 +11,12 @@
 #include <string>
 
 #include "spectral/complex.h"
+#include "spectral/components.h"
 
 namespace smproc {
+
+// Capacity of every sample, spectrum and output array, in elements.
+inline constexpr int kCapacity = 33000;
 
 struct RunState {
   using Samples = std::array<double, kCapacity>;

@@ -14,6 +14,7 @@
 #define SMPROC_SPECTRAL_BAND_PASS_H_
 
 #include "spectral/complex.h"
+#include "spectral/components.h"
 
 namespace smproc {
 

@@ -7,9 +7,6 @@
 #ifndef SMPROC_SPECTRAL_COMPLEX_H_
 #define SMPROC_SPECTRAL_COMPLEX_H_
 
-#include <array>
-#include <span>
-
 namespace smproc {
 
 // A complex value: real part first, imaginary part second.
@@ -33,19 +30,6 @@ inline constexpr double kPai = 3.141592654;
 // per second. It is the double nearest 6.283185307 (slightly below 2·pi and
 // not 2·kPai).
 inline constexpr double kTwoPi = 6.283185307;
-
-// The fixed sampling interval in seconds: the single-precision value nearest
-// 0.01, carried in double precision.
-inline constexpr double kDt = 0.009999999776482582;
-
-// Capacity of every sample, spectrum and output array, in elements.
-inline constexpr int kCapacity = 33000;
-
-// The three components, always in the order NS, EW, UD.
-inline constexpr int kComponents = 3;
-
-using SampleSpans = std::array<std::span<double>, kComponents>;
-using SpectrumSpans = std::array<std::span<Complex>, kComponents>;
 
 }  // namespace smproc
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "spectral/complex.h"
+#include "spectral/components.h"
 
 namespace smproc {
 

@@ -11,6 +11,7 @@
 #define SMPROC_SPECTRAL_INTEGRATION_H_
 
 #include "spectral/complex.h"
+#include "spectral/components.h"
 
 namespace smproc {
 

@@ -11,6 +11,7 @@
 #define SMPROC_SPECTRAL_INVERSE_TRANSFORM_H_
 
 #include "spectral/complex.h"
+#include "spectral/components.h"
 
 namespace smproc {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/record_files.h"
 #include "support/process.h"
 
 namespace smproc {

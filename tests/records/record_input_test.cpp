@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "spectral/complex.h"
+#include "layout/record_files.h"
+#include "run/run_state.h"
 #include "support/process.h"
 
 namespace smproc {

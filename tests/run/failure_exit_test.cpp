@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "spectral/complex.h"
+#include "layout/record_files.h"
 #include "support/process.h"
 
 namespace smproc {

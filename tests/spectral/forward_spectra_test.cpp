@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "layout/record_files.h"
+
 namespace smproc {
 namespace {
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "layout/record_files.h"
+#include "run/run_state.h"
 #include "spectral/band_pass.h"
 #include "spectral/forward_spectra.h"
 #include "spectral/integration.h"

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "layout/record_files.h"
+#include "run/run_state.h"
 #include "spectral/forward_spectra.h"
 #include "support/record_fixture.h"
 

@@ -16,15 +16,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "layout/record_files.h"
+
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr std::array<std::string_view, 3> kRecordFiles = {
-    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
-constexpr std::string_view kSpectrumFile = "amp3.csv";
 
 // How often the progress line is redrawn on a terminal, and how long the
 // batch otherwise sleeps between looks at its runs.
@@ -65,7 +63,8 @@ std::string read_back(int fd) {
 
 std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
   std::error_code ec;
-  const fs::file_time_type t = fs::last_write_time(folder / kSpectrumFile, ec);
+  const fs::file_time_type t =
+      fs::last_write_time(folder / kSpectrumFileName, ec);
   if (ec) return std::nullopt;
   return t;
 }
@@ -80,7 +79,7 @@ Outcome failure(std::string reason) {
 bool copy_records(const BatchJob& job, Outcome* error) {
   std::error_code ec;
   fs::create_directories(job.run_folder, ec);
-  for (std::string_view name : kRecordFiles) {
+  for (std::string_view name : kRecordFileNames) {
     if (ec) break;
     // A copy of a read-only file is read-only too: remove it before copying
     // again, and make the copy the user's own.

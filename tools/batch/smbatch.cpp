@@ -18,6 +18,7 @@
 #include "batch/batch_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "layout/record_files.h"
 #include "plot/report.h"
 
 namespace {
@@ -63,9 +64,6 @@ constexpr const char* kUsage =
     "run succeeded, 1 when any failed, 2 for a usage error, 130 after an\n"
     "interrupt (Ctrl-C), which is passed on to the runs under way (143 after\n"
     "SIGTERM).\n";
-
-constexpr std::string_view kRecordFiles[] = {"qm_velardNS", "qm_velardEW",
-                                             "qm_velardUD"};
 
 struct Options {
   std::string answers;
@@ -173,7 +171,7 @@ Outcome check_folder(const fs::path& folder) {
     return outcome;
   }
   std::string missing;
-  for (std::string_view name : kRecordFiles) {
+  for (std::string_view name : smproc::kRecordFileNames) {
     if (!fs::is_regular_file(folder / name, ec)) {
       if (!missing.empty()) missing += ", ";
       missing += name;

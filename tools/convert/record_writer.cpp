@@ -100,10 +100,10 @@ std::string format_record_file(const KnetFile& file, Component c,
           std::to_string(file.counts.size()) + " samples, scale " +
           h.scale_text + "\n";
   text.reserve(text.size() + file.counts.size() * kSampleWidth +
-               file.counts.size() / kSamplesPerLine + 1);
+               file.counts.size() / kValuesPerLine + 1);
   for (std::size_t i = 0; i < file.counts.size(); ++i) {
     append_sample(&text, count_to_gal(file.counts[i], h));
-    if ((i + 1) % kSamplesPerLine == 0 || i + 1 == file.counts.size()) {
+    if ((i + 1) % kValuesPerLine == 0 || i + 1 == file.counts.size()) {
       text += '\n';
     }
   }

@@ -20,15 +20,9 @@
 #include <string_view>
 
 #include "convert/knet_file.h"
+#include "layout/record_files.h"
 
 namespace smproc::tools {
-
-// The file names smproc reads, NS, EW, UD.
-inline constexpr std::array<std::string_view, 3> kRecordFileNames = {
-    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
-
-// Samples on one line of a record file.
-inline constexpr int kSamplesPerLine = 5;
 
 // The whole text of the record file of component `c` converted from `file`;
 // `source_name` is the name of the file it came from (shown in the header)

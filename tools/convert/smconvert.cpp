@@ -130,10 +130,10 @@ int convert(const Options& options) {
     std::cerr << "smconvert: warning: the record is sampled at "
               << h.sampling_hz << " Hz; smproc will take it as 100 Hz\n";
   }
-  if (n % smproc::tools::kSamplesPerLine != 0) {
+  if (n % smproc::kValuesPerLine != 0) {
     std::cerr << "smconvert: note: smproc reads samples five at a time and "
                  "will use the first "
-              << n - n % smproc::tools::kSamplesPerLine << " of " << n << '\n';
+              << n - n % smproc::kValuesPerLine << " of " << n << '\n';
   }
   return 0;
 }

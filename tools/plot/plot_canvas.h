@@ -13,13 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "metrics/three_components.h"
 #include "plot/axis.h"
 #include "plot/svg_document.h"
 
 namespace smproc::tools {
 
-inline constexpr std::array<std::string_view, 3> kComponentNames = {"NS", "EW",
-                                                                    "UD"};
+// NS, EW, UD, in the files' order.
+using metrics::kComponentNames;
 inline constexpr double kPlotWidth = 900;
 
 struct LineStyle {

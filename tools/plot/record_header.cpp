@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "layout/record_files.h"
+
 namespace smproc::tools {
 namespace {
 
@@ -137,10 +139,8 @@ RecordInfo parse_record_header(std::string_view line1, std::string_view line2) {
 }
 
 RecordInfo read_record_info(const std::filesystem::path& folder) {
-  constexpr std::array<const char*, 3> kFiles = {"qm_velardNS", "qm_velardEW",
-                                                 "qm_velardUD"};
   RecordInfo info;
-  for (const char* name : kFiles) {
+  for (std::string_view name : kRecordFileNames) {
     std::ifstream in(folder / name, std::ios::binary);
     std::string line1, line2;
     if (!std::getline(in, line1)) continue;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/file_text.h"
+#include "layout/record_files.h"
 #include "metrics/record_folder.h"
 #include "metrics/record_metrics.h"
 #include "metrics/units.h"
@@ -252,10 +253,10 @@ RecordPage make_record_page(const ReportRecord& record,
     }
   }
   {
-    const fs::path file = record.folder / "amp3.csv";
+    const fs::path file = record.folder / kSpectrumFileName;
     std::string text;
     ComponentTable table;
-    options.source = "amp3.csv";
+    options.source = std::string(kSpectrumFileName);
     options.t0 = 0;
     if (read_file_text(file, &text, &err) &&
         parse_component_table(file.string(), text, TableKind::kSpectrum, &table,

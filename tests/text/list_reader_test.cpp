@@ -1,6 +1,6 @@
 // Tests of the list-style read, the name field and the character input
 // under them.
-#include "run/list_reader.h"
+#include "text/list_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "text/name_field.h"
 
 namespace smproc {
 

@@ -1,7 +1,7 @@
 // Tests of the text layer driven in-process: the open semantics and close
 // rule on real files, the failure reports of console reads and opens, and a
 // console read from a real pipe.
-#include "run/text_layer.h"
+#include "text/text_layer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,7 +67,7 @@ std::string field30(std::string_view name) {
 int read_integer(TextLayer& io) {
   int value = -999;
   const std::array<ReadTarget, 1> targets{ReadTarget::of(value)};
-  io.read(kConsoleIn, targets, false);
+  io.read(Unit::kConsoleIn, targets, false);
   return value;
 }
 
@@ -98,13 +98,13 @@ TEST(TextLayerOpenTest, OutputFileHoldsExactlyWhatWasWritten) {
     if (c.before) write_file("out.csv", *c.before);
     {
       Layer layer;
-      layer.io.open(kRecordUnit, field30("out.csv"));
+      layer.io.open(Unit::kRecord, field30("out.csv"));
       if (c.line != nullptr) {
         ListLine line;
         line.text(c.line);
-        layer.io.write_line(kRecordUnit, line);
+        layer.io.write_line(Unit::kRecord, line);
       }
-      layer.io.close(kRecordUnit);
+      layer.io.close(Unit::kRecord);
     }
     ASSERT_TRUE(fs::is_regular_file("out.csv")) << c.label;
     EXPECT_EQ(read_file("out.csv"), c.after) << c.label;
@@ -115,12 +115,12 @@ TEST(TextLayerOpenTest, RowsAfterTheHeadingAreCutToo) {
   InScratchDir scratch;
   write_file("amp3.csv", std::string(1000, 'x'));
   Layer layer;
-  layer.io.open(kSpectrumUnit, "amp3.csv");
+  layer.io.open(Unit::kSpectrum, "amp3.csv");
   ListLine heading;
   heading.text("frequency(Hz),").real(0.0);
-  layer.io.write_line(kSpectrumUnit, heading);
-  layer.io.write_rows(kSpectrumUnit, "row 1\r\nrow 2\r\n", "(rows)");
-  layer.io.close(kSpectrumUnit);
+  layer.io.write_line(Unit::kSpectrum, heading);
+  layer.io.write_rows(Unit::kSpectrum, "row 1\r\nrow 2\r\n", "(rows)");
+  layer.io.close(Unit::kSpectrum);
   EXPECT_EQ(read_file("amp3.csv"), " frequency(Hz),  0.\r\nrow 1\r\nrow 2\r\n");
 }
 
@@ -131,15 +131,15 @@ TEST(TextLayerOpenTest, FileOnlyReadIsLeftUnchanged) {
   write_file("qm_velardNS", content);
   {
     Layer layer;
-    layer.io.open(kRecordUnit, field30("qm_velardNS"));
+    layer.io.open(Unit::kRecord, field30("qm_velardNS"));
     std::string head(40, ' ');
     const std::array<ReadTarget, 1> header{ReadTarget::of(head, 40)};
-    EXPECT_TRUE(layer.io.read(kRecordUnit, header, false));
+    EXPECT_TRUE(layer.io.read(Unit::kRecord, header, false));
     std::string expected = "Header";
     expected.resize(40, ' ');
     EXPECT_EQ(head, expected);
     // Closed in the middle of the file: nothing may be cut.
-    layer.io.close(kRecordUnit);
+    layer.io.close(Unit::kRecord);
   }
   EXPECT_EQ(fs::file_size("qm_velardNS"), content.size());
   EXPECT_EQ(read_file("qm_velardNS"), content);
@@ -151,7 +151,7 @@ TEST(TextLayerOpenTest, BlankNameIsRefused) {
   Layer layer("\n");
   const std::string name = layer.io.read_name_field();
   EXPECT_EQ(name, std::string(30, ' '));
-  EXPECT_EQ(report_of([&] { layer.io.open(kRecordUnit, name); }),
+  EXPECT_EQ(report_of([&] { layer.io.open(Unit::kRecord, name); }),
             (Lines{"open: null file name", "apparent state: unit 11 named ",
                    kLatelyReading}));
   EXPECT_TRUE(fs::is_empty(fs::current_path()));
@@ -165,9 +165,9 @@ TEST(TextLayerOpenTest, PathThroughRegularFileIsRefused) {
   // console line) as they are.
   ListLine line;
   line.text("before");
-  layer.io.write_line(kConsoleOut, line);
+  layer.io.write_line(Unit::kConsoleOut, line);
   EXPECT_EQ(
-      report_of([&] { layer.io.open(kRecordUnit, field30("file/x")); }),
+      report_of([&] { layer.io.open(Unit::kRecord, field30("file/x")); }),
       (Lines{"open: Not a directory", "apparent state: unit 11 named file/x",
              "last format: list io", kLatelyWriting}));
   EXPECT_EQ(layer.out.text(), " before\r\n");
@@ -178,11 +178,11 @@ TEST(TextLayerOpenTest, HeadingWriteToDirectoryFails) {
   fs::create_directory("amp3.csv");
   Layer layer;
   // A directory opens for reading only; the first write then fails.
-  layer.io.open(kSpectrumUnit, "amp3.csv");
+  layer.io.open(Unit::kSpectrum, "amp3.csv");
   const std::optional<Failure> failure = failure_of([&] {
     ListLine heading;
     heading.text("frequency(Hz),").real(0.0);
-    layer.io.write_line(kSpectrumUnit, heading);
+    layer.io.write_line(Unit::kSpectrum, heading);
   });
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->lines(), (Lines{"list output start: can't write file",
@@ -238,9 +238,9 @@ TEST(TextLayerConsoleTest, ReadWithoutTargetsReturnsAtTheEnd) {
   // but a read after it meets the end at its start.
   Layer layer("1\n");
   EXPECT_EQ(read_integer(layer.io), 1);
-  EXPECT_TRUE(layer.io.read(kConsoleIn, {}, false));
+  EXPECT_TRUE(layer.io.read(Unit::kConsoleIn, {}, false));
   EXPECT_EQ(
-      report_of([&] { layer.io.read(kConsoleIn, {}, false); }),
+      report_of([&] { layer.io.read(Unit::kConsoleIn, {}, false); }),
       (Lines{"read start: end of file", "apparent state: unit 5 (unnamed)",
              "last format: list io", kLatelyReading}));
 }
@@ -272,7 +272,7 @@ TEST(TextLayerConsoleTest, NameFieldOfThirtyCharactersWithoutLineEnd) {
   Layer layer("  thirty-one-character-name.csv");
   EXPECT_EQ(layer.io.read_name_field(), "  thirty-one-character-name.cs");
   EXPECT_EQ(
-      report_of([&] { layer.io.read(kConsoleIn, {}, false); }),
+      report_of([&] { layer.io.read(Unit::kConsoleIn, {}, false); }),
       (Lines{"read start: end of file", "apparent state: unit 5 (unnamed)",
              "last format: list io", kLatelyReading}));
 }

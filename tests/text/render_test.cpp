@@ -1,7 +1,5 @@
 // Tests of list-style lines, real items, Fw.d and Ew.d fields and rows.
 // Every expected text is derived by hand from the rendering rules.
-#include "run/text_format.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -10,6 +8,10 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "text/field.h"
+#include "text/list_line.h"
+#include "text/row.h"
 
 namespace smproc {
 namespace {

@@ -1,0 +1,26 @@
+// Where the run state lives: memory the system may back with huge pages.
+//
+// The run state is about 3 MB; touching it in huge pages costs two page
+// faults instead of some 800, most of a short run's time beyond its input
+// and output.
+#ifndef SMPROC_RUN_RUN_STATE_ALLOCATION_H_
+#define SMPROC_RUN_RUN_STATE_ALLOCATION_H_
+
+#include <memory>
+
+#include "run/run_state.h"
+
+namespace smproc {
+
+struct RunStateDeleter {
+  void operator()(RunState* s) const;
+};
+
+using RunStatePtr = std::unique_ptr<RunState, RunStateDeleter>;
+
+// A zero-filled run state. Throws std::bad_alloc when there is no memory.
+RunStatePtr allocate_run_state();
+
+}  // namespace smproc
+
+#endif  // SMPROC_RUN_RUN_STATE_ALLOCATION_H_

@@ -1,0 +1,127 @@
+#include "text/channel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "text/interrupt.h"
+#include "text/signal_block.h"
+
+namespace smproc {
+namespace {
+
+std::string system_text(int err) { return std::strerror(err); }
+
+std::string trim_trailing_blanks(std::string_view name) {
+  std::size_t end = name.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view{}
+                                                   : name.substr(0, end + 1));
+}
+
+}  // namespace
+
+Channel::Channel(Unit unit)
+    : unit_(unit), slot_(new OutputSlot(OutputSlot::Kind::kFile)) {
+  register_slot(*slot_);
+}
+
+Channel::~Channel() {
+  close_quietly();
+  unregister_slot(*slot_);
+}
+
+ChannelError Channel::open(std::string_view name) {
+  name_ = trim_trailing_blanks(name);
+  if (name_.empty()) return "open: null file name";
+  SignalBlock block;
+  int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
+  Mode mode = Mode::kReadWrite;
+  if (fd < 0) {
+    fd = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+    mode = Mode::kReadOnly;
+  }
+  if (fd < 0) {
+    fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    mode = Mode::kWriteOnly;
+  }
+  if (fd < 0) return "open: " + system_text(errno);
+  fd_ = fd;
+  mode_ = mode;
+  open_ = true;
+  end_flag_ = false;
+  source_.reset();
+  chars_.reset();
+  attach_slot(*slot_, fd);
+  return std::nullopt;
+}
+
+bool Channel::reopen_read_write() {
+  SignalBlock block;
+  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  const int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (pos > 0) ::lseek(fd, pos, SEEK_SET);
+  ::close(fd_);
+  fd_ = fd;
+  slot_->fd.store(fd);
+  mode_ = Mode::kReadWrite;
+  return true;
+}
+
+ChannelError Channel::put(std::string_view records) {
+  if (mode_ == Mode::kReadOnly && !reopen_read_write()) {
+    return "list output start: can't write file";
+  }
+  slot_->wrote_last.store(true);
+  if (!put_slot(*slot_, records)) return "write: " + system_text(errno);
+  return std::nullopt;
+}
+
+ChannelError Channel::prepare_read() {
+  if (mode_ == Mode::kWriteOnly && !reopen_read_write()) {
+    return "open: " + system_text(errno);
+  }
+  if (!chars_) {
+    source_ = std::make_unique<FdSource>(fd_);
+    chars_ = std::make_unique<CharSource>(*source_);
+  }
+  slot_->wrote_last.store(false);
+  return std::nullopt;
+}
+
+ChannelError Channel::close_file(bool report_errors) {
+  const bool wrote = slot_->wrote_last.load();
+  const bool flushed = !wrote || flush_slot(*slot_);
+  const int flush_errno = errno;
+  bool cut = true;
+  {
+    SignalBlock block;
+    if (wrote && flushed) cut = cut_at_position(fd_);
+    slot_->fd.store(-1);
+    slot_->pending.store(0);
+    slot_->wrote_last.store(false);
+    ::close(fd_);
+  }
+  fd_ = -1;
+  open_ = false;
+  end_flag_ = false;
+  chars_.reset();
+  source_.reset();
+  if (!report_errors) return std::nullopt;
+  if (!flushed) return "write: " + system_text(flush_errno);
+  if (!cut) return "endfile: truncation failed in endfile";
+  return std::nullopt;
+}
+
+ChannelError Channel::close() {
+  if (!open_) return std::nullopt;
+  return close_file(true);
+}
+
+void Channel::close_quietly() {
+  if (open_) close_file(false);
+}
+
+}  // namespace smproc

@@ -1,0 +1,185 @@
+#include "text/text_layer.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "text/layout.h"
+#include "text/list_reader.h"
+#include "text/name_field.h"
+
+namespace smproc {
+
+TextLayer::TextLayer(ByteSource& console_in, ByteSink& console_out,
+                     ByteSink& console_err)
+    : console_out_(console_out),
+      console_err_(console_err),
+      console_chars_(console_in) {}
+
+TextLayer::~TextLayer() {
+  spectrum_.close_quietly();
+  record_.close_quietly();
+}
+
+Channel& TextLayer::channel(Unit unit) {
+  switch (unit) {
+    case Unit::kSpectrum:
+      return spectrum_;
+    case Unit::kRecord:
+      return record_;
+    case Unit::kConsoleIn:
+    case Unit::kConsoleOut:
+      break;
+  }
+  throw std::logic_error("unit " + std::to_string(unit_number(unit)) +
+                         " is not a file unit");
+}
+
+void TextLayer::begin_statement(bool writing,
+                                std::optional<std::string_view> layout) {
+  writing_ = writing;
+  if (layout) {
+    layout_ = std::string(*layout);
+  } else {
+    layout_.reset();
+  }
+}
+
+void TextLayer::fail(std::string first_line, Unit unit,
+                     const std::string* name) {
+  std::optional<std::string_view> layout;
+  if (layout_) layout = *layout_;
+  throw make_failure(std::move(first_line), {unit, name, layout, writing_});
+}
+
+void TextLayer::fail(std::string first_line, const Channel& ch) {
+  fail(std::move(first_line), ch.unit(), &ch.name());
+}
+
+void TextLayer::check(const ChannelError& error, const Channel& ch) {
+  if (error) fail(*error, ch);
+}
+
+void TextLayer::put_console(std::string_view records) {
+  if (!console_out_.put(records)) {
+    fail("write: " + console_out_.error_text(), Unit::kConsoleOut, nullptr);
+  }
+}
+
+void TextLayer::put(Channel& ch, std::string_view records) {
+  check(ch.put(records), ch);
+}
+
+void TextLayer::write_line(Unit unit, ListLine& line) {
+  begin_statement(true, "list io");
+  std::string records = line.finish();
+  if (unit == Unit::kConsoleOut) {
+    put_console(records);
+    return;
+  }
+  put(channel(unit), records);
+}
+
+void TextLayer::write_opening_prompt() {
+  begin_statement(true, "(1X/'Enter input file of waveform data (NS)')");
+  std::string records;
+  records.append(kLineEnd);
+  records.append("Enter input file of waveform data (NS)");
+  records.append(kLineEnd);
+  put_console(records);
+  layout_.reset();
+}
+
+void TextLayer::write_name_prompt() {
+  begin_statement(
+      true, "(/1X'Enter output file name of waveform (csv format file)')");
+  std::string records;
+  records.append(kLineEnd);
+  records.append(" Enter output file name of waveform (csv format file)");
+  records.append(kLineEnd);
+  put_console(records);
+  layout_.reset();
+}
+
+void TextLayer::write_rows(Unit unit, std::string_view records,
+                           std::string_view layout_text) {
+  begin_statement(true, layout_text);
+  put(channel(unit), records);
+  layout_.reset();
+}
+
+void TextLayer::flush_console() {
+  if (!console_out_.flush()) {
+    fail("write: " + console_out_.error_text(), Unit::kConsoleOut, nullptr);
+  }
+}
+
+void TextLayer::check_console_read(ReadStatus status) {
+  if (console_chars_.failed()) {
+    fail("read: " + console_chars_.error_text(), Unit::kConsoleIn, nullptr);
+  }
+  if (status != ReadStatus::kEndReached) {
+    fail(std::string(read_status_text(status)), Unit::kConsoleIn, nullptr);
+  }
+}
+
+bool TextLayer::read(Unit unit, std::span<const ReadTarget> targets,
+                     bool has_end_branch) {
+  begin_statement(false, "list io");
+  if (unit == Unit::kConsoleIn) {
+    flush_console();
+    ReadStatus status =
+        list_read(console_chars_, console_end_, targets, has_end_branch);
+    if (status == ReadStatus::kDone) return true;
+    check_console_read(status);
+    return false;
+  }
+  Channel& ch = channel(unit);
+  check(ch.prepare_read(), ch);
+  ReadStatus status =
+      list_read(ch.chars(), ch.end_flag(), targets, has_end_branch);
+  if (status == ReadStatus::kDone) return true;
+  if (ch.chars().failed()) fail("read: " + ch.chars().error_text(), ch);
+  if (status == ReadStatus::kEndReached) return false;
+  fail(std::string(read_status_text(status)), ch);
+}
+
+std::string TextLayer::read_name_field() {
+  begin_statement(false, "(A30)");
+  flush_console();
+  std::string name;
+  ReadStatus status =
+      smproc::read_name_field(console_chars_, console_end_, name);
+  if (status != ReadStatus::kDone) check_console_read(status);
+  layout_.reset();
+  return name;
+}
+
+void TextLayer::open(Unit unit, std::string_view name) {
+  Channel& ch = channel(unit);
+  check(ch.open(name), ch);
+}
+
+void TextLayer::close(Unit unit) {
+  Channel& ch = channel(unit);
+  check(ch.close(), ch);
+}
+
+void TextLayer::close_all() {
+  check(spectrum_.close(), spectrum_);
+  check(record_.close(), record_);
+  flush_console();
+}
+
+void TextLayer::report_failure(const Failure& failure) {
+  console_out_.flush();
+  std::string records;
+  for (const std::string& line : failure.lines()) {
+    records.append(line);
+    records.append(kLineEnd);
+  }
+  console_err_.put(records);
+  spectrum_.close_quietly();
+  record_.close_quietly();
+}
+
+}  // namespace smproc
