@@ -40,7 +40,7 @@ TEST(RecordHeaderTest, FindsEachItemWhereverTheLinesPutIt) {
         "Mw7.0"}},
       {"ORIGIN 2016-04-16 01:25:05 UTC",
        "",
-       {"", "", Quantity::kUnknown, "", "2016-04-16 01:25:05 UTC", ""}},
+       {"", "", std::nullopt, "", "2016-04-16 01:25:05 UTC", ""}},
       // Free text that says none of it.
       {"NIED record", "converted by hand", {}},
       {"", "", {}},
@@ -78,7 +78,7 @@ TEST(RecordHeaderTest, ReadsTheFolderTakingEachItemFromTheFirstFileThatSaysIt) {
 TEST(QuantityTest, UnitsOfEachQuantityAndOfItsFourierAmplitude) {
   const struct {
     const char* record_unit;
-    Quantity quantity;
+    std::optional<Quantity> quantity;
     const char* unit;
     const char* fourier;
   } cases[] = {
@@ -92,7 +92,7 @@ TEST(QuantityTest, UnitsOfEachQuantityAndOfItsFourierAmplitude) {
       {"m/s2", Quantity::kDisplacement, "m", "m·s"},
       // g has no length unit to integrate.
       {"g", Quantity::kVelocity, "", ""},
-      {"gal", Quantity::kUnknown, "", ""},
+      {"gal", std::nullopt, "", ""},
   };
   for (const auto& c : cases) {
     const std::string unit = quantity_unit(c.record_unit, c.quantity);
@@ -104,7 +104,7 @@ TEST(QuantityTest, UnitsOfEachQuantityAndOfItsFourierAmplitude) {
   EXPECT_EQ(parse_quantity("speed"), std::nullopt);
   EXPECT_EQ(quantity_from_file_name("vel.csv"), Quantity::kVelocity);
   EXPECT_EQ(quantity_from_file_name("ACC_win.csv"), Quantity::kAcceleration);
-  EXPECT_EQ(quantity_from_file_name("out.csv"), Quantity::kUnknown);
+  EXPECT_EQ(quantity_from_file_name("out.csv"), std::nullopt);
 }
 
 TEST(PlotTitlesTest, TitleFromTheRecordSubtitleFromWhatWasDone) {
@@ -139,7 +139,7 @@ TEST(AnswerScriptTest, ReadsTheProcessingTheScriptAsksFor) {
   const struct {
     const char* script;
     std::optional<Corners> corners;
-    Quantity quantity;
+    std::optional<Quantity> quantity;
     double window_start;
     const char* file;
   } cases[] = {
@@ -150,8 +150,7 @@ TEST(AnswerScriptTest, ReadsTheProcessingTheScriptAsksFor) {
        Corners{0.05, 0.1, 30, 40}, Quantity::kDisplacement, 10, "dis.csv"},
       {"0\n0\n0\n0\n0\nacc.csv\n", std::nullopt, Quantity::kAcceleration, 0,
        "acc.csv"},
-      {"0 7\n0\n3\n0\n0\nd.csv\n", std::nullopt, Quantity::kUnknown, 0,
-       "d.csv"},
+      {"0 7\n0\n3\n0\n0\nd.csv\n", std::nullopt, std::nullopt, 0, "d.csv"},
   };
   for (const auto& c : cases) {
     const std::optional<Processing> p = read_answer_script(c.script);

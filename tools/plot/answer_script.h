@@ -21,10 +21,10 @@
 namespace smproc::tools {
 
 struct Processing {
-  std::optional<Corners> corners;          // when the band-pass is on
-  Quantity quantity = Quantity::kUnknown;  // of an acceleration record
-  double window_start = 0;                 // s; 0 without a window
-  std::string waveform_file;               // e.g. "vel.csv"
+  std::optional<Corners> corners;    // when the band-pass is on
+  std::optional<Quantity> quantity;  // of an acceleration record
+  double window_start = 0;           // s; 0 without a window
+  std::string waveform_file;         // e.g. "vel.csv"
 };
 
 // Reads the answers; nullopt when the script ends early or an answer is

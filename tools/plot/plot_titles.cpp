@@ -12,8 +12,7 @@ std::string corners_text(const Corners& c) {
 
 std::string values_unit(const PlotOptions& options) {
   if (!options.unit.empty()) return options.unit;
-  if (options.record.quantity != Quantity::kAcceleration ||
-      options.quantity == Quantity::kUnknown) {
+  if (options.record.quantity != Quantity::kAcceleration || !options.quantity) {
     return "";
   }
   return quantity_unit(options.record.unit, options.quantity);
@@ -21,9 +20,9 @@ std::string values_unit(const PlotOptions& options) {
 
 PlotTitles make_titles(const PlotOptions& options, const std::string& what) {
   std::string described = what;
-  if (options.quantity != Quantity::kUnknown) {
+  if (options.quantity.has_value()) {
     described += " of ";
-    described += quantity_name(options.quantity);
+    described += quantity_name(*options.quantity);
   }
   PlotTitles titles;
   std::vector<std::string> parts;

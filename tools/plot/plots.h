@@ -47,8 +47,8 @@ struct PlotOptions {
                        // from the quantity and the record's unit
   std::string source;  // the name of the file plotted
   RecordInfo record;   // what the record files' headers say
-  Quantity quantity = Quantity::kUnknown;  // what the file holds
-  std::optional<Corners> corners;          // the band-pass applied
+  std::optional<Quantity> quantity;  // what the file holds
+  std::optional<Corners> corners;    // the band-pass applied
   double t0 = 0;            // time of the file's first row from the record's
                             // first sample, s (a window's start)
   bool panels = false;      // spectrum: one frame per component

@@ -39,29 +39,16 @@ std::optional<Quantity> parse_quantity(std::string_view word) {
   return std::nullopt;
 }
 
-std::string_view quantity_name(Quantity q) {
-  switch (q) {
-    case Quantity::kAcceleration:
-      return "acceleration";
-    case Quantity::kVelocity:
-      return "velocity";
-    case Quantity::kDisplacement:
-      return "displacement";
-    case Quantity::kUnknown:
-      break;
-  }
-  return "";
-}
-
-Quantity quantity_from_file_name(std::string_view file_name) {
+std::optional<Quantity> quantity_from_file_name(std::string_view file_name) {
   const std::string name = lower(file_name);
   if (starts_with(name, "acc")) return Quantity::kAcceleration;
   if (starts_with(name, "vel")) return Quantity::kVelocity;
   if (starts_with(name, "dis")) return Quantity::kDisplacement;
-  return Quantity::kUnknown;
+  return std::nullopt;
 }
 
-std::string quantity_unit(std::string_view acceleration_unit, Quantity to) {
+std::string quantity_unit(std::string_view acceleration_unit,
+                          std::optional<Quantity> to) {
   if (to == Quantity::kAcceleration) return std::string(acceleration_unit);
   const std::string unit = lower(acceleration_unit);
   for (const auto& [name, length] : kAccelerationUnits) {

@@ -12,25 +12,28 @@
 #include <string>
 #include <string_view>
 
+#include "metrics/units.h"
+
 namespace smproc::tools {
 
-enum class Quantity { kUnknown, kAcceleration, kVelocity, kDisplacement };
+// Acceleration, velocity or displacement (with its name); where a file's
+// quantity is not known it is std::nullopt.
+using metrics::Quantity;
+using metrics::quantity_name;
 
 // "acc", "acceleration", "vel", "velocity", "dis", "disp", "displacement"
 // (any case); nullopt for anything else.
 std::optional<Quantity> parse_quantity(std::string_view word);
 
-// "acceleration", "velocity", "displacement"; "" when unknown.
-std::string_view quantity_name(Quantity q);
-
 // The quantity a waveform file's name suggests: acc*.csv, vel*.csv, dis*.csv;
-// kUnknown otherwise.
-Quantity quantity_from_file_name(std::string_view file_name);
+// nullopt otherwise.
+std::optional<Quantity> quantity_from_file_name(std::string_view file_name);
 
 // The unit of `to` for a record of acceleration in `acceleration_unit`
 // (gal, cm/s2, m/s2, ...): "gal" -> "cm/s" for velocity, "cm" for
 // displacement. "" when the unit or the quantity is not known.
-std::string quantity_unit(std::string_view acceleration_unit, Quantity to);
+std::string quantity_unit(std::string_view acceleration_unit,
+                          std::optional<Quantity> to);
 
 // The unit of a Fourier amplitude of values in `unit`: unit·s, with a
 // trailing "/s" cancelled ("cm/s" -> "cm", "m/s2" -> "m/s"); "" for "".

@@ -81,7 +81,7 @@ void read_line(std::string_view line, RecordInfo* info) {
     for (const char* name : {"NS", "EW", "UD"}) {
       if (info->component.empty() && w[i] == name) info->component = name;
     }
-    if (info->quantity == Quantity::kUnknown) {
+    if (!info->quantity) {
       if (const auto q = parse_quantity(w[i]);
           q && w[i].size() > 3) {  // the whole word, not "acc"
         info->quantity = *q;
@@ -111,7 +111,7 @@ void read_line(std::string_view line, RecordInfo* info) {
 
 void fill_missing(const RecordInfo& from, RecordInfo* to) {
   if (to->station.empty()) to->station = from.station;
-  if (to->quantity == Quantity::kUnknown) {
+  if (!to->quantity) {
     to->quantity = from.quantity;
     to->unit = from.unit;
   }

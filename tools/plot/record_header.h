@@ -29,7 +29,7 @@ namespace smproc::tools {
 struct RecordInfo {
   std::string station;    // "AOM006"
   std::string component;  // "NS", "EW" or "UD"
-  Quantity quantity = Quantity::kUnknown;
+  std::optional<Quantity> quantity;
   std::string unit;       // "gal"
   std::string origin;     // "2018/01/24 19:51:00 JST"
   std::string magnitude;  // "M6.2"

@@ -271,7 +271,7 @@ RecordPage make_record_page(const ReportRecord& record,
   }
   if (measures && !measures->spectra.empty()) {
     PlotOptions response = options;
-    response.quantity = Quantity::kUnknown;
+    response.quantity = std::nullopt;
     response.corners.reset();
     response.source = "record files";
     page.figures.push_back(
@@ -335,8 +335,8 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
     const Processing& p = *settings.processing;
     if (p.corners)
       html += " Processing: " + escape(corners_text(*p.corners)) + ".";
-    if (p.quantity != Quantity::kUnknown) {
-      html += " Waveforms: " + std::string(quantity_name(p.quantity)) + " (" +
+    if (p.quantity.has_value()) {
+      html += " Waveforms: " + std::string(quantity_name(*p.quantity)) + " (" +
               escape(p.waveform_file) + ").";
     }
   }

@@ -86,7 +86,7 @@ bool write_text(const fs::path& path, const std::string& text) {
 
 // Checks the common options and fills the plot options from them. Returns 0,
 // or the exit status to end with.
-int plot_options(const Common& c, Quantity default_quantity,
+int plot_options(const Common& c, std::optional<Quantity> default_quantity,
                  PlotOptions* options) {
   if (c.output.empty()) return usage_error("name the SVG file with -o");
   options->title = c.title;
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
   PlotOptions options;
   smproc::tools::ComponentTable table;
   if (spectrum->parsed()) {
-    if (int s = plot_options(spectrum_args, Quantity::kUnknown, &options)) {
+    if (int s = plot_options(spectrum_args, std::nullopt, &options)) {
       return s;
     }
     options.panels = panels;
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
                   smproc::tools::render_spectrum_svg(table, options));
   }
   if (response->parsed()) {
-    if (int s = plot_options(response_args, Quantity::kUnknown, &options)) {
+    if (int s = plot_options(response_args, std::nullopt, &options)) {
       return s;
     }
     std::string text, err;
