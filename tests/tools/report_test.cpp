@@ -50,9 +50,9 @@ void write_burst_record(const fs::path& dir, const std::string& station,
 // bursts of 50 and 10 gal and a folder without its UD file, run with the
 // velocity answers; returns the report's path.
 const fs::path& batch_report() {
-  static ScratchDir* dir = new ScratchDir;
+  static ScratchDir dir;  // removed when the tests end
   static const fs::path report = [] {
-    const fs::path root = dir->path();
+    const fs::path root = dir.path();
     ProcessOptions convert;
     convert.cwd = root;
     convert.args = {
