@@ -4,6 +4,7 @@
 // message. The browser checks skip where Chromium is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -174,6 +175,44 @@ TEST(ReportTest, OnePageWithEveryRecordsMeasuresPlotsAndFailures) {
         << html.substr(http, 40);
     http = html.find("http:", http + 1);
   }
+}
+
+TEST(ReportTest, TheAnswerScriptDecidesWhatThePageShows) {
+  // Double integration in a 60 s window from 10 s: PGD instead of PGV,
+  // taken from smproc's displacement file; the waveform's time axis starts
+  // at the window.
+  const fs::path root = batch_report().parent_path();
+  ProcessOptions batch;
+  batch.cwd = root;
+  batch.args = {"--answers",
+                std::string(SMPROC_SOURCE_DIR) +
+                    "/examples/knet-aom006/answers/displacement.txt",
+                "-o",
+                "runs-dis",
+                "--report",
+                "dis.html",
+                "aom006"};
+  ASSERT_EQ(run_process(SMBATCH_BINARY, batch).how_ended(), "exit 0");
+  const std::string html = read_file(root / "dis.html");
+  const auto rows = table_rows(html);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].count("pgv_NS"), 0u);
+  // The largest |NS| of the displacement file itself.
+  const std::string dis = read_file(root / "runs-dis" / "aom006" / "dis.csv");
+  double peak = 0;
+  std::size_t line = dis.find('\n');
+  while (line != std::string::npos && line + 1 < dis.size()) {
+    const std::size_t comma = dis.find(',', line + 1);
+    peak = std::max(peak, std::abs(std::stod(dis.substr(comma + 1, 12))));
+    line = dis.find('\n', line + 1);
+  }
+  EXPECT_NEAR(std::stod(rows[0].at("pgd_NS")), peak, 1e-9);
+  EXPECT_NE(html.find("PGD NS (cm)"), std::string::npos);
+  EXPECT_NE(html.find("Waveforms of displacement · band-pass 0.1–0.2 to 20–25 "
+                      "Hz · window from 10 s · dis.csv"),
+            std::string::npos);
+  EXPECT_NE(html.find("Time from the record&apos;s first sample (s)"),
+            std::string::npos);
 }
 
 // ---- In the browser -------------------------------------------------------

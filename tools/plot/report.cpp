@@ -85,6 +85,13 @@ constexpr std::string_view kScript = R"(
 })();
 )";
 
+// The peaks of smproc's output in the table: displacement when the answer
+// script integrates twice, else velocity.
+bool shows_displacement(const ReportSettings& settings) {
+  return settings.processing &&
+         settings.processing->quantity == Quantity::kDisplacement;
+}
+
 struct Column {
   std::string key, heading;
   bool numeric;
@@ -217,8 +224,10 @@ RecordPage make_record_page(const ReportRecord& record,
   }
   for (std::string_view c : kComponentNames) {
     const auto* r = row(c);
-    page.cells.push_back(
-        number_cell(r ? std::abs(r->pgv) * kCentimetre : kNoValue, 3));
+    const double peak = !r                             ? kNoValue
+                        : shows_displacement(settings) ? r->pgd
+                                                       : r->pgv;
+    page.cells.push_back(number_cell(std::abs(peak) * kCentimetre, 3));
   }
   for (double period : kReportPeriods) {
     double psa = kNoValue;
@@ -280,7 +289,8 @@ RecordPage make_record_page(const ReportRecord& record,
   return page;
 }
 
-std::vector<Column> columns() {
+std::vector<Column> columns(const ReportSettings& settings) {
+  const bool dis = shows_displacement(settings);
   std::vector<Column> c = {{"folder", "Folder", false},
                            {"station", "Station", false},
                            {"status", "Run", false}};
@@ -290,7 +300,9 @@ std::vector<Column> columns() {
   }
   for (std::string_view k : kComponentNames) {
     c.push_back(
-        {"pgv_" + std::string(k), "PGV " + std::string(k) + " (cm/s)", true});
+        {(dis ? "pgd_" : "pgv_") + std::string(k),
+         (dis ? "PGD " : "PGV ") + std::string(k) + (dis ? " (cm)" : " (cm/s)"),
+         true});
   }
   for (double p : kReportPeriods) {
     c.push_back(
@@ -342,11 +354,12 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
   }
   html +=
       " Peaks, PSA (RotD50, 5 % damping) and D5-95 are computed from the "
-      "record files (acceleration, whole-record mean removed); PGV from "
-      "smproc's velocity output. Click a heading to sort.</p>\n";
+      "record files (acceleration, whole-record mean removed); PGV (PGD) "
+      "from smproc's velocity (displacement) output. Click a heading to "
+      "sort.</p>\n";
 
   html += "<table id=\"records\">\n<thead><tr>";
-  for (const Column& c : columns()) {
+  for (const Column& c : columns(settings)) {
     html += "<th data-key=\"" + c.key + "\" data-type=\"" +
             (c.numeric ? "number" : "text") + "\">" + escape(c.heading) +
             "</th>";

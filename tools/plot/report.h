@@ -4,8 +4,9 @@
 //
 // The measures are computed from the record files themselves (acceleration,
 // whole-record mean removed): PGA per component, PSA of RotD50 at 0.2, 1 and
-// 3 s (5 % damping) and D5-95 per component; PGV (PGD) from smproc's
-// waveform file when the answer script integrates once (twice). A run that
+// 3 s (5 % damping) and D5-95 per component; PGV from smproc's waveform
+// file when the answer script integrates once (PGD in its place when it
+// integrates twice). A run that
 // failed is listed with its reason, without measures or plots.
 //
 // The table (<table id="records">) sorts by a column when its heading is
