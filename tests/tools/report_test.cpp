@@ -215,6 +215,27 @@ TEST(ReportTest, TheAnswerScriptDecidesWhatThePageShows) {
             std::string::npos);
 }
 
+TEST(ReportTest, AReportThatCannotBeWrittenFailsTheBatch) {
+  const fs::path root = batch_report().parent_path();
+  ProcessOptions batch;
+  batch.cwd = root;
+  batch.args = {"--answers",
+                std::string(SMPROC_SOURCE_DIR) +
+                    "/examples/knet-aom006/answers/velocity.txt",
+                "-o",
+                "runs-unwritable",
+                "--report",
+                "no-such-folder/r.html",
+                "aom006"};
+  const ProcessResult r = run_process(SMBATCH_BINARY, batch);
+  EXPECT_EQ(r.how_ended(), "exit 1");
+  EXPECT_NE(r.err.find("smbatch: cannot write no-such-folder/r.html"),
+            std::string::npos)
+      << r.err;
+  // The runs themselves were done and summed up.
+  EXPECT_NE(r.out.find("1 succeeded"), std::string::npos) << r.out;
+}
+
 // ---- In the browser -------------------------------------------------------
 
 class BrowserTest : public ::testing::Test {
