@@ -8,6 +8,7 @@
 #include "output/spectrum_file.h"
 #include "output/waveform_file.h"
 #include "records/record_input.h"
+#include "run/answer_checks.h"
 #include "spectral/band_pass.h"
 #include "spectral/forward_spectra.h"
 #include "spectral/integration.h"
@@ -144,7 +145,9 @@ Next band_pass_filter(TextLayer& io, RunState& s) {
       ReadTarget::of(s.fl1), ReadTarget::of(s.fl2), ReadTarget::of(s.fh1),
       ReadTarget::of(s.fh2)};
   io.read(Unit::kConsoleIn, corners, false);
-  band_pass({s.fl1, s.fl2, s.fh1, s.fh2}, s.nom, s.dom, s.spectra());
+  const BandPassCorners typed{s.fl1, s.fl2, s.fh1, s.fh2};
+  if (auto refusal = check_corners(typed)) io.refuse_answer(*refusal);
+  band_pass(typed, s.nom, s.dom, s.spectra());
   return Next::kContinue;
 }
 
@@ -185,6 +188,7 @@ Next time_window(TextLayer& io, RunState& s) {
   say(io, "Number of Cutting Data =", s.nstime);
   say(io, "Enter Duration (sec)");
   ask(io, s.dur);
+  if (auto refusal = check_window_duration(s.dur)) io.refuse_answer(*refusal);
   s.ndur = window_length(s.dur, s.dt);
   say(io, "Number of data =", s.ndur);
   s.nt = cut_window(s.nstime, s.ndur, as_const(s.samples()), s.outputs());

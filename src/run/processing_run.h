@@ -5,6 +5,10 @@
 // length (an early stop above 32768 samples), forward spectra, band-pass
 // filter, integration or differentiation, spectrum file, inverse transform,
 // time window, row stride, waveform file, final read.
+//
+// The band-pass corners and the window duration are checked as soon as they
+// are read (run/answer_checks.h); an answer outside its range ends the run
+// with a failure report, before the stage that would use it.
 #ifndef SMPROC_RUN_PROCESSING_RUN_H_
 #define SMPROC_RUN_PROCESSING_RUN_H_
 

@@ -12,27 +12,17 @@ double edge_gain(double numerator, double divisor) {
   return divisor == 0.0 ? 0.0 : numerator / divisor;
 }
 
-// The gain the edges give a bin, before the stop bands are taken into
-// account: 1, replaced by the rising edge's value below oml2, replaced in
-// turn by the falling edge's value above omh1.
-double edges_gain(double omega, double oml1, double oml2, double omh1,
-                  double omh2) {
+}  // namespace
+
+BinGain band_pass_gain(double omega, double oml1, double oml2, double omh1,
+                       double omh2) {
+  const bool stop = omega <= oml1 || omega >= omh2;
+  // 1, replaced by the rising edge's value below oml2, replaced in turn by
+  // the falling edge's value above omh1.
   double aa = 1.0;
   if (omega < oml2) aa = edge_gain(omega - oml1, oml2 - oml1);
   if (omega > omh1) aa = edge_gain(omh2 - omega, omh2 - omh1);
-  return aa;
-}
-
-bool in_stop_band(double omega, double oml1, double omh2) {
-  return omega <= oml1 || omega >= omh2;
-}
-
-}  // namespace
-
-double band_pass_gain(double omega, double oml1, double oml2, double omh1,
-                      double omh2) {
-  if (in_stop_band(omega, oml1, omh2)) return 0.0;
-  return edges_gain(omega, oml1, oml2, omh1, omh2);
+  return {stop, aa};
 }
 
 void band_pass(const BandPassCorners& corners, int nom, double dom,
@@ -44,12 +34,10 @@ void band_pass(const BandPassCorners& corners, int nom, double dom,
   for (int q = 1; q <= nom; ++q) {
     const double omega = static_cast<double>(q - 1) * dom;
     const std::size_t bin = static_cast<std::size_t>(q - 1);
-    // A stop-band bin is cleared and then still multiplied by the edge gain,
-    // which can leave a negative zero in its real part.
-    const bool stop = in_stop_band(omega, oml1, omh2);
-    const Complex gain = {edges_gain(omega, oml1, oml2, omh1, omh2), 0.0};
+    const BinGain g = band_pass_gain(omega, oml1, oml2, omh1, omh2);
+    const Complex gain = {g.edge, 0.0};
     for (const std::span<Complex>& spectrum : fx) {
-      if (stop) spectrum[bin] = {0.0, 0.0};
+      if (g.stop) spectrum[bin] = {0.0, 0.0};
       spectrum[bin] = multiply(gain, spectrum[bin]);
     }
   }

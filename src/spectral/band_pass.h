@@ -26,10 +26,22 @@ struct BandPassCorners {
   double fh2 = 0.0;  // upper stop corner: end of the falling edge
 };
 
-// Returns the gain of a bin at angular frequency omega (rad/s) for corners
-// already converted to rad/s. Exposed for tests.
-double band_pass_gain(double omega, double oml1, double oml2, double omh1,
-                      double omh2);
+// What the filter does to one bin: a bin in a stop band (omega at or below
+// the lower stop corner, or at or above the upper one) is cleared; every bin
+// is then multiplied by `edge`, which is 1, or the rising or the falling
+// edge's value where omega lies below the lower pass corner or above the
+// upper one. So the bin's gain is 0 in a stop band and `edge` elsewhere; a
+// cleared bin still goes through the product, which leaves a negative zero
+// in its real part when `edge` is negative.
+struct BinGain {
+  bool stop;
+  double edge;
+};
+
+// Returns the treatment of a bin at angular frequency omega (rad/s) for
+// corners already converted to rad/s.
+BinGain band_pass_gain(double omega, double oml1, double oml2, double omh1,
+                       double omh2);
 
 // Filters bins 1..nom (elements 0..nom-1) of each spectrum in place.
 // REQUIRES: every span holds at least nom elements.

@@ -17,28 +17,39 @@
 //   angle = (double((k-1)·ind) · kPai) / double(kmax),
 // using std::cos and std::sin of exactly that angle. No recurrence and no
 // other formula is used: the factors decide the last digit of every result.
+//
+// Steps: the elements are put into bit-reversed order
+// (spectral/bit_reversal.h); then the stages run for kmax = 1, 2, 4, ...,
+// n/2, each applying to every pair i, j = i + kmax (i's position k within
+// its block of 2·kmax elements) the butterfly
+//   temp = w·a(j):  re = a(j).re·w.re - a(j).im·w.im,
+//                   im = a(j).re·w.im + a(j).im·w.re,
+//   a(j) = a(i) - temp,  a(i) = a(i) + temp  (both from the old a(i)),
+// with w the factor of position k. Every result is that of these operations
+// in this order (save which not-a-number a result carries where two meet in
+// a sum or product: that follows the operand order, which the compiler may
+// swap); spectral/fft_plan.h holds the code that performs them.
 #ifndef SMPROC_SPECTRAL_FFT_H_
 #define SMPROC_SPECTRAL_FFT_H_
 
 #include <span>
 
 #include "spectral/complex.h"
+#include "spectral/fft_plan.h"
 
 namespace smproc {
 
 // Transforms elements 0..n-1 of a in place (elements past n are neither read
-// nor written). REQUIRES: n a power of two with n <= a.size(), ind = -1 or
-// +1. n <= 1 leaves a unchanged.
+// nor written) with the shared plan of length n and direction ind. REQUIRES:
+// n a power of two with n <= a.size(), ind = -1 or +1. n <= 1 leaves a
+// unchanged.
 void wvfast(int n, std::span<Complex> a, int ind);
 
-// The reordering step of wvfast on its own: exchanges elements 0..n-1 of a
-// into bit-reversed order (the element at position t moves to the position
-// whose log2(n) low bits are those of t reversed); the pairs are disjoint, so
-// the order of the exchanges does not show. Returns the number of exchanges
-// made. Exposed
-// for tests. REQUIRES: n a power of two with n <= a.size(); n <= 1 exchanges
-// nothing.
-int reorder_bit_reversed(int n, std::span<Complex> a);
+// The plan of length n and direction ind that wvfast uses, built by the first
+// call for that length and direction, by whichever thread makes it, and kept
+// for the life of the process. Safe to call from any number of threads; the
+// plan is immutable. REQUIRES: n a power of two, ind = -1 or +1.
+const FftPlan& shared_fft_plan(int n, int ind);
 
 }  // namespace smproc
 

@@ -22,9 +22,7 @@ void pack_samples(int nt, int nf, std::span<const double> xr,
 }  // namespace
 
 std::optional<TransformLength> choose_transform_length(int nt) {
-  int nf = 2;
-  for (int if1 = 2; if1 <= 15; ++if1) {
-    nf *= 2;
+  for (int nf = 4, if1 = 2; nf <= kMaxTransformLength; nf *= 2, ++if1) {
     if (nf >= nt) return TransformLength{nf, if1};
   }
   return std::nullopt;

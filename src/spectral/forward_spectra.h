@@ -33,7 +33,7 @@ struct FrequencyGrid {
 inline constexpr int kMaxTransformLength = 32768;
 
 // Returns the transform length for nt samples, or nothing when nt exceeds
-// 32768. nt <= 4 (0 included) gives nf = 4.
+// kMaxTransformLength. nt <= 4 (0 included) gives nf = 4.
 std::optional<TransformLength> choose_transform_length(int nt);
 
 // Packs, transforms and scales the three components; returns the grid.

@@ -170,6 +170,10 @@ void TextLayer::close_all() {
   flush_console();
 }
 
+void TextLayer::refuse_answer(std::string first_line) {
+  fail(std::move(first_line), Unit::kConsoleIn, nullptr);
+}
+
 void TextLayer::report_failure(const Failure& failure) {
   console_out_.flush();
   std::string records;

@@ -74,6 +74,11 @@ class TextLayer {
   // file, ignoring any further error.
   void report_failure(const Failure& failure);
 
+  // Ends the run with the failure report of a console answer that was read
+  // well but lies outside its sound range: first_line names the answer and
+  // the rule, the other lines are those of the console input after the read.
+  [[noreturn]] void refuse_answer(std::string first_line);
+
  private:
   // The file channel of a file unit. REQUIRES: unit is a file unit.
   Channel& channel(Unit unit);

@@ -217,6 +217,7 @@ TEST(CommandLineTest, OptionsStartNoRun) {
   };
   const Case cases[] = {
       {{"--help"}, "exit 0", "Usage: smproc"},
+      {{"-h"}, "exit 0", "Usage: smproc"},
       {{"--version"}, "exit 0", std::string("smproc ") + SMPROC_VERSION + "\n"},
       {{"--bogus"}, "exit 2", "Usage: smproc"},
       {{"wave.csv"}, "exit 2", "Usage: smproc"},

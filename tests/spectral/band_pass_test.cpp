@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace smproc {
@@ -15,35 +16,40 @@ TEST(BandPassGainTest, TrapezoidInRadiansPerSecond) {
     const char* name;
     double omega;
     std::array<double, 4> om;  // oml1, oml2, omh1, omh2
-    double gain;
+    bool stop;
+    double edge;
   };
   const std::array<double, 4> ordered = {1, 3, 5, 9};
   const std::array<double, 4> overlapping = {1, 6, 3, 8};
   const std::array<double, 4> equal_pairs = {2, 2, 6, 6};
+  // In a stop band the gain is 0 whatever `edge` holds; `edge` is still the
+  // edges' value there, negative below the lower stop corner and above the
+  // upper one.
   const Case cases[] = {
-      {"below lower stop", 0, ordered, 0},
-      {"at lower stop", 1, ordered, 0},
-      {"rising edge", 2, ordered, 0.5},
-      {"at lower pass", 3, ordered, 1},
-      {"pass band", 4, ordered, 1},
-      {"at upper pass", 5, ordered, 1},
-      {"falling edge", 7, ordered, 0.5},
-      {"falling edge low", 8, ordered, 0.25},
-      {"at upper stop", 9, ordered, 0},
-      {"above upper stop", 10, ordered, 0},
-      {"overlap: rising only", 2, overlapping, 0.2},
-      {"overlap: falling wins", 4, overlapping, 0.8},
-      {"overlap: falling only", 7, overlapping, 0.2},
-      {"equal pairs: below", 1, equal_pairs, 0},
-      {"equal pairs: at lower", 2, equal_pairs, 0},
-      {"equal pairs: inside", 3, equal_pairs, 1},
-      {"equal pairs: at upper", 6, equal_pairs, 0},
-      {"equal pairs: above", 7, equal_pairs, 0},
+      {"below lower stop", 0, ordered, true, -0.5},
+      {"at lower stop", 1, ordered, true, 0},
+      {"rising edge", 2, ordered, false, 0.5},
+      {"at lower pass", 3, ordered, false, 1},
+      {"pass band", 4, ordered, false, 1},
+      {"at upper pass", 5, ordered, false, 1},
+      {"falling edge", 7, ordered, false, 0.5},
+      {"falling edge low", 8, ordered, false, 0.25},
+      {"at upper stop", 9, ordered, true, 0},
+      {"above upper stop", 10, ordered, true, -0.25},
+      {"overlap: rising only", 2, overlapping, false, 0.2},
+      {"overlap: falling wins", 4, overlapping, false, 0.8},
+      {"overlap: falling only", 7, overlapping, false, 0.2},
+      {"equal pairs: below", 1, equal_pairs, true, 0},
+      {"equal pairs: at lower", 2, equal_pairs, true, 1},
+      {"equal pairs: inside", 3, equal_pairs, false, 1},
+      {"equal pairs: at upper", 6, equal_pairs, true, 1},
+      {"equal pairs: above", 7, equal_pairs, true, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(
-        band_pass_gain(c.omega, c.om[0], c.om[1], c.om[2], c.om[3]), c.gain)
-        << c.name;
+    const BinGain g =
+        band_pass_gain(c.omega, c.om[0], c.om[1], c.om[2], c.om[3]);
+    EXPECT_EQ(g.stop, c.stop) << c.name;
+    EXPECT_DOUBLE_EQ(g.edge, c.edge) << c.name;
   }
 }
 
@@ -126,6 +132,35 @@ TEST(BandPassTest, EqualCornerPairsAreSharpEdgesNotNaN) {
   for (const int q : {1, 2, 3}) spectra.expect_gain(q, 0);
   for (const int q : {4, 5}) spectra.expect_gain(q, 1);
   for (const int q : {6, 7, 8, 9}) spectra.expect_gain(q, 0);
+}
+
+TEST(BandPassTest, StopBandBinsAreClearedThenMultiplied) {
+  // With dom = kTwoPi, bin q sits at (q-1) Hz; corners 2, 4, 6, 8 Hz. Every
+  // bin starts as (inf, NaN): a stop-band bin is cleared first, so only the
+  // sign of its edge value shows, as the sign of the real part (im is
+  // edge·0 + 0·0, a positive zero).
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::array<std::vector<Complex>, kComponents> fx;
+  for (std::vector<Complex>& spectrum : fx) {
+    spectrum.assign(16, Complex{kInf, kNaN});
+  }
+  band_pass({2, 4, 6, 8}, 11, kTwoPi, {fx[0], fx[1], fx[2]});
+  struct Case {
+    int q;
+    bool negative_re;  // the edge value is negative
+  };
+  const Case cases[] = {{1, true},  {2, true},  {3, false},
+                        {9, false}, {10, true}, {11, true}};
+  for (const Case& c : cases) {
+    for (std::size_t k = 0; k < kComponents; ++k) {
+      const Complex bin = fx[k][static_cast<std::size_t>(c.q - 1)];
+      EXPECT_EQ(bin.re, 0.0) << "bin " << c.q;
+      EXPECT_EQ(std::signbit(bin.re), c.negative_re) << "bin " << c.q;
+      EXPECT_EQ(bin.im, 0.0) << "bin " << c.q;
+      EXPECT_FALSE(std::signbit(bin.im)) << "bin " << c.q;
+    }
+  }
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ void set_nonblocking(int fd) {
 
 ProcessResult run_process(const std::string& binary,
                           const ProcessOptions& options) {
+  // A program that ends without reading all of its input (--help) closes
+  // the pipe before the answers are written: the write then fails with
+  // EPIPE, handled below, rather than ending the test with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (::pipe(in_pipe) || ::pipe(out_pipe) || ::pipe(err_pipe)) {
     throw std::runtime_error("pipe failed");
@@ -72,6 +76,7 @@ ProcessResult run_process(const std::string& binary,
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    ::signal(SIGPIPE, SIG_DFL);  // the program gets the usual disposition
     ::dup2(in_pipe[0], 0);
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
