@@ -642,6 +642,9 @@ TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
        "exit 1",
        "smplot: missing.csv: cannot read"},
       {{}, "exit 2", "A subcommand is required"},
+      {{"spectra", "amp3.csv", "-o", "s.svg"},
+       "exit 2",
+       "no plot kind spectra: say spectrum, waveform, response or husid"},
   };
   for (const auto& c : cases) {
     const ProcessResult r = smplot(c.args, scratch.path());

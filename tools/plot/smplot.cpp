@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/file_text.h"
@@ -189,6 +190,16 @@ int main(int argc, char** argv) {
   husid->add_option("--t0", husid_t0,
                     "seconds added to the file's times (a window's start)");
 
+  const auto known_kind = [&](std::string_view word) {
+    for (const CLI::App* kind : {spectrum, waveform, response, husid}) {
+      if (kind->get_name() == word) return true;
+    }
+    return false;
+  };
+  if (argc > 1 && argv[1][0] != '-' && !known_kind(argv[1])) {
+    return usage_error(std::string("no plot kind ") + argv[1] +
+                       ": say spectrum, waveform, response or husid");
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
