@@ -18,7 +18,9 @@
 #include "batch/batch_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "common/file_text.h"
 #include "layout/record_files.h"
+#include "metrics/batch_metrics.h"
 #include "plot/report.h"
 
 namespace {
@@ -30,8 +32,8 @@ using smproc::tools::Outcome;
 using smproc::tools::RunStatus;
 
 constexpr const char* kUsage =
-    "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR] [--report "
-    "HTML] FOLDER...\n"
+    "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR]\n"
+    "               [--metrics] [--flatfile FILE] [--report HTML] FOLDER...\n"
     "\n"
     "Runs smproc once for every FOLDER, with the answer script FILE on its\n"
     "standard input, several runs at a time. Each FOLDER holds the record "
@@ -54,6 +56,13 @@ constexpr const char* kUsage =
     "  --report HTML   write a report page: every record's measures in a\n"
     "                  sortable table, and its waveform, spectrum and\n"
     "                  response-spectrum plots\n"
+    "  --metrics       after each run, write metrics.csv and spectra.csv (as\n"
+    "                  smmetrics does) beside its output: acceleration from\n"
+    "                  the record files, velocity or displacement from the\n"
+    "                  waveform file when the answers integrate\n"
+    "  --flatfile FILE also write one row per folder to FILE: station, event,\n"
+    "                  RotD50 PGA, PGV, PGD and PSA at the 105 standard\n"
+    "                  periods (implies --metrics)\n"
     "  --help          show this text\n"
     "\n"
     "Progress goes to standard error, the summary to standard output. A run\n"
@@ -71,6 +80,8 @@ struct Options {
   int jobs = 0;
   std::string out_dir;
   std::string report;
+  bool metrics = false;
+  std::string flatfile;
   std::vector<std::string> folders;
 };
 
@@ -89,7 +100,8 @@ int parse_arguments(int argc, char** argv, Options* options) {
       return -1;
     }
     const bool takes_value = arg == "--answers" || arg == "--smproc" ||
-                             arg == "-j" || arg == "-o" || arg == "--report";
+                             arg == "-j" || arg == "-o" ||
+                             arg == "--flatfile" || arg == "--report";
     if (takes_value && i + 1 == argc) {
       return usage_error(std::string(arg) + " needs a value");
     }
@@ -101,6 +113,11 @@ int parse_arguments(int argc, char** argv, Options* options) {
       options->out_dir = argv[++i];
     } else if (arg == "--report") {
       options->report = argv[++i];
+    } else if (arg == "--metrics") {
+      options->metrics = true;
+    } else if (arg == "--flatfile") {
+      options->flatfile = argv[++i];
+      options->metrics = true;
     } else if (arg == "-j") {
       const std::string_view n = argv[++i];
       const auto [end, ec] =
@@ -271,6 +288,25 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
   return true;
 }
 
+// The measures of every folder whose run succeeded; the number of folders
+// that could not be measured.
+int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
+            const Options& options) {
+  std::vector<smproc::metrics::MeasuredFolder> folders;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+    folders.push_back({jobs[i].label, jobs[i].run_folder, jobs[i].run_folder});
+  }
+  std::string answers;
+  std::string err;
+  if (!smproc::tools::read_file_text(options.answers, &answers, &err)) {
+    std::cout << "metrics: " << err << '\n';
+    return 1;
+  }
+  return smproc::metrics::measure_folders(folders, answers, options.flatfile,
+                                          std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -302,6 +338,7 @@ int main(int argc, char** argv) {
   print_summary(jobs, result);
   if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
+  if (options.metrics && measure(jobs, result, options) != 0) return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }

@@ -1,7 +1,7 @@
 #include "metrics/amplitude_file.h"
 
+#include "common/file_text.h"
 #include "metrics/column_file.h"
-#include "metrics/file_text.h"
 #include "metrics/uniform_axis.h"
 
 namespace smproc::metrics {
@@ -33,7 +33,7 @@ bool parse_amplitude_file(std::string_view name, std::string_view text,
 bool read_amplitude_file(const std::filesystem::path& path,
                          AmplitudeSpectra* out, std::string* err) {
   std::string text;
-  return read_file_text(path, &text, err) &&
+  return tools::read_file_text(path, &text, err) &&
          parse_amplitude_file(path.string(), text, out, err);
 }
 

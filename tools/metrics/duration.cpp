@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace smproc::metrics {
 
@@ -17,7 +18,7 @@ double crossing_time(std::span<const double> husid, double dt, double fraction,
     const double part = (fraction - below) / (husid[i] - below);
     return (static_cast<double>(i - 1) + part) * dt;
   }
-  return NAN;
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 double significant_duration(std::span<const double> husid, double dt,

@@ -1,7 +1,11 @@
 #include "metrics/konno_ohmachi.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+
+#include "metrics/vector_clones.h"
 
 namespace smproc::metrics {
 namespace {
@@ -19,6 +23,90 @@ double window_from_angle(double x, double sin_x) {
   const double q = sin_x / x;
   const double q2 = q * q;
   return std::fabs(x) < kSeriesLimit ? series : q2 * q2;
+}
+
+// The sums run in kLanes partial sums (row j into part j mod kLanes, rows
+// in increasing order) that are added in a fixed order at the end: the same
+// result whatever width of vector the processor offers.
+constexpr std::size_t kLanes = 8;
+
+// Rows taken at a time: every centre passes over them while they are in the
+// processor's first-level cache.
+constexpr std::size_t kBlock = 256;
+
+// The rows of the spectra: p = b·log10(f) with its sine and cosine, and the
+// amplitudes of each spectrum.
+struct Rows {
+  std::vector<double> p, sin_p, cos_p;
+  std::vector<std::vector<double>> amp;
+};
+
+// The window of one centre at `count` rows from `first`, into w. Written
+// without branches, so that the compiler can work on several rows at once.
+SMPROC_METRICS_VECTOR_CLONES
+void window_rows(const Rows& rows, std::size_t first, std::size_t count,
+                 double q, double sin_q, double cos_q, double* w) {
+  const double* p = rows.p.data() + first;
+  const double* sin_p = rows.sin_p.data() + first;
+  const double* cos_p = rows.cos_p.data() + first;
+  for (std::size_t j = 0; j < count; ++j) {
+    const double x = p[j] - q;
+    w[j] = window_from_angle(x, sin_p[j] * cos_q - cos_p[j] * sin_q);
+  }
+}
+
+// Adds w[j] (a == nullptr) or w[j]·a[j] for `count` rows, a multiple of
+// kLanes, to the partial sums part[j mod kLanes].
+SMPROC_METRICS_VECTOR_CLONES
+void add_to_lanes(const double* w, const double* a, std::size_t count,
+                  double* part) {
+  std::array<double, kLanes> sum;
+  std::copy(part, part + kLanes, sum.begin());
+  if (a == nullptr) {
+    for (std::size_t j = 0; j < count; j += kLanes) {
+      for (std::size_t l = 0; l < kLanes; ++l) sum[l] += w[j + l];
+    }
+  } else {
+    for (std::size_t j = 0; j < count; j += kLanes) {
+      for (std::size_t l = 0; l < kLanes; ++l) sum[l] += w[j + l] * a[j + l];
+    }
+  }
+  std::copy(sum.begin(), sum.end(), part);
+}
+
+// Adds `count` rows from `first` (both multiples of kLanes) to one centre's
+// partial sums: part[l] of the window, part[(1 + c)·kLanes + l] of window ×
+// amplitude of spectrum c.
+void add_rows(const Rows& rows, std::size_t first, std::size_t count, double q,
+              double sin_q, double cos_q, double* part) {
+  std::array<double, kBlock> w;
+  window_rows(rows, first, count, q, sin_q, cos_q, w.data());
+  add_to_lanes(w.data(), nullptr, count, part);
+  for (std::size_t c = 0; c < rows.amp.size(); ++c) {
+    add_to_lanes(w.data(), rows.amp[c].data() + first, count,
+                 part + (1 + c) * kLanes);
+  }
+}
+
+// The same for the last rows, fewer than kLanes, from `first`.
+void add_last_rows(const Rows& rows, std::size_t first, double q, double sin_q,
+                   double cos_q, double* part) {
+  for (std::size_t l = 0; first + l < rows.p.size(); ++l) {
+    const std::size_t j = first + l;
+    const double x = rows.p[j] - q;
+    const double w =
+        window_from_angle(x, rows.sin_p[j] * cos_q - rows.cos_p[j] * sin_q);
+    part[l] += w;
+    for (std::size_t c = 0; c < rows.amp.size(); ++c) {
+      part[(1 + c) * kLanes + l] += w * rows.amp[c][j];
+    }
+  }
+}
+
+double add_lanes(const double* part) {
+  double sum = 0;
+  for (std::size_t l = 0; l < kLanes; ++l) sum += part[l];
+  return sum;
 }
 
 }  // namespace
@@ -49,43 +137,50 @@ std::vector<std::vector<double>> konno_ohmachi_smooth(
     std::span<const double> frequencies,
     std::span<const std::vector<double>> spectra,
     std::span<const double> centres, double bandwidth) {
-  std::vector<std::size_t> rows;  // the rows at f > 0
+  Rows rows;
+  rows.amp.resize(spectra.size());
   for (std::size_t i = 0; i < frequencies.size(); ++i) {
-    if (frequencies[i] > 0) rows.push_back(i);
-  }
-  const std::size_t n = rows.size();
-  std::vector<double> p(n);
-  std::vector<double> sin_p(n);
-  std::vector<double> cos_p(n);
-  std::vector<std::vector<double>> amp(spectra.size(), std::vector<double>(n));
-  for (std::size_t j = 0; j < n; ++j) {
-    p[j] = bandwidth * std::log10(frequencies[rows[j]]);
-    sin_p[j] = std::sin(p[j]);
-    cos_p[j] = std::cos(p[j]);
+    if (!(frequencies[i] > 0)) continue;
+    const double p = bandwidth * std::log10(frequencies[i]);
+    rows.p.push_back(p);
+    rows.sin_p.push_back(std::sin(p));
+    rows.cos_p.push_back(std::cos(p));
     for (std::size_t c = 0; c < spectra.size(); ++c) {
-      amp[c][j] = spectra[c][rows[j]];
+      rows.amp[c].push_back(spectra[c][i]);
     }
+  }
+  const std::size_t n = rows.p.size();
+  const std::size_t whole = n - n % kLanes;
+
+  const std::size_t stride = (1 + spectra.size()) * kLanes;
+  std::vector<double> parts(centres.size() * stride, 0.0);
+  std::vector<double> q(centres.size());
+  std::vector<double> sin_q(centres.size());
+  std::vector<double> cos_q(centres.size());
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    q[k] = bandwidth * std::log10(centres[k]);
+    sin_q[k] = std::sin(q[k]);
+    cos_q[k] = std::cos(q[k]);
+  }
+  for (std::size_t first = 0; first < whole; first += kBlock) {
+    const std::size_t count = std::min(kBlock, whole - first);
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+      add_rows(rows, first, count, q[k], sin_q[k], cos_q[k],
+               parts.data() + k * stride);
+    }
+  }
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    add_last_rows(rows, whole, q[k], sin_q[k], cos_q[k],
+                  parts.data() + k * stride);
   }
 
   std::vector<std::vector<double>> out(spectra.size(),
                                        std::vector<double>(centres.size()));
-  std::vector<double> w(n);
   for (std::size_t k = 0; k < centres.size(); ++k) {
-    const double q = bandwidth * std::log10(centres[k]);
-    const double sin_q = std::sin(q);
-    const double cos_q = std::cos(q);
-    double total = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      const double x = p[j] - q;
-      const double sin_x = sin_p[j] * cos_q - cos_p[j] * sin_q;
-      w[j] = window_from_angle(x, sin_x);
-      total += w[j];
-    }
+    const double* part = parts.data() + k * stride;
+    const double total = add_lanes(part);
     for (std::size_t c = 0; c < spectra.size(); ++c) {
-      double sum = 0;
-      const double* a = amp[c].data();
-      for (std::size_t j = 0; j < n; ++j) sum += w[j] * a[j];
-      out[c][k] = sum / total;
+      out[c][k] = add_lanes(part + (1 + c) * kLanes) / total;
     }
   }
   return out;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "common/lines.h"
+#include "common/message_parts.h"
+#include "common/number_text.h"
 #include "common/text.h"
 #include "metrics/units.h"
 
@@ -110,8 +113,8 @@ std::string format_summary(const RecordMetrics& m) {
     last = key;
     double best = -1;
     double best_t = 0;
-    double at02 = NAN;
-    double at1 = NAN;
+    double at02 = kNotMeasured;
+    double at1 = kNotMeasured;
     for (const SpectrumRow& s : m.spectra) {
       if (s.component != r.component ||
           s.ordinate.damping != r.ordinate.damping)
@@ -123,15 +126,16 @@ std::string format_summary(const RecordMetrics& m) {
       if (s.ordinate.period == 0.2) at02 = s.ordinate.psa;
       if (s.ordinate.period == 1.0) at1 = s.ordinate.psa;
     }
+    const auto g = [](double v) {
+      return std::isnan(v) ? std::string("-")
+                           : cell(v / kStandardGravity, 0, 4) + " g";
+    };
     char line[160];
-    std::snprintf(
-        line, sizeof line,
-        "PSA %-8s %4.1f%%: peak %.4g g at %.3g s; "
-        "0.2 s: %s g; 1 s: %s g\n",
-        r.component.c_str(), r.ordinate.damping * 100, best / kStandardGravity,
-        best_t,
-        std::isnan(at02) ? "-" : number(at02 / kStandardGravity).c_str(),
-        std::isnan(at1) ? "-" : number(at1 / kStandardGravity).c_str());
+    std::snprintf(line, sizeof line,
+                  "PSA %-8s %4.1f%%: peak %s at %.3g s; at 0.2 s %s; at 1 s "
+                  "%s\n",
+                  r.component.c_str(), r.ordinate.damping * 100,
+                  g(best).c_str(), best_t, g(at02).c_str(), g(at1).c_str());
     out += line;
   }
   return out;
@@ -140,49 +144,37 @@ std::string format_summary(const RecordMetrics& m) {
 bool parse_spectra_csv(std::string_view name, std::string_view text,
                        std::vector<SpectrumRow>* out, std::string* err) {
   out->clear();
-  std::size_t line_no = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const auto fail = [&](std::string_view what) {
-      *err = std::string(name) + ":" + std::to_string(line_no) + ": " +
-             std::string(what);
-      return false;
-    };
-    if (line_no == 1) {
-      if (line != kSpectraHeading) {
-        return fail("expected the heading \"" + std::string(kSpectraHeading) +
-                    "\"");
-      }
-      continue;
-    }
+  const std::vector<std::string_view> lines = tools::split_lines(text);
+  if (lines.empty() || lines[0] != kSpectraHeading) {
+    *err = tools::at(name, 1) + "expected the heading \"" +
+           std::string(kSpectraHeading) + "\"";
+    return false;
+  }
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
     if (tools::trim(line).empty()) continue;
-    std::string_view cells[6];
+    std::array<std::string_view, 6> cells;
     std::size_t k = 0;
-    for (; k < 6; ++k) {
+    while (k < cells.size()) {
       const std::size_t comma = line.find(',');
-      cells[k] = tools::trim(line.substr(0, comma));
+      cells[k++] = tools::trim(line.substr(0, comma));
       if (comma == std::string_view::npos) {
         line = {};
-        ++k;
         break;
       }
       line.remove_prefix(comma + 1);
     }
-    if (k != 6 || !line.empty()) {
-      return fail(
-          "expected six cells: period, damping, component, PSA, SD, PSV");
+    if (k != cells.size() || !line.empty()) {
+      *err = tools::at(name, i + 1) +
+             "expected six cells: period, damping, component, PSA, SD, PSV";
+      return false;
     }
-    double v[6] = {};
-    for (std::size_t i : {0, 1, 3, 4, 5}) {
-      const auto r = std::from_chars(cells[i].data(),
-                                     cells[i].data() + cells[i].size(), v[i]);
-      if (r.ec != std::errc() || r.ptr != cells[i].data() + cells[i].size()) {
-        return fail("expected a number, found \"" + std::string(cells[i]) +
-                    "\"");
+    std::array<double, 6> v{};
+    for (std::size_t c : {0u, 1u, 3u, 4u, 5u}) {
+      if (!tools::parse_finite_number(cells[c], &v[c])) {
+        *err = tools::at(name, i + 1) + "expected a number, found " +
+               tools::quoted(cells[c], 40);
+        return false;
       }
     }
     SpectrumRow row;
@@ -193,10 +185,6 @@ bool parse_spectra_csv(std::string_view name, std::string_view text,
     row.ordinate.sd = v[4] / kCentimetre;
     row.ordinate.psv = v[5] / kCentimetre;
     out->push_back(std::move(row));
-  }
-  if (line_no == 0) {
-    *err = std::string(name) + ": empty file, expected spectra.csv";
-    return false;
   }
   return true;
 }

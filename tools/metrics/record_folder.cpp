@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "common/text.h"
-#include "metrics/file_text.h"
+#include "common/file_text.h"
+#include "common/lines.h"
+#include "common/message_parts.h"
+#include "common/number_text.h"
+#include "layout/record_files.h"
 
 namespace smproc::metrics {
 namespace {
 
 constexpr std::string_view kSeparators = " \t,";
+
+// Characters of a faulty sample shown in a message.
+constexpr std::size_t kShown = 40;
 
 // The blank-separated words of `s`, without trailing commas.
 std::vector<std::string_view> words(std::string_view s) {
@@ -40,9 +45,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 bool parse_positive(std::string_view s, double* v) {
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() &&
-         std::isfinite(*v) && *v > 0;
+  return tools::parse_finite_number(s, v) && *v > 0;
 }
 
 // The sampling interval a header line names: "100Hz" or "dt=0.01".
@@ -64,14 +67,9 @@ double interval_named(std::string_view line) {
 // A sample: a decimal number, its exponent introduced by e, E, d or D.
 bool parse_sample(std::string_view s, double* v) {
   std::string text(s);
-  for (char& c : text) {
-    if (c == 'd' || c == 'D') c = 'e';
-  }
-  const char* first = text.data();
-  if (!text.empty() && text[0] == '+') ++first;
-  const auto r = std::from_chars(first, text.data() + text.size(), *v);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size() &&
-         std::isfinite(*v);
+  std::replace(text.begin(), text.end(), 'd', 'e');
+  std::replace(text.begin(), text.end(), 'D', 'e');
+  return tools::parse_finite_number(text, v);
 }
 
 }  // namespace
@@ -106,24 +104,18 @@ bool parse_record_file(std::string_view name, std::string_view text,
                        std::vector<double>* samples, double* dt,
                        std::string* err) {
   samples->clear();
-  std::size_t line_no = 0;
-  while (!text.empty() || line_no < 2) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    const bool at_end = text.empty();
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line_no <= 2) {
-      if (at_end) {
-        *err = std::string(name) + ":" + std::to_string(line_no) +
-               ": expected header line " + std::to_string(line_no) +
-               " of a record file, found the end of the file";
-        return false;
-      }
-      (*header)[line_no - 1] = std::string(line);
-      continue;
+  const std::vector<std::string_view> lines = tools::split_lines(text);
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (i >= lines.size()) {
+      *err = tools::at(name, i + 1) + "expected header line " +
+             std::to_string(i + 1) +
+             " of a record file, found the end of the file";
+      return false;
     }
+    (*header)[i] = std::string(lines[i]);
+  }
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
     while (true) {
       const std::size_t a = line.find_first_not_of(kSeparators);
       if (a == std::string_view::npos) break;
@@ -132,14 +124,9 @@ bool parse_record_file(std::string_view name, std::string_view text,
       const std::string_view cell = line.substr(0, b);
       double v = 0;
       if (!parse_sample(cell, &v)) {
-        std::string shown(cell.substr(0, 40));
-        for (char& c : shown) {
-          const auto u = static_cast<unsigned char>(c);
-          if (u < 0x20 || u >= 0x7f) c = '?';
-        }
-        *err = std::string(name) + ":" + std::to_string(line_no) +
-               ": expected a sample (a finite decimal number), found \"" +
-               shown + "\"";
+        *err = tools::at(name, i + 1) +
+               "expected a sample (a finite decimal number), found " +
+               tools::quoted(cell, kShown);
         return false;
       }
       samples->push_back(v);
@@ -157,9 +144,9 @@ bool read_record_folder(const std::filesystem::path& dir, RecordFolder* out,
   std::array<std::array<std::string, 2>, 3> headers;
   std::array<double, 3> dts{};
   for (std::size_t c = 0; c < 3; ++c) {
-    const std::filesystem::path path = dir / kRecordFiles[c];
+    const std::filesystem::path path = dir / kRecordFileNames[c];
     std::string text;
-    if (!read_file_text(path, &text, err) ||
+    if (!tools::read_file_text(path, &text, err) ||
         !parse_record_file(path.string(), text, &headers[c],
                            &out->samples.values[c], &dts[c], err)) {
       return false;
@@ -170,7 +157,7 @@ bool read_record_folder(const std::filesystem::path& dir, RecordFolder* out,
     }
   }
   if (dts[1] != dts[0] || dts[2] != dts[0]) {
-    *err = (dir / kRecordFiles[0]).string() +
+    *err = (dir / kRecordFileNames[0]).string() +
            ": the record files name different sampling intervals";
     return false;
   }

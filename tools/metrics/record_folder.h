@@ -1,6 +1,7 @@
-// Reading the three record files of a folder (qm_velardNS, qm_velardEW,
-// qm_velardUD) as measurable time series: two header lines of free text,
-// then the samples as decimal numbers separated by blanks or commas.
+// Reading the three record files of a folder (kRecordFileNames:
+// qm_velardNS, qm_velardEW, qm_velardUD) as measurable time series: two header
+// lines of free text, then the samples as decimal numbers separated by blanks
+// or commas.
 //
 // Every sample of each file is used (also those on a last line of fewer
 // than five). The sampling interval is read from the second header line
@@ -19,11 +20,8 @@
 
 namespace smproc::metrics {
 
-// The record-file names, NS, EW, UD.
-inline constexpr std::array<std::string_view, 3> kRecordFiles = {
-    "qm_velardNS", "qm_velardEW", "qm_velardUD"};
-
-// smproc's sampling interval, used when a header names none.
+// The records' nominal sampling interval, 100 Hz, used when a header names
+// none (smproc holds it as kDt, its single-precision value).
 inline constexpr double kRecordInterval = 0.01;
 
 // What the record files' headers tell about the record, as written by

@@ -5,7 +5,7 @@
 #ifndef SMPROC_TOOLS_METRICS_RECORD_METRICS_H_
 #define SMPROC_TOOLS_METRICS_RECORD_METRICS_H_
 
-#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,16 +17,18 @@
 
 namespace smproc::metrics {
 
-// One row of metrics.csv. A measure that does not apply, or whose input was
-// not given, is NaN.
+// What a measure that does not apply, or whose input was not given, holds.
+inline constexpr double kNotMeasured = std::numeric_limits<double>::quiet_NaN();
+
+// One row of metrics.csv; kNotMeasured where a measure is missing.
 struct MetricsRow {
   std::string component;  // NS, EW, UD, GM (geometric mean), RotD50, RotD100
-  double pga = NAN, pga_time = NAN;  // m/s², s
-  double pgv = NAN, pgv_time = NAN;  // m/s, s
-  double pgd = NAN, pgd_time = NAN;  // m, s
-  double arias = NAN;                // m/s
-  double d5_75 = NAN, d5_95 = NAN;   // s
-  double cav = NAN;                  // m/s
+  double pga = kNotMeasured, pga_time = kNotMeasured;  // m/s², s
+  double pgv = kNotMeasured, pgv_time = kNotMeasured;  // m/s, s
+  double pgd = kNotMeasured, pgd_time = kNotMeasured;  // m, s
+  double arias = kNotMeasured;                         // m/s
+  double d5_75 = kNotMeasured, d5_95 = kNotMeasured;   // s
+  double cav = kNotMeasured;                           // m/s
 };
 
 // One row of spectra.csv; the ordinate in m/s², m, m/s.

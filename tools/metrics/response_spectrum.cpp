@@ -8,6 +8,7 @@
 
 #include "metrics/oscillator.h"
 #include "metrics/rotation.h"
+#include "metrics/vector_clones.h"
 
 namespace smproc::metrics {
 namespace {
@@ -55,6 +56,7 @@ Block make_block(std::span<const double> periods, std::size_t first,
 
 // Runs a block over `acc`; keeps the peak |u| of each lane and, when `out`
 // is given, the displacement of lane l at out[l * acc.size() + i].
+SMPROC_METRICS_VECTOR_CLONES
 void run_block(const Block& b, std::span<const double> acc,
                std::array<double, kLanes>* peak, double* out) {
   std::array<double, kLanes> u{};

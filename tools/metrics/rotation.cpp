@@ -1,17 +1,19 @@
 #include "metrics/rotation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <vector>
 
 namespace smproc::metrics {
 namespace {
 
-// Samples whose peaks start the search for a lower bound of every angle's
-// peak.
-constexpr std::size_t kSeedSamples = 16;
+// Directions, evenly spread over 180°, whose peak samples start the search
+// for a lower bound of every angle's peak.
+constexpr std::size_t kSeedDirections = 12;
 
 // |x cos θ + y sin θ| <= sqrt(x² + y²) up to rounding; a sample is passed
 // over only when its magnitude is below the bound by more than this
@@ -36,23 +38,35 @@ RotDPeaks rotd_peaks(std::span<const double> x, std::span<const double> y,
   }
 
   // A sample can be an angle's peak only when its magnitude reaches that
-  // peak. The peaks over the samples of largest magnitude bound every
-  // angle's peak from below, so only samples at or above the smallest of
-  // those bounds are scanned for every angle. The result is the same as a
-  // scan of all samples.
+  // peak. The samples that peak at a few directions bound every angle's
+  // peak from below, so only samples at or above the smallest of those
+  // bounds are scanned for every angle. The result is the same as a scan of
+  // all samples.
+  std::array<std::size_t, kSeedDirections> seed{};
+  std::array<double, kSeedDirections> seed_peak{};
+  std::array<double, kSeedDirections> sc{};
+  std::array<double, kSeedDirections> ss{};
+  for (std::size_t d = 0; d < kSeedDirections; ++d) {
+    const double theta = static_cast<double>(d) * std::numbers::pi /
+                         static_cast<double>(kSeedDirections);
+    sc[d] = std::cos(theta);
+    ss[d] = std::sin(theta);
+  }
   std::vector<double> r2(n);
-  for (std::size_t i = 0; i < n; ++i) r2[i] = x[i] * x[i] + y[i] * y[i];
-  std::vector<std::size_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = i;
-  const std::size_t seeds = std::min(kSeedSamples, n);
-  std::nth_element(order.begin(), order.begin() + static_cast<long>(seeds - 1),
-                   order.end(),
-                   [&](std::size_t a, std::size_t b) { return r2[a] > r2[b]; });
-  double bound = INFINITY;
+  for (std::size_t i = 0; i < n; ++i) {
+    r2[i] = x[i] * x[i] + y[i] * y[i];
+    for (std::size_t d = 0; d < kSeedDirections; ++d) {
+      const double v = std::fabs(x[i] * sc[d] + y[i] * ss[d]);
+      if (v > seed_peak[d]) {
+        seed_peak[d] = v;
+        seed[d] = i;
+      }
+    }
+  }
+  double bound = std::numeric_limits<double>::infinity();
   for (std::size_t k = 0; k < m; ++k) {
     double pk = 0;
-    for (std::size_t j = 0; j < seeds; ++j) {
-      const std::size_t i = order[j];
+    for (std::size_t i : seed) {
       pk = std::max(pk, std::fabs(x[i] * c[k] + y[i] * s[k]));
     }
     bound = std::min(bound, pk);

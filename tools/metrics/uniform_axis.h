@@ -16,16 +16,20 @@ struct UniformAxis {
   double step = 0;
 };
 
-// `values` as read, each rounded to `decimals` decimals. The step is the
-// span over the count of intervals, whose error is at most one unit of the
-// last decimal divided by that count; when a decimal number of fewer digits
-// lies within that error it is taken instead (0.01 for a column of 0.000,
-// 0.010, ...). The start is the least-squares fit of the rest. Every value
-// must lie within 1.5 units of its last decimal of start + i·step.
+// `values` as read, each rounded to `decimals` decimals. Every step from one
+// value to the next must be within two units of the last decimal of the
+// median step. The step and start are those of the least-squares line
+// through the values; a step of no more decimals than the column within one
+// unit of the last decimal over the count of intervals is taken instead
+// (0.01 for a column of 0.000, 0.010, ...), and a start within one unit of
+// a whole number of steps is that number of steps (0 for a time column, one
+// step for the first row of amp3.csv). Every value must lie within 1.5
+// units of its last decimal of start + i·step (steps each within the
+// rounding can still drift).
 //
-// Returns false with *err naming the first row (0-based index in *bad_row)
-// that breaks the rule, or saying why no step can be found (fewer than two
-// values, values not increasing).
+// Returns false with *bad_row (0-based) at the first row that breaks the
+// rules and *err completing "the column ..." ("does not increase", "is not
+// equally spaced: ...", "needs at least two rows ...").
 bool fit_uniform_axis(const std::vector<double>& values, int decimals,
                       UniformAxis* axis, std::size_t* bad_row,
                       std::string* err);

@@ -1,7 +1,7 @@
 #include "metrics/waveform_file.h"
 
+#include "common/file_text.h"
 #include "metrics/column_file.h"
-#include "metrics/file_text.h"
 #include "metrics/uniform_axis.h"
 
 namespace smproc::metrics {
@@ -29,7 +29,7 @@ bool parse_waveform_file(std::string_view name, std::string_view text,
 bool read_waveform_file(const std::filesystem::path& path, ThreeComponents* out,
                         std::string* err) {
   std::string text;
-  return read_file_text(path, &text, err) &&
+  return tools::read_file_text(path, &text, err) &&
          parse_waveform_file(path.string(), text, out, err);
 }
 

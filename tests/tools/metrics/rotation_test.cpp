@@ -1,0 +1,153 @@
+// Peaks over rotation angles: closed forms, the definition scanned in full,
+// invariance under a rotation of the sensor, and the geometric mean.
+#include "metrics/rotation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "metrics/response_spectrum.h"
+
+namespace smproc::metrics {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Pair {
+  std::vector<double> x, y;
+};
+
+Pair two_horizontals(std::size_t n) {
+  Pair p{std::vector<double>(n), std::vector<double>(n)};
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = 0.01 * static_cast<double>(i);
+    p.x[i] = std::sin(2 * kPi * 1.3 * t) * std::exp(-t / 10) +
+             0.3 * std::sin(2 * kPi * 0.7 * t + 1);
+    p.y[i] = 0.7 * std::cos(2 * kPi * 2.1 * t) * std::exp(-t / 8) +
+             0.2 * std::sin(2 * kPi * 0.4 * t);
+  }
+  return p;
+}
+
+Pair rotated(const Pair& p, double degrees) {
+  const double c = std::cos(degrees * kPi / 180);
+  const double s = std::sin(degrees * kPi / 180);
+  Pair r{std::vector<double>(p.x.size()), std::vector<double>(p.x.size())};
+  for (std::size_t i = 0; i < p.x.size(); ++i) {
+    r.x[i] = c * p.x[i] + s * p.y[i];
+    r.y[i] = -s * p.x[i] + c * p.y[i];
+  }
+  return r;
+}
+
+TEST(RotationTest, CircularMotionHasTheSamePeakAtEveryAngle) {
+  // 720 samples a turn: every one of the 180 angles meets a sample.
+  Pair p{std::vector<double>(1440), std::vector<double>(1440)};
+  for (std::size_t i = 0; i < 1440; ++i) {
+    const double phase = 2 * kPi * static_cast<double>(i) / 720;
+    p.x[i] = 2.5 * std::cos(phase);
+    p.y[i] = 2.5 * std::sin(phase);
+  }
+  const RotDPeaks r = rotd_peaks(p.x, p.y);
+  EXPECT_NEAR(r.rotd50, 2.5, 1e-12);
+  EXPECT_NEAR(r.rotd100, 2.5, 1e-12);
+}
+
+// Motion along one line at φ: the peak at angle θ is A·|cos(θ - φ)|. Of the
+// 180 one-degree angles, the 90th and 91st smallest are both 45° from the
+// line, so RotD50 = A·cos 45°, RotD100 = A at θ = φ.
+TEST(RotationTest, MotionAlongOneLine) {
+  for (double phi : {0.0, 30.0, 117.0}) {
+    Pair p{std::vector<double>(500), std::vector<double>(500)};
+    double peak = 0;
+    for (std::size_t i = 0; i < 500; ++i) {
+      const double s = 3 * std::sin(0.05 * static_cast<double>(i)) *
+                       std::exp(-0.004 * static_cast<double>(i));
+      p.x[i] = s * std::cos(phi * kPi / 180);
+      p.y[i] = s * std::sin(phi * kPi / 180);
+      peak = std::max(peak, std::fabs(s));
+    }
+    const RotDPeaks r = rotd_peaks(p.x, p.y);
+    EXPECT_NEAR(r.rotd100, peak, 1e-12);
+    EXPECT_NEAR(r.angle100, phi, 1e-9);
+    EXPECT_NEAR(r.rotd50, peak * std::cos(kPi / 4), 1e-12);
+  }
+}
+
+// Only samples that can be some angle's peak are scanned; the result must
+// be that of scanning every sample for every angle.
+TEST(RotationTest, EqualsAFullScanOfEveryAngle) {
+  std::mt19937 gen(7);
+  std::normal_distribution<double> noise;
+  for (std::size_t n : {1u, 2u, 17u, 1000u}) {
+    for (int angles : {1, 7, 180}) {
+      std::vector<double> x(n), y(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        x[i] = noise(gen);
+        y[i] = 0.3 * noise(gen) + 0.5 * x[i];
+      }
+      std::vector<double> peaks;
+      for (int k = 0; k < angles; ++k) {
+        const double theta = k * kPi / angles;
+        double pk = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          pk = std::max(
+              pk, std::fabs(x[i] * std::cos(theta) + y[i] * std::sin(theta)));
+        }
+        peaks.push_back(pk);
+      }
+      const double largest = *std::max_element(peaks.begin(), peaks.end());
+      std::sort(peaks.begin(), peaks.end());
+      const auto m = static_cast<std::size_t>(angles);
+      const double median =
+          m % 2 ? peaks[m / 2] : (peaks[m / 2 - 1] + peaks[m / 2]) / 2;
+      const RotDPeaks r = rotd_peaks(x, y, angles);
+      EXPECT_DOUBLE_EQ(r.rotd50, median) << n << " samples, " << angles;
+      EXPECT_DOUBLE_EQ(r.rotd100, largest) << n << " samples, " << angles;
+    }
+  }
+}
+
+// Turning the sensor by a whole number of degrees only reorders the 180
+// angles. Any other turn shifts them; the peak changes with the angle at
+// most at the rate RotD100 per radian, so RotD50 moves by at most
+// RotD100 × (half a degree).
+TEST(RotationTest, RotatingTheSensorLeavesRotD50Unchanged) {
+  const Pair p = two_horizontals(3000);
+  const RotDPeaks r0 = rotd_peaks(p.x, p.y);
+  const double periods[] = {0.1, 0.5, 2.0};
+  const RotDSpectra s0 = rotd_response_spectra(p.x, p.y, 0.01, periods, 0.05);
+  const struct {
+    double degrees;
+    bool whole;
+  } cases[] = {{30, true},      {77, true},   {-45, true},
+               {12.345, false}, {0.5, false}, {133.7, false}};
+  for (const auto& c : cases) {
+    const Pair q = rotated(p, c.degrees);
+    const RotDPeaks r = rotd_peaks(q.x, q.y);
+    const RotDSpectra s = rotd_response_spectra(q.x, q.y, 0.01, periods, 0.05);
+    const double half_degree = 0.5 * kPi / 180;
+    const double slack = c.whole ? 1e-12 : half_degree;
+    EXPECT_NEAR(r.rotd50, r0.rotd50, slack * r0.rotd100) << c.degrees;
+    EXPECT_NEAR(r.rotd100, r0.rotd100, slack * r0.rotd100) << c.degrees;
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(s.rotd50[k].psa, s0.rotd50[k].psa, slack * s0.rotd100[k].psa)
+          << c.degrees << " T " << periods[k];
+    }
+  }
+}
+
+TEST(RotationTest, GeometricMeanOfEqualComponentsIsThatComponent) {
+  for (double v : {0.0, 1.5, -3.25, 1e-9}) {
+    EXPECT_DOUBLE_EQ(geometric_mean(v, v), std::fabs(v));
+    EXPECT_DOUBLE_EQ(geometric_mean(v, -v), std::fabs(v));
+  }
+  EXPECT_DOUBLE_EQ(geometric_mean(4, 9), 6);
+}
+
+}  // namespace
+}  // namespace smproc::metrics

@@ -1,0 +1,199 @@
+// The smmetrics program: its options, its files and its messages, on the
+// bundled K-NET record (also through smproc's own waveform and spectrum
+// files).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "metrics/metrics_files.h"
+#include "metrics/peaks.h"
+#include "metrics/waveform_file.h"
+#include "support/process.h"
+
+namespace smproc::metrics {
+namespace {
+
+namespace fs = std::filesystem;
+using smproc::testing::ProcessOptions;
+using smproc::testing::ProcessResult;
+using smproc::testing::read_file;
+using smproc::testing::run_process;
+using smproc::testing::ScratchDir;
+using smproc::testing::write_file;
+
+const fs::path kExample = fs::path(SMPROC_SOURCE_DIR) / "examples/knet-aom006";
+
+ProcessResult smmetrics(const fs::path& cwd, std::vector<std::string> args) {
+  ProcessOptions o;
+  o.cwd = cwd;
+  o.args = std::move(args);
+  return run_process(SMMETRICS_BINARY, o);
+}
+
+// Lines of a CSV file split into cells.
+std::vector<std::vector<std::string>> csv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream s(line);
+    std::string cell;
+    while (std::getline(s, cell, ',')) cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.emplace_back();
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(SmmetricsTest, HelpListsTheOptions) {
+  ScratchDir dir;
+  const ProcessResult r = smmetrics(dir.path(), {"--help"});
+  EXPECT_EQ(r.exit_status, 0);
+  for (const char* option :
+       {"--acc", "--vel", "--dis", "--unit", "--record", "--amp", "--periods",
+        "--damping", "--fmin", "--fmax", "--per-decade", "--bandwidth"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(SmmetricsTest, UsageErrors) {
+  ScratchDir dir;
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, "nothing to measure"},
+      {{"--record", kExample.string(), "--unit", "furlong"},
+       "unknown unit \"furlong\"; known: gal, m/s2, g, cm/s, m/s, cm, m"},
+      {{"--record", kExample.string(), "--unit", "g", "--unit", "gal"},
+       "two units for acceleration"},
+      {{"--record", kExample.string(), "--damping", "5"}, "--damping"},
+      {{"--record", kExample.string(), "--periods", "0.1,-1"}, "--periods"},
+      {{"--record", ".", "--acc", "a.csv"}, "excludes"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = smmetrics(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "metrics.csv"));
+  }
+}
+
+TEST(SmmetricsTest, BadInputNamesFileAndLine) {
+  ScratchDir dir;
+  write_file(dir.path() / "amp3.csv",
+             " frequency(Hz),  0.,  0.,  0.\r\n  0.0061,  1.0E+00,  1.0E+00,  "
+             "1.0E+00,\r\n");
+  write_file(dir.path() / "gap.csv",
+             " time(s),NS,EW,UD\r\n   0.000, 1, 2, 3,\r\n   0.010, 1, 2, "
+             "3,\r\n   0.030, 1, 2, 3,\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--acc", "amp3.csv"},
+       "smmetrics: amp3.csv:1: this is a spectrum file (amp3.csv), not a "
+       "waveform file\n"},
+      {{"--vel", "gap.csv"},
+       "smmetrics: gap.csv:4: time column is not equally spaced: a step of "
+       "0.020 from the row before, where the steps are 0.010 (the sampling "
+       "interval must be uniform)\n"},
+      {{"--acc", "missing.csv"},
+       "smmetrics: missing.csv: cannot read\n"},
+      {{"--record", "."}, "qm_velardNS"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = smmetrics(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, 1) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "metrics.csv"));
+}
+
+// From the record folder: the header peaks (in g in metrics.csv), the
+// standard periods and both RotD rows in spectra.csv.
+TEST(SmmetricsTest, RecordFolderToMetricsAndSpectra) {
+  ScratchDir dir;
+  const ProcessResult r = smmetrics(
+      dir.path(),
+      {"--record", kExample.string(), "-o", "out", "--damping", "0.02,0.05"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_NE(r.out.find("RotD50"), std::string::npos);
+  const auto metrics = csv(read_file(dir.path() / "out/metrics.csv"));
+  ASSERT_EQ(metrics.size(), 7u);
+  EXPECT_EQ(metrics[0][1], "PGA(g)");
+  const double header_peaks[] = {32.196, 32.940, 14.425};
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_NEAR(std::fabs(std::stod(metrics[c + 1][1])) * 980.665,
+                header_peaks[c], 0.0005);
+    EXPECT_EQ(metrics[c + 1][3], "");  // no velocity given
+  }
+  EXPECT_EQ(metrics[4][0], "GM");
+  EXPECT_NEAR(std::stod(metrics[4][1]) * 980.665, std::sqrt(32.196 * 32.940),
+              0.001);
+
+  std::vector<SpectrumRow> spectra;
+  std::string err;
+  ASSERT_TRUE(parse_spectra_csv(
+      "spectra.csv", read_file(dir.path() / "out/spectra.csv"), &spectra, &err))
+      << err;
+  ASSERT_EQ(spectra.size(), 2u * 5u * 105u);
+  EXPECT_EQ(spectra[0].component, "NS");
+  EXPECT_EQ(spectra[0].ordinate.damping, 0.02);
+  EXPECT_EQ(spectra[0].ordinate.period, 0.01);
+  EXPECT_EQ(spectra.back().component, "RotD100");
+  EXPECT_EQ(spectra.back().ordinate.damping, 0.05);
+  EXPECT_EQ(spectra.back().ordinate.period, 10.0);
+}
+
+// smproc's own files of the record: the acceleration waveform (the record
+// less its first sample) read back with the whole-record mean removed gives
+// the header peaks within the file's 4 decimals; velocity and amp3.csv go
+// through smmetrics.
+TEST(SmmetricsTest, WorksOnSmprocOutputOfTheKnetRecord) {
+  ScratchDir dir;
+  for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
+    fs::copy_file(kExample / name, dir.path() / name);
+  }
+  ProcessOptions o;
+  o.cwd = dir.path();
+  o.stdin_text = "0\n0\n0\n0\n0\nacc.csv\n\n";
+  ASSERT_EQ(run_process(SMPROC_BINARY, o).exit_status, 0);
+  ThreeComponents acc;
+  std::string err;
+  ASSERT_TRUE(read_waveform_file(dir.path() / "acc.csv", &acc, &err)) << err;
+  EXPECT_EQ(acc.dt, 0.01);
+  const double header_peaks[] = {32.196, 32.940, 14.425};
+  for (std::size_t c = 0; c < 3; ++c) {
+    std::vector<double>& v = acc.values[c];
+    ASSERT_EQ(v.size(), 11400u);
+    double mean = 0;
+    for (double x : v) mean += x;
+    mean /= static_cast<double>(v.size());
+    for (double& x : v) x -= mean;
+    EXPECT_NEAR(std::fabs(find_peak(v, acc.dt).value), header_peaks[c], 0.001);
+  }
+
+  o.stdin_text = "0\n1\n0.1 0.2 20 25\n1\n0\n0\nvel.csv\n\n";
+  ASSERT_EQ(run_process(SMPROC_BINARY, o).exit_status, 0);
+  const ProcessResult r = smmetrics(
+      dir.path(), {"--acc", "acc.csv", "--vel", "vel.csv", "--amp", "amp3.csv",
+                   "--fmin", "0.1", "--fmax", "10", "--per-decade", "10"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const auto metrics = csv(read_file(dir.path() / "metrics.csv"));
+  EXPECT_NE(metrics[1][3], "");  // PGV of NS
+  const auto smoothed = csv(read_file(dir.path() / "fas_smoothed.csv"));
+  ASSERT_EQ(smoothed.size(), 22u);  // heading, 0.1 ... 10 Hz
+  EXPECT_EQ(smoothed[0],
+            (std::vector<std::string>{"frequency(Hz)", "NS", "EW", "UD"}));
+  EXPECT_EQ(smoothed[1][0], "0.1");
+  EXPECT_GT(std::stod(smoothed[6][1]), 0);
+}
+
+}  // namespace
+}  // namespace smproc::metrics

@@ -1,0 +1,101 @@
+#include "metrics/answer_plan.h"
+
+#include <charconv>
+#include <vector>
+
+#include "common/lines.h"
+#include "common/text.h"
+
+namespace smproc::metrics {
+namespace {
+
+// The longest file name smproc reads.
+constexpr std::size_t kNameField = 30;
+
+// The values of a line: separated by blanks or commas.
+std::vector<std::string_view> values_of(std::string_view line) {
+  std::vector<std::string_view> out;
+  while (true) {
+    const std::size_t a = line.find_first_not_of(" \t,");
+    if (a == std::string_view::npos) break;
+    line.remove_prefix(a);
+    const std::size_t b = line.find_first_of(" \t,");
+    out.push_back(line.substr(0, b));
+    if (b == std::string_view::npos) break;
+    line.remove_prefix(b);
+  }
+  return out;
+}
+
+class Script {
+ public:
+  explicit Script(std::string_view text) : lines_(tools::split_lines(text)) {}
+
+  // The first value of the next non-blank line ("0" for a null value).
+  std::optional<std::string_view> next_value() {
+    while (next_ < lines_.size()) {
+      const std::string_view line = tools::trim(lines_[next_++]);
+      if (line.empty()) continue;
+      if (line.front() == ',' || line.front() == '/') return "0";
+      return values_of(line).front();
+    }
+    return std::nullopt;
+  }
+
+  std::optional<int> next_int() {
+    const std::optional<std::string_view> v = next_value();
+    if (!v) return std::nullopt;
+    int n = 0;
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+    if (ec != std::errc() || end != v->data() + v->size()) return std::nullopt;
+    return n;
+  }
+
+  // Skips `count` values, taken from as many lines as they need.
+  bool skip_values(std::size_t count) {
+    while (count > 0) {
+      if (next_ >= lines_.size()) return false;
+      const std::vector<std::string_view> v = values_of(lines_[next_++]);
+      count -= std::min(count, v.size());
+    }
+    return true;
+  }
+
+  std::optional<std::string_view> next_line() {
+    if (next_ >= lines_.size()) return std::nullopt;
+    return lines_[next_++];
+  }
+
+ private:
+  std::vector<std::string_view> lines_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::optional<AnswerPlan> read_answer_plan(std::string_view script) {
+  Script s(script);
+  const std::optional<int> polarity = s.next_int();
+  if (!polarity) return std::nullopt;
+  if (*polarity == 1) {
+    for (int k = 0; k < 3; ++k) {
+      if (!s.next_int()) return std::nullopt;
+    }
+  }
+  const std::optional<int> filter = s.next_int();
+  if (!filter || (*filter == 1 && !s.skip_values(4))) return std::nullopt;
+  const std::optional<int> operation = s.next_int();
+  if (!operation) return std::nullopt;
+  const std::optional<int> cut = s.next_int();
+  if (!cut || (*cut == 1 && (!s.next_value() || !s.next_value()))) {
+    return std::nullopt;
+  }
+  if (!s.next_int()) return std::nullopt;  // the skip
+  const std::optional<std::string_view> name = s.next_line();
+  if (!name) return std::nullopt;
+  const std::string_view file = tools::trim(name->substr(0, kNameField));
+  if (file.empty()) return std::nullopt;
+  return AnswerPlan{*operation, std::string(file)};
+}
+
+}  // namespace smproc::metrics

@@ -1,0 +1,28 @@
+// What an smproc answer script asks for, as far as the measures need it:
+// the operator (0 none, 1 integrate, 2 integrate twice, 3 differentiate)
+// and the name of the waveform file. The script is followed the way smproc
+// asks its questions: blank lines are passed over, the first value of a
+// line answers (a line starting with ',' or '/' answers 0), the four corner
+// frequencies may spread over several lines, and the file name is the whole
+// line after the skip answer (at most 30 characters, blanks trimmed).
+#ifndef SMPROC_TOOLS_METRICS_ANSWER_PLAN_H_
+#define SMPROC_TOOLS_METRICS_ANSWER_PLAN_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace smproc::metrics {
+
+struct AnswerPlan {
+  int operation = 0;
+  std::string waveform_file;
+};
+
+// The plan of `script`, or nothing when it ends early or an answer is not
+// of the kind smproc asks for (smproc's run then fails anyway).
+std::optional<AnswerPlan> read_answer_plan(std::string_view script);
+
+}  // namespace smproc::metrics
+
+#endif  // SMPROC_TOOLS_METRICS_ANSWER_PLAN_H_
