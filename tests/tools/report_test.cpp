@@ -47,6 +47,24 @@ void write_burst_record(const fs::path& dir, const std::string& station,
   }
 }
 
+// Runs smbatch in `root` with one of the example answer scripts, copies
+// under `runs` and the report `report`, over `folders`.
+ProcessResult run_batch(const fs::path& root, const std::string& answers,
+                        const std::string& runs, const std::string& report,
+                        const std::vector<std::string>& folders) {
+  ProcessOptions batch;
+  batch.cwd = root;
+  batch.args = {"--answers",
+                std::string(SMPROC_SOURCE_DIR) +
+                    "/examples/knet-aom006/answers/" + answers,
+                "-o",
+                runs,
+                "--report",
+                report};
+  batch.args.insert(batch.args.end(), folders.begin(), folders.end());
+  return run_process(SMBATCH_BINARY, batch);
+}
+
 // One batch for all the tests here: AOM006 (a real K-NET record), two
 // bursts of 50 and 10 gal and a folder without its UD file, run with the
 // velocity answers; returns the report's path.
@@ -65,20 +83,9 @@ const fs::path& batch_report() {
     write_burst_record(root / "weak", "SYN010", 10);
     write_burst_record(root / "broken", "SYNXXX", 1);
     fs::remove(root / "broken" / "qm_velardUD");
-    ProcessOptions batch;
-    batch.cwd = root;
-    batch.args = {"--answers",
-                  std::string(SMPROC_SOURCE_DIR) +
-                      "/examples/knet-aom006/answers/velocity.txt",
-                  "-o",
-                  "runs",
-                  "--report",
-                  "report.html",
-                  "strong",
-                  "weak",
-                  "aom006",
-                  "broken"};
-    const ProcessResult r = run_process(SMBATCH_BINARY, batch);
+    const ProcessResult r =
+        run_batch(root, "velocity.txt", "runs", "report.html",
+                  {"strong", "weak", "aom006", "broken"});
     EXPECT_EQ(r.how_ended(), "exit 1") << r.err;  // one folder failed
     EXPECT_NE(r.out.find("report written to report.html"), std::string::npos)
         << r.out;
@@ -182,17 +189,10 @@ TEST(ReportTest, TheAnswerScriptDecidesWhatThePageShows) {
   // taken from smproc's displacement file; the waveform's time axis starts
   // at the window.
   const fs::path root = batch_report().parent_path();
-  ProcessOptions batch;
-  batch.cwd = root;
-  batch.args = {"--answers",
-                std::string(SMPROC_SOURCE_DIR) +
-                    "/examples/knet-aom006/answers/displacement.txt",
-                "-o",
-                "runs-dis",
-                "--report",
-                "dis.html",
-                "aom006"};
-  ASSERT_EQ(run_process(SMBATCH_BINARY, batch).how_ended(), "exit 0");
+  ASSERT_EQ(
+      run_batch(root, "displacement.txt", "runs-dis", "dis.html", {"aom006"})
+          .how_ended(),
+      "exit 0");
   const std::string html = read_file(root / "dis.html");
   const auto rows = table_rows(html);
   ASSERT_EQ(rows.size(), 1u);
@@ -216,18 +216,9 @@ TEST(ReportTest, TheAnswerScriptDecidesWhatThePageShows) {
 }
 
 TEST(ReportTest, AReportThatCannotBeWrittenFailsTheBatch) {
-  const fs::path root = batch_report().parent_path();
-  ProcessOptions batch;
-  batch.cwd = root;
-  batch.args = {"--answers",
-                std::string(SMPROC_SOURCE_DIR) +
-                    "/examples/knet-aom006/answers/velocity.txt",
-                "-o",
-                "runs-unwritable",
-                "--report",
-                "no-such-folder/r.html",
-                "aom006"};
-  const ProcessResult r = run_process(SMBATCH_BINARY, batch);
+  const ProcessResult r =
+      run_batch(batch_report().parent_path(), "velocity.txt", "runs-unwritable",
+                "no-such-folder/r.html", {"aom006"});
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_NE(r.err.find("smbatch: cannot write no-such-folder/r.html"),
             std::string::npos)
