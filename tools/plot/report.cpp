@@ -10,6 +10,7 @@
 #include "layout/record_files.h"
 #include "metrics/record_folder.h"
 #include "metrics/record_metrics.h"
+#include "metrics/response_spectrum.h"
 #include "metrics/units.h"
 #include "metrics/waveform_file.h"
 #include "plot/csv_table.h"
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kReportDamping = 0.05;
+constexpr double kReportDamping = metrics::kDefaultDamping;
 constexpr std::array<double, 3> kReportPeriods = {0.2, 1.0, 3.0};
 constexpr double kCentimetre = 100;  // cm per m
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();

@@ -11,6 +11,7 @@
 
 #include "common/file_text.h"
 #include "metrics/metrics_files.h"
+#include "metrics/response_spectrum.h"
 #include "metrics/units.h"
 #include "plot/csv_table.h"
 #include "plot/metric_plots.h"
@@ -245,10 +246,10 @@ int main(int argc, char** argv) {
     }
     double chosen = damping;
     if (chosen == 0) {
-      chosen =
-          std::find(dampings.begin(), dampings.end(), 0.05) != dampings.end()
-              ? 0.05
-              : dampings.front();
+      chosen = std::find(dampings.begin(), dampings.end(),
+                         smproc::metrics::kDefaultDamping) != dampings.end()
+                   ? smproc::metrics::kDefaultDamping
+                   : dampings.front();
     } else if (std::find(dampings.begin(), dampings.end(), chosen) ==
                dampings.end()) {
       return fail(response_args.input.string() + ": no spectra at damping " +
