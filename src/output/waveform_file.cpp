@@ -40,7 +40,7 @@ int cut_window(int nstime, int ndur, const ConstSampleSpans& xr,
   const long long n = std::min<long long>(ndur, capacity);
   for (long long i = 1; i <= n; ++i) {
     const long long source = i + nstime;
-    for (int k = 0; k < kComponents; ++k) {
+    for (std::size_t k = 0; k < kComponents; ++k) {
       const bool inside =
           source > 0 && source <= static_cast<long long>(xr[k].size());
       x[k][static_cast<std::size_t>(i - 1)] =

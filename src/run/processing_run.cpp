@@ -48,6 +48,14 @@ void ask(TextLayer& io, Answer& answer) {
   io.read(Unit::kConsoleIn, targets, false);
 }
 
+// Asks a yes/no question after an empty line: true when the answer is 1.
+bool asked_yes(TextLayer& io, std::string_view question, int& answer) {
+  empty_line(io);
+  say(io, question);
+  ask(io, answer);
+  return answer == 1;
+}
+
 ConstSampleSpans as_const(const SampleSpans& s) { return {s[0], s[1], s[2]}; }
 
 // --- Stages ----------------------------------------------------------------
@@ -56,7 +64,7 @@ Next start(TextLayer& io, RunState& s) {
   io.write_opening_prompt();
   s.dt = kDt;
   std::string* names[3] = {&s.infile1, &s.infile2, &s.infile3};
-  for (int k = 0; k < kComponents; ++k) {
+  for (std::size_t k = 0; k < kComponents; ++k) {
     *names[k] = std::string(kRecordFileNames[k]);
     names[k]->resize(kNameFieldWidth, ' ');
   }
@@ -66,7 +74,7 @@ Next start(TextLayer& io, RunState& s) {
 Next record_input(TextLayer& io, RunState& s) {
   const std::string* names[3] = {&s.infile1, &s.infile2, &s.infile3};
   const SampleSpans xr = s.samples();
-  for (int k = 0; k < kComponents; ++k) {
+  for (std::size_t k = 0; k < kComponents; ++k) {
     const ComponentCount count = read_component(io, *names[k], xr[k], s.head1);
     s.nt = count.nt;
     s.avg = count.avg;
@@ -80,14 +88,13 @@ Next record_input(TextLayer& io, RunState& s) {
 }
 
 Next polarity(TextLayer& io, RunState& s) {
-  empty_line(io);
-  say(io, " Change +/-? (YES=1)?? :");
-  ask(io, s.myes);
-  if (s.myes != 1) return Next::kContinue;
+  if (!asked_yes(io, " Change +/-? (YES=1)?? :", s.myes)) {
+    return Next::kContinue;
+  }
   empty_line(io);
   int* answers[3] = {&s.my1, &s.my2, &s.my3};
   const SampleSpans xr = s.samples();
-  for (int k = 0; k < kComponents; ++k) {
+  for (std::size_t k = 0; k < kComponents; ++k) {
     say(io, k == 0   ? " Change from + to - of FILE 1 ? (YES=1)?? :"
             : k == 1 ? " Change from + to - of FILE 2 ? (YES=1)?? :"
                      : " Change from + to - of FILE 3 ? (YES=1)?? :");
@@ -134,10 +141,9 @@ Next spectra(TextLayer& io, RunState& s) {
 }
 
 Next band_pass_filter(TextLayer& io, RunState& s) {
-  empty_line(io);
-  say(io, " Band Pass Filter? (YES=1)?? :");
-  ask(io, s.nbd);
-  if (s.nbd != 1) return Next::kContinue;
+  if (!asked_yes(io, " Band Pass Filter? (YES=1)?? :", s.nbd)) {
+    return Next::kContinue;
+  }
   empty_line(io);
   say(io, "  TRAPEZOIDAL BAND PATH FILTER");
   say(io, "  ENTER fL1<fL2<fH1<fH2 (Hz)");

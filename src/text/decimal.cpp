@@ -5,8 +5,6 @@
 #include <limits>
 #include <system_error>
 
-#include "text/powers_of_ten.h"
-
 namespace smproc {
 
 void Decimal::add_integer_digit(int c) {
@@ -50,17 +48,6 @@ void Decimal::keep(int c) {
   }
   if (count == kHeldDigits) spell(digits);
   digits[count++] = static_cast<char>(c);
-}
-
-bool exact_small_decimal(std::uint64_t digits, long long power, double& v) {
-  if (digits >= (std::uint64_t{1} << 53) || power > kExactPowers ||
-      power < -kExactPowers) {
-    return false;
-  }
-  const auto exact = static_cast<double>(digits);
-  v = power >= 0 ? exact * kPowersOfTen[static_cast<std::size_t>(power)]
-                 : exact / kPowersOfTen[static_cast<std::size_t>(-power)];
-  return true;
 }
 
 double to_double(const Decimal& d, long long exponent) {

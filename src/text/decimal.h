@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "text/powers_of_ten.h"
 #include "text/read_status.h"
 
 namespace smproc {
@@ -46,7 +47,17 @@ struct Decimal {
 // kExactPowers: both are then exact doubles, and one multiplication or
 // division rounds their exact product or quotient correctly. Returns false,
 // leaving v alone, for other numbers.
-bool exact_small_decimal(std::uint64_t digits, long long power, double& v);
+inline bool exact_small_decimal(std::uint64_t digits, long long power,
+                                double& v) {
+  if (digits >= (std::uint64_t{1} << 53) || power > kExactPowers ||
+      power < -kExactPowers) {
+    return false;
+  }
+  const auto exact = static_cast<double>(digits);
+  v = power >= 0 ? exact * kPowersOfTen[static_cast<std::size_t>(power)]
+                 : exact / kPowersOfTen[static_cast<std::size_t>(-power)];
+  return true;
+}
 
 // The double nearest D * 10^(P + exponent), the digits beyond the kept ones
 // having been dropped, not rounded. Overflow gives an infinity, underflow

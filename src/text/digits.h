@@ -13,6 +13,8 @@
 #define SMPROC_TEXT_DIGITS_H_
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -37,32 +39,72 @@ Significand round_significant(double magnitude, int count);
 // road settles.
 inline constexpr int kFastDigits = 12;
 
+// Below 2^43 an ulp is at most 2^-10: a correctly rounded y lies within
+// 2^-11 of the exact value it stands for.
+inline constexpr double kFastLimit = 8796093022208.0;  // 2^43
+inline constexpr double kHalfMargin = 1.0 / 512.0;
+static_assert(1e12 < kFastLimit, "10^kFastDigits must stay below kFastLimit");
+
+// "00", "01", ..., "99".
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] =
+        static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // Rounds y >= 0, the correctly rounded double of an exact product or
 // quotient e, to the integer nearest e, when that integer is certain from y
-// alone. Returns false (and the caller takes the general path) when it is
-// not.
-bool round_exactly(double y, std::uint64_t& rounded);
-
-// The significant digits of a finite, non-zero magnitude rounded to `count`
-// digits, as the integer round(m·10^k) for the k that gives it `count`
-// digits, the scaling being one correctly rounded operation by an exact
-// power of ten; `exponent` is the decimal exponent X of the rounded value
-// read as d.ddd x 10^X. Returns false when that cannot settle the digits.
-bool round_significant_fast(double magnitude, int count, std::uint64_t& digits,
-                            int& exponent);
+// alone: y is within half an ulp of e, so unless y lies within kHalfMargin of
+// a point halfway between two integers, e rounds the way y does. Returns
+// false (and the caller takes the general path) for larger y and for y near
+// such a point, exact ties included.
+inline bool round_exactly(double y, std::uint64_t& rounded) {
+  if (!(y < kFastLimit)) return false;
+  const auto whole = static_cast<std::uint64_t>(y);
+  const double fraction = y - static_cast<double>(whole);  // exact
+  if (std::fabs(fraction - 0.5) <= kHalfMargin) return false;
+  rounded = whole + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
 
 // Writes the `count` lowest decimal digits of v, leading zeros included,
 // so that they end at end, and removes them from v. Returns where they
 // begin.
-char* put_low_digits(char* end, std::uint64_t& v, int count);
+inline char* put_low_digits(char* end, std::uint64_t& v, int count) {
+  for (; count >= 2; count -= 2) {
+    const auto pair = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[2 * pair];
+    end[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return end;
+}
 
 // Writes every decimal digit of v (at least one) so that they end at end.
 // Returns where they begin.
-char* put_all_digits(char* end, std::uint64_t v);
+inline char* put_all_digits(char* end, std::uint64_t v) {
+  while (v >= 100) end = put_low_digits(end, v, 2);
+  return put_low_digits(end, v, v >= 10 ? 2 : 1);
+}
 
 // Writes the exponent's sign and its magnitude in `digits` digits so that
 // they end at end. Returns where they begin.
-char* put_exponent_digits(char* end, int exponent, int digits);
+inline char* put_exponent_digits(char* end, int exponent, int digits) {
+  auto magnitude =
+      static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+  char* begin = put_low_digits(end, magnitude, digits);
+  *--begin = exponent < 0 ? '-' : '+';
+  return begin;
+}
 
 // The text of a value that is not finite: "NaN" (whatever its sign bit),
 // "Infinity", "-Infinity", or in the short form "Inf", "-Inf".

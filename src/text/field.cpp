@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -23,10 +24,11 @@ using FixedBuffer = std::array<char, 309 + 1 + kMaxFieldDecimals + 8>;
 // Room for "0.", kMaxFieldDecimals digits and a four-character exponent.
 using ExponentBuffer = std::array<char, 2 + kMaxFieldDecimals + 4>;
 
-// Writes text right-justified in exactly width characters at p, with "-" in
-// front when negative. When that is one character too wide and text begins
-// with the "0" before its decimal point, the "0" is left out; when it still
-// does not fit, the field is width asterisks. Returns the end of the field.
+// Writes text right-justified in the width characters at p, which hold
+// blanks, with "-" in front when negative. When that is one character too
+// wide and text begins with the "0" before its decimal point, the "0" is
+// left out; when it still does not fit, the field is width asterisks.
+// Returns the end of the field.
 char* put_padded(char* p, int width, bool negative, std::string_view text) {
   const auto w = static_cast<std::size_t>(width);
   std::size_t n = text.size() + (negative ? 1 : 0);
@@ -35,9 +37,10 @@ char* put_padded(char* p, int width, bool negative, std::string_view text) {
     n = w;
   }
   if (n > w) return std::fill_n(p, w, '*');
-  p = std::fill_n(p, w - n, ' ');
+  p += w - n;  // the blanks that are already there
   if (negative) *p++ = '-';
-  return std::copy(text.begin(), text.end(), p);
+  for (char c : text) *p++ = c;
+  return p;
 }
 
 // The text between begin and end.
@@ -87,6 +90,52 @@ char* put_fixed(char* p, double value, int width, int decimals) {
   return put_padded(p, width, negative, text);
 }
 
+// The decimal exponent X of a finite magnitude m >= 2^-1022, estimated from
+// its binary exponent: X with 10^X <= m < 10^(X+1), or one below it, never
+// above it.
+int estimate_decimal_exponent(double m) {
+  // m = 1.f·2^e; floor(e·log10 2), as (e·78913) >> 18, is the decimal
+  // exponent of 2^e (exactly, for every e of a normal double), within one of
+  // that of every value of the binade and never above it.
+  const int e =
+      static_cast<int>((std::bit_cast<std::uint64_t>(m) >> 52) & 0x7ff) - 1023;
+  return (e * 78913) >> 18;
+}
+
+// The significant digits of a finite, non-zero magnitude rounded to `count`
+// digits, as the integer round(m·10^k) for the k that gives it `count`
+// digits, the scaling being one correctly rounded operation by an exact
+// power of ten; `exponent` is the decimal exponent X of the rounded value
+// read as d.ddd x 10^X. Returns false when that cannot settle the digits.
+bool round_significant_fast(double magnitude, int count, std::uint64_t& digits,
+                            int& exponent) {
+  if (count > kFastDigits || !(magnitude >= 0x1p-1022)) return false;
+  const double high = kPowersOfTen[static_cast<std::size_t>(count)] - 0.5;
+  // With the estimate at most X, the first scaling gives y >= 10^(count-1):
+  // the exact product or quotient is at least that power of ten, which is a
+  // double, and rounding keeps the order. Every later attempt follows a y of
+  // at least high and gives about a tenth of it. So y never falls short of
+  // `count` digits; it can only have one too many (an estimate one below X,
+  // or a rounding up to 10^count), and one more step down settles each.
+  int k = count - 1 - estimate_decimal_exponent(magnitude);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (k > kExactPowers || k < -kExactPowers) return false;
+    const double y =
+        k >= 0 ? magnitude * kPowersOfTen[static_cast<std::size_t>(k)]
+               : magnitude / kPowersOfTen[static_cast<std::size_t>(-k)];
+    // Also settles the comparison below: high lies halfway between two
+    // integers.
+    if (!round_exactly(y, digits)) return false;
+    assert(y >= kPowersOfTen[static_cast<std::size_t>(count - 1)] - 0.5);
+    if (y < high) {
+      exponent = count - 1 - k;
+      return true;
+    }
+    --k;
+  }
+  return false;
+}
+
 // The Ew.d field: "0.DDDD" with d significant digits, then the exponent
 // part ("E+dd" for exponents from -99 to 99, else the sign and three digits
 // without "E").
@@ -98,9 +147,8 @@ char* put_exponent_field(char* p, double value, int width, int decimals) {
   const bool fast =
       value == 0 ||
       round_significant_fast(std::fabs(value), decimals, digits, exponent);
-  Significand s{};
+  Significand s;  // filled only where the direct path cannot settle the digits
   if (!fast) {
-    // Digits the direct path cannot settle.
     s = round_significant(std::fabs(value), decimals);
     exponent = s.exponent;
   }

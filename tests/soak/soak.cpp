@@ -39,18 +39,17 @@
 #include <thread>
 #include <vector>
 
+#include "layout/record_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kDefaultSeed = 20240611;
 constexpr int kDefaultRuns = 1000;
-constexpr double kDt = 0.009999999776482582;  // the program's interval, s
-constexpr int kCapacity = 33000;              // the program's array size
+constexpr int kCapacity = 33000;  // the program's array size
 constexpr std::size_t kRowWidth = 48;
 constexpr std::size_t kNameWidth = 30;
-constexpr const char* kRecordNames[3] = {"qm_velardNS", "qm_velardEW",
-                                         "qm_velardUD"};
 
 // splitmix64: small, fast and the same on every platform.
 class Random {
@@ -168,7 +167,8 @@ Record make_record(int component, Random& rng) {
                                  : size_class <= 8 ? rng.in(101, 1000)
                                                    : rng.in(1001, 3000));
   const std::string eol = rng.chance(30) ? "\r\n" : "\n";
-  r.text = "Station SOAK " + std::string(kRecordNames[component] + 9) +
+  r.text = "Station SOAK " +
+           std::string(smproc::kRecordFileNames[component].substr(9)) +
            " component" + eol + "dt=0.01 s npts=" + std::to_string(n) + eol;
   const long long scale = rng.chance(50) ? 1000 : 1000000;
   for (int i = 0; i < n; ++i) {
@@ -290,8 +290,8 @@ Case make_case(std::uint64_t seed) {
         in_hundredths(rng.chance(5) ? rng.in(33000, 40000) : rng.in(0, c.nt));
     c.script += answer(start.text, rng, eol);
     c.script += answer(dur.text, rng, eol);
-    nstime = static_cast<int>(start.value / kDt);
-    count = std::min(static_cast<int>(dur.value / kDt) + 1, kCapacity);
+    nstime = static_cast<int>(start.value / smproc::kDt);
+    count = std::min(static_cast<int>(dur.value / smproc::kDt) + 1, kCapacity);
   } else {
     c.script += answer("0", rng, eol);
   }
@@ -382,7 +382,8 @@ std::string check_rows(const std::vector<std::string>& lines) {
 std::string check_spectrum(const fs::path& dir, const Case& c) {
   std::vector<std::string> lines;
   std::string problem;
-  if (!crlf_lines(read_file(dir / "amp3.csv"), lines, problem)) return problem;
+  if (!crlf_lines(read_file(dir / smproc::kSpectrumFileName), lines, problem))
+    return problem;
   const std::size_t want = static_cast<std::size_t>(c.nf / 2 + 1);
   if (lines.size() != want) {
     return std::to_string(lines.size()) + " lines, want " +
@@ -502,7 +503,7 @@ std::string soak_one(const std::string& binary, const fs::path& base,
   const fs::path work = run_dir / "work";
   fs::create_directories(work);
   for (std::size_t k = 0; k < 3; ++k) {
-    write_file(work / kRecordNames[k], c.records[k]);
+    write_file(work / smproc::kRecordFileNames[k], c.records[k]);
   }
   write_file(run_dir / "answers", c.script);
   ChildEnvironment env(index % kLeakCheckEvery == 0);

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "text/in_place_real.h"
 #include "text/name_field.h"
 
 namespace smproc {
@@ -674,6 +678,202 @@ TEST(ListReadFiles, ManyValuesAcrossBufferRefills) {
   EXPECT_EQ(groups, kValues / 5);
   EXPECT_EQ(sum, 5e9);
   EXPECT_EQ(first_of_last, kValues - 5 + 0.5);
+}
+
+// ---------------------------------------------------------------------------
+// The in-place path and the character-by-character path
+
+// Which way a read takes its numbers: a plain real whose bytes are all in the
+// buffer is scanned in place; bytes handed over one at a time never are, so
+// every value is scanned a character at a time.
+enum class Path { kInPlace, kCharByChar };
+
+// What a read left behind: its status, every target, the end-of-input flag
+// and the characters after it.
+struct ReadOutcome {
+  ReadStatus status = ReadStatus::kDone;
+  std::vector<std::uint64_t> real_bits;  // bit patterns: -0.0 is not 0.0
+  std::vector<int> integers;
+  std::vector<std::string> texts;
+  bool end_flag = false;
+  std::vector<int> rest;
+};
+
+// One read of targets of the given kinds ('r' real, 'i' integer, 't' text
+// of 40 characters) from input. An empty record comes first and is read by
+// a read without targets, so that the read under test starts on bytes that
+// are already buffered, as every read after a record file's first does.
+ReadOutcome read_through(Path path, const std::string& input,
+                         std::string_view kinds, bool end_branch) {
+  const std::string bytes = "\n" + input;
+  MemorySource whole(bytes);
+  TrickleSource trickle(bytes);
+  CharSource in(path == Path::kInPlace ? static_cast<ByteSource&>(whole)
+                                       : static_cast<ByteSource&>(trickle));
+  bool end_flag = false;
+  EXPECT_EQ(list_read(in, end_flag, {}, false), ReadStatus::kDone);
+
+  std::vector<double> reals(kinds.size(), -123.0);
+  std::vector<int> integers(kinds.size(), -123);
+  std::vector<std::string> texts(kinds.size(), "before");
+  std::vector<ReadTarget> targets;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    switch (kinds[k]) {
+      case 'r':
+        targets.push_back(ReadTarget::of(reals[k]));
+        break;
+      case 'i':
+        targets.push_back(ReadTarget::of(integers[k]));
+        break;
+      default:
+        targets.push_back(ReadTarget::of(texts[k], 40));
+        break;
+    }
+  }
+  ReadOutcome outcome;
+  outcome.status = list_read(in, end_flag, targets, end_branch);
+  for (double v : reals) {
+    outcome.real_bits.push_back(std::bit_cast<std::uint64_t>(v));
+  }
+  outcome.integers = integers;
+  outcome.texts = texts;
+  outcome.end_flag = end_flag;
+  outcome.rest = all_chars(in);
+  return outcome;
+}
+
+// Reads input both ways and expects the same outcome; returns it.
+ReadOutcome read_both_ways(const std::string& name, const std::string& input,
+                           std::string_view kinds, bool end_branch) {
+  const ReadOutcome fast =
+      read_through(Path::kInPlace, input, kinds, end_branch);
+  const ReadOutcome slow =
+      read_through(Path::kCharByChar, input, kinds, end_branch);
+  EXPECT_EQ(fast.status, slow.status) << name;
+  EXPECT_EQ(fast.real_bits, slow.real_bits) << name;
+  EXPECT_EQ(fast.integers, slow.integers) << name;
+  EXPECT_EQ(fast.texts, slow.texts) << name;
+  EXPECT_EQ(fast.end_flag, slow.end_flag) << name;
+  EXPECT_EQ(fast.rest, slow.rest) << name;
+  return fast;
+}
+
+TEST(ListReadBothPaths, AcceptedReals) {
+  for (const RealCase& c : kAcceptedReals) {
+    for (bool branch : {false, true}) {
+      const ReadOutcome o = read_both_ways(c.name, c.input, "r", branch);
+      EXPECT_EQ(o.status, ReadStatus::kDone) << c.name;
+      EXPECT_EQ(std::bit_cast<double>(o.real_bits[0]), c.expected) << c.name;
+    }
+  }
+}
+
+TEST(ListReadBothPaths, AcceptedIntegers) {
+  for (const IntegerCase& c : kAcceptedIntegers) {
+    const ReadOutcome o = read_both_ways(c.name, c.input, "i", false);
+    EXPECT_EQ(o.status, ReadStatus::kDone) << c.name;
+    EXPECT_EQ(o.integers[0], c.expected) << c.name;
+  }
+}
+
+TEST(ListReadBothPaths, FourRealsAndWhatFollows) {
+  for (const FourCase& c : kFourReals) {
+    const ReadOutcome o =
+        read_both_ways(c.name, std::string(c.input) + "77\n", "rrrr", false);
+    EXPECT_EQ(o.status, ReadStatus::kDone) << c.name;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const double v = std::bit_cast<double>(o.real_bits[k]);
+      // Targets keep -123 where the table's value is a kept value (91..94).
+      EXPECT_EQ(v, c.expected[k] == 91.0 + static_cast<double>(k)
+                       ? -123.0
+                       : c.expected[k])
+          << c.name << " #" << k;
+    }
+    EXPECT_EQ(o.rest, (std::vector<int>{'7', '7', kLE})) << c.name;
+  }
+}
+
+TEST(ListReadBothPaths, RefusedForms) {
+  for (const RefusedCase& c : kRefused) {
+    std::string_view kinds;
+    switch (c.kind) {
+      case Kind::kInteger:
+        kinds = "i";
+        break;
+      case Kind::kReal:
+        kinds = "r";
+        break;
+      case Kind::kText:
+        kinds = "t";
+        break;
+      case Kind::kTwoIntegers:
+        kinds = "ii";
+        break;
+      case Kind::kRealThenInteger:
+        kinds = "ri";
+        break;
+    }
+    for (bool branch : {false, true}) {
+      EXPECT_EQ(read_both_ways(c.name, c.input, kinds, branch).status, c.status)
+          << c.name;
+    }
+  }
+}
+
+TEST(ListReadBothPaths, FiveRealGroupsAtTheEnd) {
+  for (const EndCase& c : kEndCases) {
+    const ReadOutcome o =
+        read_both_ways(c.name, c.input, "rrrrr", c.end_branch);
+    EXPECT_EQ(o.status, c.status) << c.name;
+    EXPECT_EQ(o.end_flag, c.end_flag) << c.name;
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(std::bit_cast<double>(o.real_bits[static_cast<std::size_t>(k)]),
+                k < c.stored ? k + 1.0 : -123.0)
+          << c.name << " #" << k;
+    }
+  }
+}
+
+// Forms of the record files that the in-place path takes, and forms it must
+// leave to the scanners: without the first kind the comparisons above would
+// not reach it at all.
+TEST(InPlaceRealTest, TakesPlainNumbersAndLeavesTheRest) {
+  const struct {
+    const char* bytes;
+    bool taken;
+    double value;              // when taken
+    std::size_t length;        // when taken
+    InPlaceReal::After after;  // when taken
+  } kCases[] = {
+      {"  1.5 2\n", true, 1.5, 6, InPlaceReal::After::kOther},
+      {"-2.25,3\n", true, -2.25, 6, InPlaceReal::After::kComma},
+      {"\r\n\n 12E-1 \n", true, 1.2, 10, InPlaceReal::After::kOther},
+      {"1.5-3\n", true, 0.0015, 5, InPlaceReal::After::kOther},
+      {"+7d2/", true, 700.0, 4, InPlaceReal::After::kOther},
+      {"-0.0 ", true, -0.0, 5, InPlaceReal::After::kBytesEnd},
+      {"0.000125\n", true, 0.000125, 8, InPlaceReal::After::kOther},
+      {"1.5", false, 0, 0, {}},                 // its end is not buffered
+      {"1.5e", false, 0, 0, {}},                // nor the exponent's
+      {"3*1.5\n", false, 0, 0, {}},             // a repeat count
+      {",\n", false, 0, 0, {}},                 // a null value
+      {"/\n", false, 0, 0, {}},                 // a slash
+      {"\r1.5\n", false, 0, 0, {}},             // a lone carriage return
+      {".\n", false, 0, 0, {}},                 // no digit
+      {"1.5e+\n", false, 0, 0, {}},             // an exponent without digits
+      {"1234567890123456\n", false, 0, 0, {}},  // 16 significant digits
+      {"1e23\n", false, 0, 0, {}},              // 10^23 is no exact double
+      {"1e100000000\n", false, 0, 0, {}},       // an exponent out of range
+  };
+  for (const auto& c : kCases) {
+    const std::optional<InPlaceReal> real = scan_real_in_place(c.bytes);
+    ASSERT_EQ(real.has_value(), c.taken) << c.bytes;
+    if (!c.taken) continue;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(real->value),
+              std::bit_cast<std::uint64_t>(c.value))
+        << c.bytes;
+    EXPECT_EQ(real->length, c.length) << c.bytes;
+    EXPECT_EQ(real->after, c.after) << c.bytes;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -9,12 +9,16 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/process.h"
+#include "text/interrupt.h"
+#include "text/output_slot.h"
 
 namespace smproc {
 namespace {
@@ -122,6 +126,53 @@ TEST(TextLayerOpenTest, RowsAfterTheHeadingAreCutToo) {
   layer.io.write_rows(Unit::kSpectrum, "row 1\r\nrow 2\r\n", "(rows)");
   layer.io.close(Unit::kSpectrum);
   EXPECT_EQ(read_file("amp3.csv"), " frequency(Hz),  0.\r\nrow 1\r\nrow 2\r\n");
+}
+
+// Layers are objects of their own: two in one process, their files open at
+// the same time, each keep their own channels and console.
+TEST(TextLayerInstancesTest, TwoLayersKeepTheirFilesApart) {
+  InScratchDir scratch;
+  Layer first("1\n");
+  Layer second("2\n");
+  first.io.open(Unit::kRecord, field30("first.csv"));
+  second.io.open(Unit::kRecord, field30("second.csv"));
+  for (Layer* layer : {&first, &second}) {
+    const int answer = read_integer(layer->io);
+    ListLine to_file, to_console;
+    to_file.text("answer").integer(answer);
+    to_console.text("answer").integer(answer);
+    layer->io.write_line(Unit::kRecord, to_file);
+    layer->io.write_line(Unit::kConsoleOut, to_console);
+  }
+  first.io.close(Unit::kRecord);
+  second.io.close(Unit::kRecord);
+  EXPECT_EQ(read_file("first.csv"), " answer 1\r\n");
+  EXPECT_EQ(read_file("second.csv"), " answer 2\r\n");
+  EXPECT_EQ(first.out.text(), " answer 1\r\n");
+  EXPECT_EQ(second.out.text(), " answer 2\r\n");
+}
+
+// The interrupt handler's table of output slots is bounded: registering
+// beyond it is refused, and a place becomes free again when its slot goes.
+TEST(TextLayerInstancesTest, SlotTableRefusesWhenFullAndFreesPlaces) {
+  std::vector<std::unique_ptr<OutputSlot>> slots;
+  for (;;) {
+    auto slot = std::make_unique<OutputSlot>(OutputSlot::Kind::kFile);
+    try {
+      register_slot(*slot);
+    } catch (const std::length_error&) {
+      break;
+    }
+    slots.push_back(std::move(slot));
+    ASSERT_LE(slots.size(), kMaxRegisteredSlots);
+  }
+  EXPECT_FALSE(slots.empty());
+  unregister_slot(*slots.back());
+  OutputSlot again(OutputSlot::Kind::kFile);
+  EXPECT_NO_THROW(register_slot(again));
+  unregister_slot(again);
+  slots.pop_back();
+  for (auto& slot : slots) unregister_slot(*slot);
 }
 
 TEST(TextLayerOpenTest, FileOnlyReadIsLeftUnchanged) {
