@@ -1,11 +1,25 @@
 // smproc: processes one three-component strong-motion record through a
 // fixed console dialogue. It takes no arguments for the run itself.
-#include <cstdlib>
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <string_view>
 
 #include "run/console_run.h"
 #include "run/usage.h"
+#include "text/abnormal_end.h"
+
+namespace {
+
+// The failure report when not even the text layer can be had.
+constexpr std::string_view kNoMemoryAtAll =
+    "allocate: Cannot allocate memory\r\n"
+    "apparent state: unit 5 (unnamed)\r\n"
+    "lately reading sequential formatted external IO\r\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
@@ -16,6 +30,13 @@ int main(int argc, char** argv) {
     std::cout << smproc::usage_text();
     return smproc::asks_for_usage(argv[1]) ? 0 : 2;
   }
-  if (smproc::run_on_console() == smproc::RunEnd::kFailed) std::abort();
+  try {
+    if (smproc::run_on_console() == smproc::RunEnd::kFailed) {
+      smproc::abort_without_core();
+    }
+  } catch (const std::bad_alloc&) {
+    (void)!::write(2, kNoMemoryAtAll.data(), kNoMemoryAtAll.size());
+    smproc::abort_without_core();
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "run/processing_run.h"
 
 #include <array>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -252,6 +253,9 @@ RunEnd run_processing(TextLayer& io, RunState& s) {
     return RunEnd::kStopped;
   } catch (const Failure& failure) {
     io.report_failure(failure);
+    return RunEnd::kFailed;
+  } catch (const std::bad_alloc&) {
+    io.report_out_of_memory();
     return RunEnd::kFailed;
   }
 }

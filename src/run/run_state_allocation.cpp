@@ -17,9 +17,18 @@ RunStatePtr allocate_run_state() {
   constexpr std::size_t kSize =
       (sizeof(RunState) + kHugePage - 1) / kHugePage * kHugePage;
   void* memory = std::aligned_alloc(kHugePage, kSize);
-  if (memory == nullptr) throw std::bad_alloc();
-  ::madvise(memory, kSize, MADV_HUGEPAGE);  // a hint; ignored where unknown
-  return RunStatePtr(new (memory) RunState());
+  if (memory != nullptr) {
+    ::madvise(memory, kSize, MADV_HUGEPAGE);  // a hint; ignored where unknown
+  } else {
+    memory = std::malloc(sizeof(RunState));
+    if (memory == nullptr) throw std::bad_alloc();
+  }
+  try {
+    return RunStatePtr(new (memory) RunState());
+  } catch (...) {
+    std::free(memory);
+    throw;
+  }
 }
 
 }  // namespace smproc

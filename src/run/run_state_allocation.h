@@ -1,8 +1,11 @@
-// Where the run state lives: memory the system may back with huge pages.
+// Where the run state lives: memory the system may back with huge pages,
+// else ordinary memory.
 //
 // The run state is about 3 MB; touching it in huge pages costs two page
 // faults instead of some 800, most of a short run's time beyond its input
-// and output.
+// and output. The huge-page reservation takes up to twice that address
+// space; where it cannot be had (a tight `ulimit -v`), ordinary memory
+// serves.
 #ifndef SMPROC_RUN_RUN_STATE_ALLOCATION_H_
 #define SMPROC_RUN_RUN_STATE_ALLOCATION_H_
 
@@ -18,7 +21,8 @@ struct RunStateDeleter {
 
 using RunStatePtr = std::unique_ptr<RunState, RunStateDeleter>;
 
-// A zero-filled run state. Throws std::bad_alloc when there is no memory.
+// A zero-filled run state. Throws std::bad_alloc when there is no memory
+// of either kind.
 RunStatePtr allocate_run_state();
 
 }  // namespace smproc

@@ -41,7 +41,7 @@ the one above it; 1 means yes, any other answer no):
 Exit status:
   0    the run ended; also after the line "NT>2**15 !!!!!" (the UD record
        holds more than 32768 samples), which writes no file
-  1    interrupted (Ctrl-C) or terminated
+  1    interrupted (Ctrl-C), terminated, hung up or quit
   2    an unknown command-line argument; nothing is read or written
   abort (SIGABRT, 134 in a shell): a failure report on standard error, such
        as a missing or malformed record file, an answer of the wrong kind or

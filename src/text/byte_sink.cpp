@@ -9,7 +9,7 @@
 namespace smproc {
 
 StdoutSink::StdoutSink() : slot_(new OutputSlot(OutputSlot::Kind::kConsole)) {
-  attach_slot(*slot_, 1);
+  attach_slot(*slot_, 1, is_regular_file(1));
   register_slot(*slot_);
 }
 

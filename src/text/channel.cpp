@@ -1,11 +1,13 @@
 #include "text/channel.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "text/file_lock.h"
 #include "text/interrupt.h"
 #include "text/signal_block.h"
 
@@ -47,13 +49,25 @@ ChannelError Channel::open(std::string_view name) {
     mode = Mode::kWriteOnly;
   }
   if (fd < 0) return "open: " + system_text(errno);
+  // Whether the file is one to cut at close.
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return "open: " + system_text(err);
+  }
+  block.release();
+  // Another run that holds the file keeps this one waiting here, with the
+  // signals free to end it. Devices and pipes are not locked.
+  if (S_ISREG(st.st_mode)) lock_file(fd);
   fd_ = fd;
+  lock_fd_ = -1;
   mode_ = mode;
   open_ = true;
   end_flag_ = false;
   source_.reset();
   chars_.reset();
-  attach_slot(*slot_, fd);
+  attach_slot(*slot_, fd, S_ISREG(st.st_mode));
   return std::nullopt;
 }
 
@@ -63,7 +77,12 @@ bool Channel::reopen_read_write() {
   const int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   if (pos > 0) ::lseek(fd, pos, SEEK_SET);
-  ::close(fd_);
+  // The first descriptor keeps the lock until the close.
+  if (lock_fd_ < 0) {
+    lock_fd_ = fd_;
+  } else {
+    ::close(fd_);
+  }
   fd_ = fd;
   slot_->fd.store(fd);
   mode_ = Mode::kReadWrite;
@@ -96,15 +115,19 @@ ChannelError Channel::close_file(bool report_errors) {
   const bool flushed = !wrote || flush_slot(*slot_);
   const int flush_errno = errno;
   bool cut = true;
+  int close_errno = 0;
   {
     SignalBlock block;
-    if (wrote && flushed) cut = cut_at_position(fd_);
+    // After a failed write too: the file keeps what was written.
+    if (wrote) cut = cut_at_position(*slot_);
     slot_->fd.store(-1);
     slot_->pending.store(0);
     slot_->wrote_last.store(false);
-    ::close(fd_);
+    if (::close(fd_) != 0 && errno != EINTR) close_errno = errno;
+    if (lock_fd_ >= 0) ::close(lock_fd_);
   }
   fd_ = -1;
+  lock_fd_ = -1;
   open_ = false;
   end_flag_ = false;
   chars_.reset();
@@ -112,6 +135,7 @@ ChannelError Channel::close_file(bool report_errors) {
   if (!report_errors) return std::nullopt;
   if (!flushed) return "write: " + system_text(flush_errno);
   if (!cut) return "endfile: truncation failed in endfile";
+  if (close_errno != 0) return "close: " + system_text(close_errno);
   return std::nullopt;
 }
 

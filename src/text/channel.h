@@ -6,7 +6,10 @@
 // empty name is refused. A transfer in the direction the file was not
 // opened for first reopens it for reading and writing at the same position.
 // Closing a file whose last transfer was a write first cuts it at the
-// current position, so that nothing of an older, longer file stays behind.
+// current position, so that nothing of an older, longer file stays behind;
+// after a failed write that position is the end of the last complete record
+// written. A file is locked (text/file_lock.h) from its open to its close,
+// before anything is written to it or cut.
 #ifndef SMPROC_TEXT_CHANNEL_H_
 #define SMPROC_TEXT_CHANNEL_H_
 
@@ -47,7 +50,8 @@ class Channel {
   ChannelError prepare_read();
   CharSource& chars() { return *chars_; }
   bool& end_flag() { return end_flag_; }
-  // Closes the file under the close rule, reporting a failed write or cut.
+  // Closes the file under the close rule, reporting a failed write, cut or
+  // close.
   ChannelError close();
   // Closes the file under the close rule, ignoring errors.
   void close_quietly();
@@ -65,6 +69,9 @@ class Channel {
   bool open_ = false;
   Mode mode_ = Mode::kReadWrite;
   int fd_ = -1;
+  // The descriptor first opened, which holds the file's lock, once a reopen
+  // has put another one in fd_.
+  int lock_fd_ = -1;
   bool end_flag_ = false;
   std::unique_ptr<OutputSlot> slot_;
   std::unique_ptr<FdSource> source_;

@@ -1,6 +1,11 @@
 #include "text/failure.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <utility>
+
+#include "text/layout.h"
 
 namespace smproc {
 
@@ -18,6 +23,40 @@ Failure make_failure(std::string first_line, const FailureState& state) {
                   (state.writing ? "writing" : "reading") +
                   " sequential formatted external IO");
   return Failure(std::move(lines));
+}
+
+std::size_t format_report(std::string_view first_line,
+                          const FailureState& state, char* out,
+                          std::size_t size) {
+  std::size_t n = 0;
+  const auto put = [&](std::string_view text) {
+    const std::size_t k = std::min(text.size(), size - n);
+    std::memcpy(out + n, text.data(), k);
+    n += k;
+  };
+  char unit[16];
+  const auto digits =
+      std::to_chars(unit, unit + sizeof unit, unit_number(state.unit)).ptr;
+  put(first_line);
+  put(kLineEnd);
+  put("apparent state: unit ");
+  put(std::string_view(unit, static_cast<std::size_t>(digits - unit)));
+  if (state.name != nullptr) {
+    put(" named ");
+    put(*state.name);
+  } else {
+    put(" (unnamed)");
+  }
+  put(kLineEnd);
+  if (state.layout) {
+    put("last format: ");
+    put(*state.layout);
+    put(kLineEnd);
+  }
+  put(state.writing ? "lately writing" : "lately reading");
+  put(" sequential formatted external IO");
+  put(kLineEnd);
+  return n;
 }
 
 }  // namespace smproc

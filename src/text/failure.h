@@ -43,6 +43,13 @@ struct FailureState {
 // The report whose first line is first_line.
 Failure make_failure(std::string first_line, const FailureState& state);
 
+// The same report as the text written on standard error (each line ending
+// in the line end), put into out[0, size) without allocating memory, for a
+// failure to get memory; what does not fit is dropped. Returns its length.
+std::size_t format_report(std::string_view first_line,
+                          const FailureState& state, char* out,
+                          std::size_t size);
+
 }  // namespace smproc
 
 #endif  // SMPROC_TEXT_FAILURE_H_

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "text/ending_signals.h"
 #include "text/write_all.h"
 
 namespace smproc {
@@ -17,7 +18,10 @@ std::atomic<OutputSlot*> g_slots[kMaxRegisteredSlots];
 static_assert(std::atomic<OutputSlot*>::is_always_lock_free);
 
 void on_signal(int sig) {
-  const char* text = sig == SIGINT ? "Interrupt\r\n" : "Killed\r\n";
+  const char* text = "";
+  for (const EndingSignal& e : kEndingSignals) {
+    if (e.signal == sig) text = e.message;
+  }
   for (auto& place : g_slots) {
     OutputSlot* slot = place.load();
     if (slot != nullptr && slot->kind == OutputSlot::Kind::kConsole) {
@@ -31,7 +35,7 @@ void on_signal(int sig) {
     const int fd = slot->fd.load();
     if (fd < 0) continue;
     write_out_from_handler(*slot);
-    if (slot->wrote_last.load()) cut_at_position(fd);
+    if (slot->wrote_last.load()) cut_at_position(*slot);
     ::close(fd);
   }
   ::_exit(1);
@@ -44,8 +48,18 @@ void install_interrupt_handling() {
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = on_signal;
   sigfillset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  for (const EndingSignal& e : kEndingSignals) {
+    struct sigaction old;
+    if ((e.signal == SIGHUP || e.signal == SIGQUIT) &&
+        sigaction(e.signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaction(e.signal, &sa, nullptr);
+  }
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &sa, nullptr);
+  sigaction(SIGPIPE, &sa, nullptr);
 }
 
 void register_slot(OutputSlot& slot) {

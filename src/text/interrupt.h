@@ -1,6 +1,13 @@
-// The console interrupt (SIGINT: "Interrupt") and the termination request
-// (SIGTERM: "Killed"): console output written out, the message on standard
-// error, every open output file written out, cut and closed, exit status 1.
+// The console interrupt (SIGINT: "Interrupt"), the termination request
+// (SIGTERM: "Killed"), the hangup of the terminal (SIGHUP: "Hangup") and the
+// quit key (SIGQUIT: "Quit"): console output written out, the message on
+// standard error, every open output file written out, cut and closed, exit
+// status 1. A hangup or quit ignored when the program started (nohup)
+// stays ignored.
+//
+// SIGXFSZ and SIGPIPE are ignored: a write beyond the file-size limit or to
+// a pipe nobody reads fails with an error and takes the failure path
+// (report, cut, close, abnormal end) instead of ending the process.
 //
 // The handler finds the streams it writes out through one process-wide
 // table of registered output slots, a fixed array it can read without
@@ -18,7 +25,7 @@ namespace smproc {
 // How many output slots can be registered at a time.
 inline constexpr std::size_t kMaxRegisteredSlots = 64;
 
-// Installs the handlers of both signals.
+// Installs the handlers, and ignores SIGXFSZ and SIGPIPE.
 void install_interrupt_handling();
 
 // Makes the slot known to the handler. Throws std::length_error when every

@@ -41,6 +41,13 @@ class ListRead {
   std::uint64_t copies_left_ = 0;
   bool copies_null_ = false;
   std::string copy_chars_;  // the repeated value as it was read
+  // When copy_chars_ could not hold the whole value: the value as the first
+  // target took it, given to the copies of the same kind.
+  bool copy_cut_ = false;
+  ReadTarget first_{ReadTarget::Kind::kReal};
+  int first_integer_ = 0;
+  double first_real_ = 0.0;
+  std::string first_text_;
 };
 
 ReadStatus ListRead::fill(const ReadTarget& target) {
@@ -88,7 +95,9 @@ bool ListRead::fill_real_in_place(const ReadTarget& target) {
 // After "n*": either n null values (a separator or the end follows the
 // star) or n copies of the value that follows, which this target takes first.
 // The value's characters are kept so that each copy is read as the same
-// characters for its own target.
+// characters for its own target; of a value longer than kMaxRecorded, the
+// copies of the first target's kind take its value, and only the first
+// kMaxRecorded characters are kept for a target of another kind.
 ReadStatus ListRead::begin_repeat(const ReadTarget& target,
                                   std::uint64_t count) {
   const int c = in_.get();
@@ -105,6 +114,13 @@ ReadStatus ListRead::begin_repeat(const ReadTarget& target,
     if (status == ReadStatus::kListInEnd) return end_met();
     if (status != ReadStatus::kDone) return status;
     copies_null_ = found == Found::kNull;
+    copy_cut_ = in_.overflowed();
+    if (copy_cut_) {
+      first_ = target;
+      if (target.integer != nullptr) first_integer_ = *target.integer;
+      if (target.real != nullptr) first_real_ = *target.real;
+      if (target.text != nullptr) first_text_ = *target.text;
+    }
   }
   after_value_ = true;
   copy_used();
@@ -112,7 +128,12 @@ ReadStatus ListRead::begin_repeat(const ReadTarget& target,
 }
 
 ReadStatus ListRead::take_copy(const ReadTarget& target) {
-  if (!copies_null_) {
+  if (!copies_null_ && copy_cut_ && target.kind == first_.kind &&
+      target.text_length == first_.text_length) {
+    if (target.integer != nullptr) *target.integer = first_integer_;
+    if (target.real != nullptr) *target.real = first_real_;
+    if (target.text != nullptr) *target.text = first_text_;
+  } else if (!copies_null_) {
     Cursor copy(copy_chars_);
     Found found = Found::kValue;
     std::uint64_t unused = 0;

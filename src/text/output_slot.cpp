@@ -11,20 +11,17 @@
 #include "text/write_all.h"
 
 namespace smproc {
-namespace {
 
 bool is_regular_file(int fd) {
   struct stat st;
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-}  // namespace
-
-void attach_slot(OutputSlot& slot, int fd) {
+void attach_slot(OutputSlot& slot, int fd, bool regular) {
   slot.pending.store(0);
   slot.written.store(0);
   slot.wrote_last.store(false);
-  slot.regular.store(is_regular_file(fd));
+  slot.regular.store(regular);
   slot.fd.store(fd);
 }
 
@@ -33,8 +30,9 @@ bool flush_slot(OutputSlot& slot) {
   SignalBlock block(regular);
   const std::size_t n = slot.pending.load();
   const std::size_t done = slot.written.load();
-  bool ok = n <= done || write_all(slot.fd.load(), slot.data + done, n - done,
-                                   regular ? nullptr : &slot.written);
+  bool ok =
+      n <= done || write_records(slot.fd.load(), slot.data + done, n - done,
+                                 regular ? nullptr : &slot.written);
   const int saved = errno;
   // `pending` first: in between, the handler finds nothing left to write.
   slot.pending.store(0);
@@ -50,7 +48,7 @@ bool put_slot(OutputSlot& slot, std::string_view records) {
     n = 0;
     if (records.size() > OutputSlot::kSize) {
       SignalBlock block(slot.regular.load());
-      return write_all(slot.fd.load(), records.data(), records.size());
+      return write_records(slot.fd.load(), records.data(), records.size());
     }
   }
   std::memcpy(slot.data + n, records.data(), records.size());
@@ -58,11 +56,13 @@ bool put_slot(OutputSlot& slot, std::string_view records) {
   return true;
 }
 
-bool cut_at_position(int fd) {
-  off_t pos = ::lseek(fd, 0, SEEK_CUR);
+bool cut_at_position(const OutputSlot& slot) {
+  if (!slot.regular.load()) return true;
+  const int fd = slot.fd.load();
+  const off_t pos = ::lseek(fd, 0, SEEK_CUR);
+  if (pos < 0) return false;
   struct stat st;
-  if (pos < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
-  if (st.st_size <= pos) return true;
+  if (::fstat(fd, &st) == 0 && st.st_size <= pos) return true;
   return ::ftruncate(fd, pos) == 0;
 }
 
@@ -72,7 +72,7 @@ void write_out_from_handler(OutputSlot& slot) {
   const std::size_t done = slot.written.load();
   if (fd < 0 || n <= done) return;
   if (slot.regular.load()) {
-    write_all(fd, slot.data + done, n - done);
+    write_records(fd, slot.data + done, n - done);
     return;
   }
   const int flags = ::fcntl(fd, F_GETFL);

@@ -40,14 +40,20 @@ struct OutputSlot {
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
-// Points the slot at fd with nothing collected.
-void attach_slot(OutputSlot& slot, int fd);
+// True when fd is a regular file (one that is cut at close).
+bool is_regular_file(int fd);
+
+// Points the slot at fd with nothing collected; `regular` tells whether fd
+// is a regular file.
+void attach_slot(OutputSlot& slot, int fd, bool regular);
 
 // Collects records in the slot, writing out when the buffer is full.
 // Returns false with errno set on a write error.
 bool put_slot(OutputSlot& slot, std::string_view records);
 
-// Writes out the slot's collected records. Returns false with errno set.
+// Writes out the slot's collected records. Returns false with errno set;
+// the file position is then at the end of the last complete record that
+// reached the file.
 bool flush_slot(OutputSlot& slot);
 
 // From the interrupt handler: writes out what the slot still holds. A pipe
@@ -55,9 +61,12 @@ bool flush_slot(OutputSlot& slot);
 // stream is written without waiting, once. Only async-signal-safe calls.
 void write_out_from_handler(OutputSlot& slot);
 
-// Cuts the file at the current position when it is longer. Only
-// async-signal-safe calls. Returns false when the cut fails.
-bool cut_at_position(int fd);
+// Cuts the slot's file, when it is a regular file, at the current position
+// when it is longer (when its length cannot be found, it is cut all the
+// same); other files (devices, pipes) have nothing to cut. Only
+// async-signal-safe calls. Returns false when the position cannot be found
+// or the cut fails.
+bool cut_at_position(const OutputSlot& slot);
 
 }  // namespace smproc
 

@@ -11,9 +11,11 @@ int Cursor::get_other() {
   }
   const int c = in_->get();
   if (c == kInputEnd) *end_flag_ = true;
-  recorded_last_ = c != kInputEnd;
+  recorded_last_ = c != kInputEnd && record_->size() < kMaxRecorded;
   if (recorded_last_) {
     record_->push_back(c == kRecordEnd ? '\n' : static_cast<char>(c));
+  } else if (c != kInputEnd) {
+    overflowed_ = true;
   }
   return c;
 }

@@ -4,7 +4,8 @@
 //
 // On the live input, meeting the end sets the channel's end-of-input flag;
 // while a recording is on, every character taken is appended to it (a line
-// end as '\n', which never reaches a read as an ordinary character).
+// end as '\n', which never reaches a read as an ordinary character), up to
+// kMaxRecorded characters.
 #ifndef SMPROC_TEXT_REPEAT_CURSOR_H_
 #define SMPROC_TEXT_REPEAT_CURSOR_H_
 
@@ -16,6 +17,9 @@
 #include "text/char_source.h"
 
 namespace smproc {
+
+// The most characters of a repeated value a recording keeps.
+inline constexpr std::size_t kMaxRecorded = std::size_t{1} << 16;
 
 class Cursor {
  public:
@@ -44,12 +48,20 @@ class Cursor {
 
   // The live input when nothing is being recorded, else nullptr.
   CharSource* live() const { return record_ == nullptr ? in_ : nullptr; }
+  // The live input when the characters taken need not be recorded (nothing
+  // is being recorded, or the recording is full), else nullptr.
+  CharSource* unrecorded() const {
+    return record_ == nullptr || overflowed_ ? in_ : nullptr;
+  }
 
   // Starts (with a target string) or stops (with nullptr) recording.
   void record_into(std::string* record) {
     record_ = record;
     recorded_last_ = false;
+    if (record != nullptr) overflowed_ = false;
   }
+  // True when the last recording lost characters beyond kMaxRecorded.
+  bool overflowed() const { return overflowed_; }
 
  private:
   // get() from the recorded characters, or from the live input while
@@ -60,6 +72,7 @@ class Cursor {
   bool* end_flag_ = nullptr;
   std::string* record_ = nullptr;
   bool recorded_last_ = false;  // only ever true while recording
+  bool overflowed_ = false;
   std::string_view recorded_;
   std::size_t pos_ = 0;
 };

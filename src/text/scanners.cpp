@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "text/char_classes.h"
 #include "text/decimal.h"
@@ -107,10 +108,32 @@ ReadStatus scan_number(Cursor& in, const ReadTarget& target, bool allow_repeat,
   return ReadStatus::kDone;
 }
 
+// Appends c to a text value that holds fewer than `keep` characters: only
+// what the target keeps is stored, however long the value runs.
+void keep_char(std::string& value, std::size_t keep, int c) {
+  if (value.size() < keep) value.push_back(static_cast<char>(c));
+}
+
+// Takes the buffered characters up to the first one in `stops` (or to the
+// end of the buffer) in place, without recording them: the part of a long
+// text value beyond what its target keeps, passed over at memory speed.
+void skip_in_place(Cursor& in, std::string_view stops) {
+  CharSource* const source = in.unrecorded();
+  if (source == nullptr) return;
+  bool stop[256] = {};
+  for (const char c : stops) stop[static_cast<unsigned char>(c)] = true;
+  const std::string_view b = source->buffered();
+  std::size_t n = 0;
+  while (n < b.size() && !stop[static_cast<unsigned char>(b[n])]) ++n;
+  source->skip_buffered(n);
+}
+
 // Reads a quoted text after its opening quote: up to the matching quote, a
-// doubled quote standing for one, line ends left out. Returns kListInEnd
-// when the input ends inside the quotes.
-ReadStatus scan_quoted(Cursor& in, int quote, std::string& value) {
+// doubled quote standing for one, line ends left out; keeps its first
+// `keep` characters. Returns kListInEnd when the input ends inside the
+// quotes.
+ReadStatus scan_quoted(Cursor& in, int quote, std::size_t keep,
+                       std::string& value) {
   for (;;) {
     int c = in.get();
     if (c == kInputEnd) return ReadStatus::kListInEnd;
@@ -122,7 +145,10 @@ ReadStatus scan_quoted(Cursor& in, int quote, std::string& value) {
         return ReadStatus::kDone;
       }
     }
-    value.push_back(static_cast<char>(c));
+    keep_char(value, keep, c);
+    if (value.size() >= keep) {
+      skip_in_place(in, quote == '"' ? "\"\r\n" : "'\r\n");
+    }
   }
 }
 
@@ -131,16 +157,18 @@ ReadStatus scan_quoted(Cursor& in, int quote, std::string& value) {
 // Returns kListInEnd when the input ends inside quotes.
 ReadStatus scan_text(Cursor& in, const ReadTarget& target, bool allow_repeat,
                      Found& found, std::uint64_t& repeat) {
+  const std::size_t keep = target.text_length;
   std::string value;
   int c = in.get();
   if (c == '\'' || c == '"') {
-    const ReadStatus status = scan_quoted(in, c, value);
+    const ReadStatus status = scan_quoted(in, c, keep, value);
     if (status != ReadStatus::kDone) return status;
   } else {
     bool all_digits = true;
+    bool any = false;
     repeat = 0;
     for (; !is_separator(c); c = in.get()) {
-      if (c == '*' && allow_repeat && all_digits && !value.empty()) {
+      if (c == '*' && allow_repeat && all_digits && any) {
         if (repeat == 0 || repeat > kMaxRepeat) {
           return ReadStatus::kBadRepetition;
         }
@@ -152,7 +180,13 @@ ReadStatus scan_text(Cursor& in, const ReadTarget& target, bool allow_repeat,
       } else {
         all_digits = false;
       }
-      value.push_back(static_cast<char>(c));
+      any = true;
+      keep_char(value, keep, c);
+      // Beyond what is kept, up to the next separator, unless the digits
+      // so far may still turn out a repeat count.
+      if (value.size() >= keep && !(allow_repeat && all_digits)) {
+        skip_in_place(in, " \t,/\r\n");
+      }
     }
     in.unget();
   }

@@ -1,18 +1,22 @@
 #include "text/signal_block.h"
 
+#include "text/ending_signals.h"
+
 namespace smproc {
 
 SignalBlock::SignalBlock(bool block) : active_(block) {
   if (!active_) return;
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (const EndingSignal& e : kEndingSignals) sigaddset(&set, e.signal);
   sigprocmask(SIG_BLOCK, &set, &old_);
 }
 
-SignalBlock::~SignalBlock() {
+SignalBlock::~SignalBlock() { release(); }
+
+void SignalBlock::release() {
   if (active_) sigprocmask(SIG_SETMASK, &old_, nullptr);
+  active_ = false;
 }
 
 }  // namespace smproc

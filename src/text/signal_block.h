@@ -1,6 +1,6 @@
-// Holding off the interrupt and termination signals around a step the
-// interrupt handler must never see half done (a write to a regular file, an
-// open, a close).
+// Holding off the signals that end a run (text/ending_signals.h) around a
+// step the interrupt handler must never see half done (a write to a regular
+// file, an open, a close).
 #ifndef SMPROC_TEXT_SIGNAL_BLOCK_H_
 #define SMPROC_TEXT_SIGNAL_BLOCK_H_
 
@@ -8,12 +8,14 @@
 
 namespace smproc {
 
-// Blocks SIGINT and SIGTERM while it lives (when asked to) and restores the
+// Blocks those signals while it lives (when asked to) and restores the
 // previous mask afterwards.
 class SignalBlock {
  public:
   explicit SignalBlock(bool block = true);
   ~SignalBlock();
+  // Restores the previous mask early.
+  void release();
   SignalBlock(const SignalBlock&) = delete;
   SignalBlock& operator=(const SignalBlock&) = delete;
 

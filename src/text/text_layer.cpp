@@ -1,5 +1,7 @@
 #include "text/text_layer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -34,8 +36,9 @@ Channel& TextLayer::channel(Unit unit) {
                          " is not a file unit");
 }
 
-void TextLayer::begin_statement(bool writing,
+void TextLayer::begin_statement(Unit unit, bool writing,
                                 std::optional<std::string_view> layout) {
+  unit_ = unit;
   writing_ = writing;
   if (layout) {
     layout_ = std::string(*layout);
@@ -70,7 +73,7 @@ void TextLayer::put(Channel& ch, std::string_view records) {
 }
 
 void TextLayer::write_line(Unit unit, ListLine& line) {
-  begin_statement(true, "list io");
+  begin_statement(unit, true, "list io");
   std::string records = line.finish();
   if (unit == Unit::kConsoleOut) {
     put_console(records);
@@ -80,7 +83,8 @@ void TextLayer::write_line(Unit unit, ListLine& line) {
 }
 
 void TextLayer::write_opening_prompt() {
-  begin_statement(true, "(1X/'Enter input file of waveform data (NS)')");
+  begin_statement(Unit::kConsoleOut, true,
+                  "(1X/'Enter input file of waveform data (NS)')");
   std::string records;
   records.append(kLineEnd);
   records.append("Enter input file of waveform data (NS)");
@@ -91,7 +95,8 @@ void TextLayer::write_opening_prompt() {
 
 void TextLayer::write_name_prompt() {
   begin_statement(
-      true, "(/1X'Enter output file name of waveform (csv format file)')");
+      Unit::kConsoleOut, true,
+      "(/1X'Enter output file name of waveform (csv format file)')");
   std::string records;
   records.append(kLineEnd);
   records.append(" Enter output file name of waveform (csv format file)");
@@ -102,7 +107,7 @@ void TextLayer::write_name_prompt() {
 
 void TextLayer::write_rows(Unit unit, std::string_view records,
                            std::string_view layout_text) {
-  begin_statement(true, layout_text);
+  begin_statement(unit, true, layout_text);
   put(channel(unit), records);
   layout_.reset();
 }
@@ -124,7 +129,7 @@ void TextLayer::check_console_read(ReadStatus status) {
 
 bool TextLayer::read(Unit unit, std::span<const ReadTarget> targets,
                      bool has_end_branch) {
-  begin_statement(false, "list io");
+  begin_statement(unit, false, "list io");
   if (unit == Unit::kConsoleIn) {
     flush_console();
     ReadStatus status =
@@ -144,7 +149,7 @@ bool TextLayer::read(Unit unit, std::span<const ReadTarget> targets,
 }
 
 std::string TextLayer::read_name_field() {
-  begin_statement(false, "(A30)");
+  begin_statement(Unit::kConsoleIn, false, "(A30)");
   flush_console();
   std::string name;
   ReadStatus status =
@@ -182,6 +187,24 @@ void TextLayer::report_failure(const Failure& failure) {
     records.append(kLineEnd);
   }
   console_err_.put(records);
+  spectrum_.close_quietly();
+  record_.close_quietly();
+}
+
+void TextLayer::report_out_of_memory() {
+  const bool file = unit_ == Unit::kSpectrum || unit_ == Unit::kRecord;
+  std::optional<std::string_view> layout;
+  if (layout_) layout = *layout_;
+  // "allocate: " and the system's text, in place.
+  char first[128] = "allocate: ";
+  std::strncat(first, std::strerror(ENOMEM),
+               sizeof first - std::strlen(first) - 1);
+  char report[512];
+  const std::size_t n = format_report(
+      first, {unit_, file ? &channel(unit_).name() : nullptr, layout, writing_},
+      report, sizeof report);
+  console_out_.flush();
+  console_err_.put(std::string_view(report, n));
   spectrum_.close_quietly();
   record_.close_quietly();
 }

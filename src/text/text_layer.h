@@ -73,6 +73,10 @@ class TextLayer {
   // Writes the failure report on the error stream and closes every open
   // file, ignoring any further error.
   void report_failure(const Failure& failure);
+  // The same for memory that could not be had ("allocate: Cannot allocate
+  // memory"), naming the unit of the most recent statement; the report is
+  // put together without allocating.
+  void report_out_of_memory();
 
   // Ends the run with the failure report of a console answer that was read
   // well but lies outside its sound range: first_line names the answer and
@@ -82,7 +86,8 @@ class TextLayer {
  private:
   // The file channel of a file unit. REQUIRES: unit is a file unit.
   Channel& channel(Unit unit);
-  void begin_statement(bool writing, std::optional<std::string_view> layout);
+  void begin_statement(Unit unit, bool writing,
+                       std::optional<std::string_view> layout);
   [[noreturn]] void fail(std::string first_line, Unit unit,
                          const std::string* name);
   [[noreturn]] void fail(std::string first_line, const Channel& ch);
@@ -99,6 +104,7 @@ class TextLayer {
   bool console_end_ = false;  // end-of-input flag of the console input
   Channel spectrum_{Unit::kSpectrum};
   Channel record_{Unit::kRecord};
+  Unit unit_ = Unit::kConsoleIn;  // unit of the most recent transfer statement
   bool writing_ = false;  // direction of the most recent transfer statement
   std::optional<std::string> layout_;  // current layout, when one is
 };

@@ -21,4 +21,21 @@ bool write_all(int fd, const char* p, std::size_t n,
   return true;
 }
 
+bool write_records(int fd, const char* p, std::size_t n,
+                   std::atomic<std::size_t>* progress) {
+  std::atomic<std::size_t> done{0};
+  const bool ok = write_all(fd, p, n, &done);
+  const int saved = errno;
+  const std::size_t written = done.load();
+  if (progress != nullptr) progress->fetch_add(written);
+  if (ok) return true;
+  std::size_t complete = written;
+  while (complete > 0 && p[complete - 1] != '\n') --complete;
+  if (complete < written) {
+    ::lseek(fd, -static_cast<off_t>(written - complete), SEEK_CUR);
+  }
+  errno = saved;
+  return false;
+}
+
 }  // namespace smproc

@@ -114,7 +114,10 @@ TEST(SignalTest, InterruptOrTerminationAtTheFirstQuestion) {
     int signal;
     const char* message;
   };
-  const Case cases[] = {{SIGINT, "Interrupt\r\n"}, {SIGTERM, "Killed\r\n"}};
+  const Case cases[] = {{SIGINT, "Interrupt\r\n"},
+                        {SIGTERM, "Killed\r\n"},
+                        {SIGHUP, "Hangup\r\n"},
+                        {SIGQUIT, "Quit\r\n"}};
   for (const Case& c : cases) {
     ScratchDir dir;
     write_records(dir.path());

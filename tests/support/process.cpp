@@ -85,6 +85,7 @@ ProcessResult run_process(const std::string& binary,
       ::close(fd);
     }
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) _exit(126);
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it
     // An abnormal end must not leave a core file in the scratch directory.
     struct rlimit no_core = {0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
@@ -99,6 +100,9 @@ ProcessResult run_process(const std::string& binary,
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  // A child that ends without reading all its input (a usage text) must
+  // not end the test with SIGPIPE: the write then fails with EPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   set_nonblocking(in_pipe[1]);
   set_nonblocking(out_pipe[0]);
   set_nonblocking(err_pipe[0]);

@@ -563,6 +563,63 @@ TEST(ListReadText, HeaderItems) {
   }
 }
 
+TEST(ListReadText, LongValuesAcrossBufferRefills) {
+  // Values far longer than what their targets keep, spanning several
+  // refills of the input buffer: the kept characters, and the read going on
+  // right after the value.
+  const std::string x(200'000, 'x');
+  const std::string digits(100'000, '1');
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string first, second;  // the two 40-character targets
+    ReadStatus status;
+  };
+  const Case cases[] = {
+      {"unquoted", x + " rest\n", x.substr(0, 40), "rest", ReadStatus::kDone},
+      {"quoted over lines", "'" + x + "\n" + x + "' rest\n", x.substr(0, 40),
+       "rest", ReadStatus::kDone},
+      {"digits", digits + ",z\n", digits.substr(0, 40), "z", ReadStatus::kDone},
+      {"digits as a repeat count", digits + "*a\n", "before", "before",
+       ReadStatus::kBadRepetition},
+      {"repeated", "2*" + x + "\n", x.substr(0, 40), x.substr(0, 40),
+       ReadStatus::kDone},
+      {"repeated, quoted", "2*'" + x + "'\n", x.substr(0, 40), x.substr(0, 40),
+       ReadStatus::kDone},
+  };
+  for (const Case& c : cases) {
+    Channel ch(c.input + "7\n");
+    std::string first = "before", second = "before";
+    EXPECT_EQ(ch.read({ReadTarget::of(first, 40), ReadTarget::of(second, 40)}),
+              c.status)
+        << c.name;
+    if (c.status != ReadStatus::kDone) continue;
+    std::string expected_first = c.first, expected_second = c.second;
+    expected_first.resize(40, ' ');
+    expected_second.resize(40, ' ');
+    EXPECT_EQ(first, expected_first) << c.name;
+    EXPECT_EQ(second, expected_second) << c.name;
+    EXPECT_EQ(ch.next_integer(), 7) << c.name;
+  }
+}
+
+TEST(ListReadAccepted, LongRepeatedValueToTargetsOfEveryKind) {
+  // A repeated value longer than what a repeat keeps of it: targets of the
+  // first target's kind get its value; a text target gets its first
+  // characters.
+  const std::string one_and_zeros = "1" + std::string(100'000, '0');
+  Channel ch("3*" + one_and_zeros + "e-100000\n7\n");
+  double a = 0, b = 0;
+  std::string t;
+  EXPECT_EQ(
+      ch.read({ReadTarget::of(a), ReadTarget::of(b), ReadTarget::of(t, 8)}),
+      ReadStatus::kDone);
+  EXPECT_EQ(a, 1.0);
+  EXPECT_EQ(b, 1.0);
+  EXPECT_EQ(t, "10000000");
+  EXPECT_EQ(ch.next_integer(), 7);
+}
+
 // ---------------------------------------------------------------------------
 // The 30-character name field
 

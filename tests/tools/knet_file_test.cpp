@@ -123,7 +123,7 @@ TEST(KnetFileTest, RefusesMalformedFilesNamingLineAndExpectation) {
        "a.NS:18: expected an integer count, found \"x9\""},
       {"rate other than 100 Hz", 11, "Sampling Freq(Hz) 200Hz", 0,
        "a.NS:11: sampling rate 200Hz, but smproc assumes 100Hz (0.01 s); "
-       "--allow-rate converts it anyway"},
+       "smconvert resamples it"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = small_file_lines();

@@ -167,8 +167,6 @@ TEST(SmconvertTest, RefusesRecordsThatDoNotFitAndLeavesTheOutputAsItWas) {
   later.record_time = "2020/05/06 07:08:10";
   SmallFile decimal;
   decimal.counts = "  1  2  3  4  5  6  7  8\n  9 1e1\n";
-  SmallFile fast;
-  fast.rate = "200Hz";
   const Case cases[] = {
       {"different lengths",
        {},
@@ -187,9 +185,6 @@ TEST(SmconvertTest, RefusesRecordsThatDoNotFitAndLeavesTheOutputAsItWas) {
        decimal,
        {},
        "REC.EW:19: expected an integer count, found \"1e1\""},
-      {"200 Hz", fast, fast, fast,
-       "REC.NS:11: sampling rate 200Hz, but smproc assumes 100Hz (0.01 s); "
-       "--allow-rate converts it anyway"},
       {"direction of another component",
        {},
        with_direction("U-D"),
@@ -215,7 +210,7 @@ TEST(SmconvertTest, RefusesRecordsThatDoNotFitAndLeavesTheOutputAsItWas) {
   }
 }
 
-TEST(SmconvertTest, AllowRateConvertsAndWarns) {
+TEST(SmconvertTest, ARecordAtAnotherRateIsResampledTo100Hz) {
   ScratchDir scratch;
   SmallFile fast;
   fast.rate = "200Hz";
@@ -223,14 +218,15 @@ TEST(SmconvertTest, AllowRateConvertsAndWarns) {
   ew.direction = "E-W";
   ud.direction = "U-D";
   write_small_set(scratch.path() / "REC", "", fast, ew, ud);
-  const ProcessResult r = smconvert({"--allow-rate", "REC"}, scratch.path());
+  const ProcessResult r = smconvert({"REC"}, scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
-  EXPECT_NE(r.err.find(
-                "warning: the record is sampled at 200 Hz; smproc will take it "
-                "as 100 Hz"),
+  EXPECT_EQ(r.err, "");
+  // Ten samples at 200 Hz span 0.045 s: five samples at 100 Hz.
+  const std::string ns = read_file(scratch.path() / "qm_velardNS");
+  EXPECT_NE(ns.find(", 100Hz, 5 samples, scale 3920(gal)/6170800, resampled "
+                    "from 200Hz to 100Hz (linear phase, no time shift)\n"),
             std::string::npos)
-      << r.err;
-  EXPECT_TRUE(fs::exists(scratch.path() / "qm_velardUD"));
+      << ns;
 }
 
 TEST(SmconvertTest, AFailedWriteLeavesTheOutputFolderAsItWas) {
@@ -282,9 +278,11 @@ TEST(SmconvertTest, RefusesWhatIsNotARecord) {
        "(or .NS1/.EW1/.UD1, .NS2/.EW2/.UD2)\n"},
       {{"notes.txt", "a.NS", "a.EW"},
        "exit 1",
-       "smconvert: notes.txt: expected a component file ending in .NS, .EW or "
-       ".UD "
-       "(or .NS1.., .NS2..)\n"},
+       "smconvert: refused: notes.txt:1: expected a record in one of the "
+       "formats smconvert reads (knet, at2, cosmos, dmg, afad, geonet, smc, "
+       "esm, mseed, stationxml), found none of them (--format names one)\n"
+       "smconvert: refused: a.NS: cannot read\n"
+       "smconvert: refused: a.EW: cannot read\n"},
       {{"a.NS", "b.NS", "c.UD"},
        "exit 1",
        "smconvert: b.NS: a second NS file\n"},

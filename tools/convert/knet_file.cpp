@@ -235,11 +235,48 @@ bool parse_knet_file(std::string_view name, std::string_view text,
   if (h.sampling_hz != kSmprocRateHz && !options.allow_any_rate) {
     *err = at(name, kSamplingFreq + 1) + "sampling rate " + std::string(rate) +
            ", but smproc assumes " + std::to_string(kSmprocRateHz) +
-           "Hz (0.01 s); --allow-rate converts it anyway";
+           "Hz (0.01 s); smconvert resamples it";
     return false;
   }
   out->counts.clear();
   return parse_counts(name, lines, &out->counts, err);
+}
+
+std::string knet_sensor(std::string_view direction) {
+  if (direction == "1" || direction == "2" || direction == "3") return "1";
+  if (direction == "4" || direction == "5" || direction == "6") return "2";
+  return "";
+}
+
+std::string knet_network_text(std::string_view sensor) {
+  if (sensor == "1") return "KiK-net borehole sensor";
+  if (sensor == "2") return "KiK-net surface sensor";
+  return "K-NET";
+}
+
+Channel knet_channel(const KnetFile& file, std::string_view source,
+                     std::string_view sensor) {
+  const KnetHeader& h = file.header;
+  Channel c;
+  c.source = source;
+  c.source_line = kHeaderLines + 1;
+  c.format = knet_network_text(sensor);
+  c.station = h.station_code;
+  c.origin = h.origin_time + " JST M" + h.magnitude;
+  c.start = h.record_time + " JST";
+  c.name = h.direction;
+  const std::optional<Component> comp = direction_component(h.direction);
+  c.vertical = comp == Component::kUD;
+  if (!c.vertical) c.azimuth = comp == Component::kNS ? 0.0 : 90.0;
+  c.interval = 1.0 / h.sampling_hz;
+  c.unit = "counts";
+  c.to_gal = h.scale_numerator / h.scale_denominator;
+  c.unit_note = "scale " + h.scale_text;
+  c.state_channel = false;
+  c.gal.reserve(file.counts.size());
+  for (std::int64_t count : file.counts)
+    c.gal.push_back(count_to_gal(count, h));
+  return c;
 }
 
 }  // namespace smproc::tools

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/source_record.h"
+
 namespace smproc::tools {
 
 enum class Component { kNS = 0, kEW = 1, kUD = 2 };
@@ -79,6 +81,18 @@ std::optional<Component> direction_component(std::string_view direction);
 // Acceleration in gal of one count: (count * numerator) / denominator,
 // evaluated in double precision in that order.
 double count_to_gal(std::int64_t count, const KnetHeader& header);
+
+// The sensor a Dir. names: "" for K-NET's N-S, E-W, U-D, "1" for the
+// KiK-net borehole sensor (1 to 3), "2" for its surface sensor (4 to 6).
+std::string knet_sensor(std::string_view direction);
+
+// The network and sensor as the record files name them: "K-NET",
+// "KiK-net borehole sensor", "KiK-net surface sensor".
+std::string knet_network_text(std::string_view sensor);
+
+// The file as a channel in gal, read from `source` (a path).
+Channel knet_channel(const KnetFile& file, std::string_view source,
+                     std::string_view sensor);
 
 }  // namespace smproc::tools
 

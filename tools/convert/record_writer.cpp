@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cstring>
 #include <system_error>
+#include <vector>
+
+#include "convert/source_text.h"
 
 namespace smproc::tools {
 namespace {
@@ -18,18 +21,16 @@ namespace fs = std::filesystem;
 // up to 19 characters; a longer one is preceded by a single blank.
 constexpr std::size_t kSampleWidth = 20;
 
+// The most characters one sample can take: a blank and the longest
+// shortest-form double, "-2.2250738585072014e-308".
+constexpr std::size_t kLongestSample = 25;
+
 void append_sample(std::string* out, double v) {
   char digits[32];
   const auto result = std::to_chars(digits, digits + sizeof digits, v);
   const auto n = static_cast<std::size_t>(result.ptr - digits);
   out->append(n < kSampleWidth ? kSampleWidth - n : 1, ' ');
   out->append(digits, n);
-}
-
-std::string network_text(std::string_view sensor) {
-  if (sensor == "1") return "KiK-net borehole sensor";
-  if (sensor == "2") return "KiK-net surface sensor";
-  return "K-NET";
 }
 
 std::string system_error(std::string_view what, const fs::path& p) {
@@ -86,28 +87,47 @@ void remove_all(const std::array<fs::path, 3>& temps) {
 
 }  // namespace
 
+std::string format_record_text(const Channel& channel, Component c) {
+  const std::string source = fs::path(channel.source).filename().string();
+  std::string text = "Station " + station_label(channel) + " " +
+                     std::string(component_name(c)) +
+                     " component acceleration (gal) from " + source + " (" +
+                     channel.format + ")\n";
+  std::vector<std::string> items;
+  items.push_back(channel.origin.empty() ? "origin not stated"
+                                         : "Origin " + channel.origin);
+  items.push_back(channel.start.empty() ? "record start not stated"
+                                        : "record start " + channel.start);
+  items.push_back(number_text(1.0 / channel.interval) + "Hz");
+  items.push_back(std::to_string(channel.gal.size()) + " samples");
+  if (!channel.unit_note.empty()) {
+    items.push_back(channel.unit_note);
+  } else if (channel.to_gal == 1) {
+    items.push_back("unit " + channel.unit);
+  } else {
+    items.push_back("unit " + channel.unit + " x " +
+                    number_text(channel.to_gal) + " = gal");
+  }
+  items.insert(items.end(), channel.notes.begin(), channel.notes.end());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    text += (i ? ", " : "") + items[i];
+  }
+  text += '\n';
+  const std::vector<double>& x = channel.gal;
+  text.reserve(text.size() + x.size() * kLongestSample +
+               x.size() / smproc::kValuesPerLine + 1);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    append_sample(&text, x[i]);
+    if ((i + 1) % smproc::kValuesPerLine == 0 || i + 1 == x.size())
+      text += '\n';
+  }
+  return text;
+}
+
 std::string format_record_file(const KnetFile& file, Component c,
                                std::string_view source_name,
                                std::string_view sensor) {
-  const KnetHeader& h = file.header;
-  std::string text =
-      "Station " + h.station_code + " " + std::string(component_name(c)) +
-      " component acceleration (gal) from " + std::string(source_name) + " (" +
-      network_text(sensor) + ")\n";
-  text += "Origin " + h.origin_time + " JST M" + h.magnitude +
-          ", record start " + h.record_time + " JST, " +
-          std::to_string(h.sampling_hz) + "Hz, " +
-          std::to_string(file.counts.size()) + " samples, scale " +
-          h.scale_text + "\n";
-  text.reserve(text.size() + file.counts.size() * kSampleWidth +
-               file.counts.size() / kValuesPerLine + 1);
-  for (std::size_t i = 0; i < file.counts.size(); ++i) {
-    append_sample(&text, count_to_gal(file.counts[i], h));
-    if ((i + 1) % kValuesPerLine == 0 || i + 1 == file.counts.size()) {
-      text += '\n';
-    }
-  }
-  return text;
+  return format_record_text(knet_channel(file, source_name, sensor), c);
 }
 
 bool write_record_files(const fs::path& dir,

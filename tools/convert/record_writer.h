@@ -20,9 +20,17 @@
 #include <string_view>
 
 #include "convert/knet_file.h"
+#include "convert/source_record.h"
 #include "layout/record_files.h"
 
 namespace smproc::tools {
+
+// The whole text of the record file of component `c` holding `channel`
+// (at 100 Hz, in gal). Line 1 names station, component, unit, source file
+// and format; line 2 the origin, the record start, the rate, the number of
+// samples, how the file's unit became gal and every note of the channel
+// (where it came from, resampling, window, baseline).
+std::string format_record_text(const Channel& channel, Component c);
 
 // The whole text of the record file of component `c` converted from `file`;
 // `source_name` is the name of the file it came from (shown in the header)

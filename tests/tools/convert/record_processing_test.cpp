@@ -1,0 +1,186 @@
+// The steps between reading and writing, on cases with known answers:
+// channel names to directions, rotation to north and east, the window
+// --fit picks, and the three baselines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "convert/baseline.h"
+#include "convert/component_mapping.h"
+#include "convert/orientation.h"
+#include "convert/record_window.h"
+
+namespace smproc::tools {
+namespace {
+
+TEST(RecordProcessingTest, ChannelNamesGiveTheirDirection) {
+  const struct {
+    const char* name;
+    bool vertical;
+    double azimuth;  // -1: unknown
+  } cases[] = {
+      {"N-S", false, 0},     {"E-W", false, 90},    {"U-D", true, -1},
+      {"360 deg", false, 0}, {"90 Deg", false, 90}, {"180", false, 180},
+      {"270", false, 270},   {"Up", true, -1},      {"up", true, -1},
+      {"N28W", false, 332},  {"S62W", false, 242},  {"S16W", false, 196},
+      {"S74E", false, 106},  {"N10E", false, 10},   {"HNN", false, 0},
+      {"HNE", false, 90},    {"HNZ", true, -1},     {"HN1", false, -1},
+      {"HN2", false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Orientation> o = parse_orientation(c.name);
+    ASSERT_TRUE(o.has_value());
+    EXPECT_EQ(o->vertical, c.vertical);
+    if (c.azimuth < 0) {
+      EXPECT_FALSE(o->azimuth.has_value());
+    } else {
+      ASSERT_TRUE(o->azimuth.has_value());
+      EXPECT_NEAR(*o->azimuth, c.azimuth, 1e-12);
+    }
+  }
+  for (const char* bad : {"", "sideways", "N95W", "400 deg", "X"}) {
+    EXPECT_FALSE(parse_orientation(bad).has_value()) << bad;
+  }
+}
+
+Channel horizontal(const char* name, double azimuth, std::vector<double> x) {
+  Channel c;
+  c.source = name;
+  c.name = name;
+  c.station = "STA";
+  c.azimuth = azimuth;
+  c.interval = 0.01;
+  c.gal = std::move(x);
+  return c;
+}
+
+TEST(RecordProcessingTest, RotationRecoversNorthAndEast) {
+  // A motion of known north and east parts, seen by sensors at 30 and
+  // 120 degrees (and, not at right angles, at 30 and 100).
+  const double north[] = {1.0, -2.0, 0.5, 0.0};
+  const double east[] = {0.25, 1.0, -3.0, 2.0};
+  for (double second : {120.0, 100.0}) {
+    SCOPED_TRACE(second);
+    std::vector<double> h1, h2;
+    const double a1 = 30 * std::numbers::pi / 180,
+                 a2 = second * std::numbers::pi / 180;
+    for (int i = 0; i < 4; ++i) {
+      h1.push_back(north[i] * std::cos(a1) + east[i] * std::sin(a1));
+      h2.push_back(north[i] * std::cos(a2) + east[i] * std::sin(a2));
+    }
+    Channel up = horizontal("Z", 0, {0, 0, 0, 0});
+    up.vertical = true;
+    up.azimuth.reset();
+    std::array<Channel, 3> out;
+    std::string err;
+    ASSERT_TRUE(map_components(
+        {horizontal("B", second, h2), horizontal("A", 30, h1), up},
+        {.rotate = true}, &out, &err))
+        << err;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(out[0].gal[static_cast<std::size_t>(i)], north[i], 1e-12);
+      EXPECT_NEAR(out[1].gal[static_cast<std::size_t>(i)], east[i], 1e-12);
+    }
+  }
+  // Without --rotate the channels keep their values, nearer north is NS.
+  std::array<Channel, 3> kept;
+  std::string err;
+  Channel up = horizontal("Z", 0, {5});
+  up.vertical = true;
+  ASSERT_TRUE(map_components(
+      {horizontal("S62W", 242, {1}), horizontal("N28W", 332, {2}), up}, {},
+      &kept, &err));
+  EXPECT_EQ(kept[0].name, "N28W");
+  EXPECT_EQ(kept[0].gal, std::vector<double>{2});
+  EXPECT_EQ(kept[0].notes.at(0),
+            "from channel N28W at azimuth 332 deg, not north: not rotated");
+  // Channels that start at different times are not one record.
+  Channel late = horizontal("E", 90, {1});
+  late.start = "2019-07-06T03:19:23.048300";
+  Channel early = horizontal("N", 0, {1});
+  early.start = "2019-07-06T03:19:23.038300";
+  EXPECT_FALSE(map_components({early, late, up}, {}, &kept, &err));
+  EXPECT_EQ(err,
+            "expected channels that start at the same time, found "
+            "2019-07-06T03:19:23.038300 (N N) and 2019-07-06T03:19:23.048300 "
+            "(E E)");
+  // Unknown azimuths cannot be rotated.
+  Channel h1 = horizontal("HN1", 0, {1});
+  h1.azimuth.reset();
+  EXPECT_FALSE(map_components({h1, horizontal("HN2", 90, {1}), up},
+                              {.rotate = true}, &kept, &err));
+  EXPECT_EQ(err,
+            "--rotate needs the azimuth of both horizontals, and HN1 channel "
+            "HN1 does not state it");
+}
+
+TEST(RecordProcessingTest, FitKeepsTheStrongPartAndTenSecondsBeforeIt) {
+  // 400 s of weak noise at 100 Hz with strong shaking from 200 s to 230 s:
+  // the 5 % point lies just after 200 s, so the window starts at 190 s at
+  // the latest, and holds the whole of the strong part.
+  const std::size_t n = 40000;
+  std::vector<double> ns(n), ew(n), ud(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / 100;
+    const double a = (t >= 200 && t < 230) ? 100.0 : 0.01;
+    ns[i] = a * std::sin(0.7 * static_cast<double>(i));
+    ew[i] = a * std::cos(0.3 * static_cast<double>(i));
+    ud[i] = 0;
+  }
+  const SampleWindow w = fit_window({&ns, &ew, &ud}, 100);
+  EXPECT_EQ(w.count, kMostSamples);
+  EXPECT_LE(w.first, 19000u);
+  EXPECT_GE(w.first + w.count, 23000u);
+  // A record whose 5 % point is early starts at its first sample.
+  std::vector<double> early(n, 0.01);
+  for (std::size_t i = 500; i < 3000; ++i) early[i] = 50;
+  EXPECT_EQ(fit_window({&early, &early, &early}, 100).first, 0u);
+}
+
+TEST(RecordProcessingTest, WindowsOutsideTheRecordOrTooLongAreRefused) {
+  SampleWindow w;
+  std::string err;
+  ASSERT_TRUE(window_of(20, 300, 100, 37671, &w, &err)) << err;
+  EXPECT_EQ(w.first, 2000u);
+  EXPECT_EQ(w.count, 30000u);
+  EXPECT_FALSE(window_of(400, 10, 100, 37671, &w, &err));
+  EXPECT_EQ(err,
+            "--window 400 10: the record holds 376.71 s, so the window "
+            "starts after its end");
+  EXPECT_FALSE(window_of(0, 400, 100, 37671, &w, &err));
+  EXPECT_EQ(err,
+            "--window 0 400: smproc takes at most 32768 samples "
+            "(327.68 s); choose a DURATION of at most that");
+  EXPECT_FALSE(window_of(-1, 10, 100, 37671, &w, &err));
+}
+
+TEST(RecordProcessingTest, BaselinesRemoveWhatTheySay) {
+  // 3 + 0.5 i, with an event (+-100) from sample 100 on.
+  std::vector<double> x(200);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    x[i] = 3 + 0.5 * static_cast<double>(i);
+  }
+  std::vector<double> line = x;
+  remove_baseline({BaselineKind::kLinear, 0}, 0.01, &line);
+  for (double v : line) EXPECT_NEAR(v, 0, 1e-12);
+
+  std::vector<double> mean = x;
+  remove_baseline({BaselineKind::kMean, 0}, 0.01, &mean);
+  EXPECT_NEAR(mean[0], 3 - (3 + 0.5 * 99.5), 1e-12);
+
+  std::vector<double> pre(200, 7.0);
+  for (std::size_t i = 100; i < pre.size(); ++i) pre[i] += i % 2 ? 100 : -50;
+  remove_baseline({BaselineKind::kPreEvent, 1.0}, 0.01, &pre);
+  EXPECT_EQ(pre[0], 0.0);
+  EXPECT_EQ(pre[99], 0.0);
+  EXPECT_EQ(pre[100], -50.0);
+  EXPECT_EQ(baseline_note({BaselineKind::kPreEvent, 1.5}),
+            "baseline: mean of the first 1.5 s removed");
+}
+
+}  // namespace
+}  // namespace smproc::tools

@@ -1,0 +1,35 @@
+// Sorting the files named on the command line into records: every file is
+// read (its format told from its content, or forced), StationXML files
+// lend their metadata to the miniSEED files, and the channels are grouped
+// by station and event, one record per group.
+#ifndef SMPROC_TOOLS_CONVERT_FILE_GROUPS_H_
+#define SMPROC_TOOLS_CONVERT_FILE_GROUPS_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/source_formats.h"
+#include "convert/source_record.h"
+
+namespace smproc::tools {
+
+struct FileGroup {
+  std::string station;             // "CI.CLC"; empty for a file not read
+  std::vector<std::string> files;  // the files of the group, in order given
+  std::vector<Channel> channels;
+  std::string error;  // set when a file of the group could not be read
+};
+
+// Reads the files and groups their channels. A file that cannot be read
+// (or whose format is not known) makes a group of its own with `error` set.
+std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
+                                   std::optional<SourceFormat> forced);
+
+// The folder name of a station label: letters, digits, '.', '-' and '_'
+// kept, anything else made '_'.
+std::string folder_name(std::string_view station);
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_CONVERT_FILE_GROUPS_H_

@@ -1,0 +1,244 @@
+#include "convert/mseed_file.h"
+
+#include <libmseed.h>
+
+#include <cmath>
+#include <mutex>
+
+#include "common/lines.h"
+#include "common/message_parts.h"
+#include "convert/orientation.h"
+#include "convert/source_text.h"
+
+namespace smproc::tools {
+namespace {
+
+// libmseed reports through a print function; its words go into the message
+// of the failure they explain instead of onto the terminal.
+thread_local std::string library_message;
+
+void keep_message(char* text) {
+  library_message = text;
+  while (!library_message.empty() &&
+         (library_message.back() == '\n' || library_message.back() == ' ')) {
+    library_message.pop_back();
+  }
+}
+
+void quiet_library() {
+  static std::once_flag once;
+  std::call_once(
+      once, [] { ms_loginit(keep_message, nullptr, keep_message, nullptr); });
+}
+
+// What is wrong with a record whose header has been read (without its
+// data): a data offset outside the record, an encoding this program does
+// not read, or more samples than the record's data bytes can hold. The
+// library would decode such a record past the end of its bytes.
+std::string record_fault(const MSRecord* msr) {
+  const int offset = msr->fsdh == nullptr ? 0 : msr->fsdh->data_offset;
+  if (offset < 48 || offset >= msr->reclen) {
+    return "expected the data to start inside the record of " +
+           std::to_string(msr->reclen) + " bytes, found it at byte " +
+           std::to_string(offset);
+  }
+  const double bytes = msr->reclen - offset;
+  double most = 0;  // samples the data bytes can hold
+  switch (msr->encoding) {
+    case DE_INT16:
+      most = bytes / 2;
+      break;
+    case DE_INT32:
+    case DE_FLOAT32:
+      most = bytes / 4;
+      break;
+    case DE_FLOAT64:
+      most = bytes / 8;
+      break;
+    case DE_STEIM1:
+      most = std::floor(bytes / 64) * 60;
+      break;
+    case DE_STEIM2:
+      most = std::floor(bytes / 64) * 105;
+      break;
+    default:
+      return "expected samples encoded as 16- or 32-bit integers, floats "
+             "or Steim-1/2 frames, found encoding " +
+             std::to_string(msr->encoding);
+  }
+  if (static_cast<double>(msr->samplecnt) > most || msr->samplecnt < 0) {
+    return "expected at most " + std::to_string(static_cast<long long>(most)) +
+           " samples in the record's " +
+           std::to_string(static_cast<long long>(bytes)) +
+           " data bytes, found a count of " + std::to_string(msr->samplecnt);
+  }
+  return "";
+}
+
+std::string record_at(std::string_view name, std::size_t record) {
+  return std::string(name) + ": record " + std::to_string(record) + ": ";
+}
+
+}  // namespace
+
+bool looks_like_mseed(std::string_view bytes) {
+  // A fixed header: 6 digits (or blanks) of sequence number, a quality
+  // indicator, a blank or '*'.
+  if (bytes.size() < 48) return false;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const char c = bytes[i];
+    if (!(c >= '0' && c <= '9') && c != ' ' && c != '\0') return false;
+  }
+  const char q = bytes[6];
+  return (q == 'D' || q == 'R' || q == 'Q' || q == 'M') &&
+         (bytes[7] == ' ' || bytes[7] == '\0');
+}
+
+bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
+                std::string* err) {
+  quiet_library();
+  std::string buffer(bytes);  // the library wants to write to it
+  MSTraceGroup* group = mst_initgroup(nullptr);
+  std::size_t offset = 0, record = 0;
+  bool ok = true;
+  while (ok && offset < buffer.size()) {
+    ++record;
+    MSRecord* msr = nullptr;
+    library_message.clear();
+    const std::size_t left = buffer.size() - offset;
+    const int size = static_cast<int>(std::min<std::size_t>(left, 1 << 30));
+    // The header first; the data only once the header is sound.
+    int status = msr_parse(buffer.data() + offset, size, &msr, -1, 0, 0);
+    std::string fault;
+    if (status == MS_NOERROR && msr != nullptr && msr->reclen > 0) {
+      fault = msr->reclen > size
+                  ? "expected a record of " + std::to_string(msr->reclen) +
+                        " bytes, found the end of the file after " +
+                        std::to_string(size)
+                  : record_fault(msr);
+      if (fault.empty()) {
+        msr_free(&msr);
+        status = msr_parse(buffer.data() + offset, size, &msr, -1, 1, 0);
+      }
+    }
+    if (!fault.empty()) {
+      *err = record_at(name, record) + fault;
+      ok = false;
+    } else if (status != MS_NOERROR || msr == nullptr || msr->reclen <= 0) {
+      *err = record_at(name, record) +
+             "expected a miniSEED data record at byte " +
+             std::to_string(offset) + ", found " +
+             (status > 0 ? "a record cut short by the end of the file"
+              : library_message.empty() ? std::string("something else")
+                                        : library_message);
+      ok = false;
+    } else if (msr->samprate <= 0 || !std::isfinite(msr->samprate)) {
+      *err = record_at(name, record) + "expected a sampling rate above 0";
+      ok = false;
+    } else if (msr->numsamples > 0 && msr->sampletype != 'i' &&
+               msr->sampletype != 'f' && msr->sampletype != 'd') {
+      *err = record_at(name, record) + "expected numeric samples";
+      ok = false;
+    } else if (msr->numsamples > 0 &&
+               mst_addmsrtogroup(group, msr, 0, -1.0, -1.0) == nullptr) {
+      *err = record_at(name, record) + "cannot add the record to its trace";
+      ok = false;
+    }
+    if (msr != nullptr) {
+      offset += static_cast<std::size_t>(std::max(msr->reclen, 1));
+      msr_free(&msr);
+    }
+  }
+  if (ok && group->numtraces == 0) {
+    *err = std::string(name) +
+           ": expected miniSEED data records with samples, found none";
+    ok = false;
+  }
+  if (ok && group->numtraces > 1) {
+    const MSTrace* a = group->traces;
+    const MSTrace* b = a->next;
+    *err = std::string(name) +
+           ": expected one continuous trace of one channel, found " +
+           std::to_string(group->numtraces) + " (" + a->network + "." +
+           a->station + "." + a->location + "." + a->channel + " and " +
+           b->network + "." + b->station + "." + b->location + "." +
+           b->channel + "; a gap or another channel)";
+    ok = false;
+  }
+  if (ok) {
+    const MSTrace* t = group->traces;
+    out->network = t->network;
+    out->station = t->station;
+    out->location = t->location;
+    out->channel = t->channel;
+    out->rate = t->samprate;
+    char iso[64];
+    out->start = ms_hptime2isotimestr(t->starttime, iso, 1) ? iso : "";
+    out->counts.resize(static_cast<std::size_t>(t->numsamples));
+    for (std::size_t i = 0; i < out->counts.size(); ++i) {
+      switch (t->sampletype) {
+        case 'i':
+          out->counts[i] = static_cast<int32_t*>(t->datasamples)[i];
+          break;
+        case 'f':
+          out->counts[i] =
+              static_cast<double>(static_cast<float*>(t->datasamples)[i]);
+          break;
+        default:
+          out->counts[i] = static_cast<double*>(t->datasamples)[i];
+          break;
+      }
+    }
+  }
+  mst_freegroup(&group);
+  return ok;
+}
+
+bool mseed_channel(std::string_view name, const MseedTrace& trace,
+                   const std::vector<StationXml>& metadata, Channel* out,
+                   std::string* err) {
+  const std::string id = trace.network + "." + trace.station + "." +
+                         trace.location + "." + trace.channel;
+  const ChannelEpoch* e =
+      find_epoch(metadata, trace.network, trace.station, trace.location,
+                 trace.channel, trace.start);
+  if (e == nullptr) {
+    *err = std::string(name) + ": record 1: expected the StationXML of " + id +
+           " at " + trace.start + " among the files (such as " + trace.network +
+           "." + trace.station +
+           ".xml): its sensitivity turns counts into acceleration; " +
+           (metadata.empty() ? "no StationXML was given"
+                             : "none of the StationXML files given has it");
+    return false;
+  }
+  const std::optional<double> factor = unit_to_gal(e->input_unit);
+  if (!factor || !(e->sensitivity > 0) || !std::isfinite(e->sensitivity)) {
+    *err = e->source + ": expected the <InstrumentSensitivity> of " + id +
+           " with a value above 0 in counts per acceleration unit (such as "
+           "M/S**2), found " +
+           (factor ? "the value " + number_text(e->sensitivity)
+                   : "the input unit " + shown(e->input_unit));
+    return false;
+  }
+  Channel& c = *out;
+  c.source = std::string(name);
+  c.source_line = 1;
+  c.format = "miniSEED + StationXML";
+  c.network = trace.network;
+  c.station = trace.station;
+  c.start = trace.start;
+  c.name = trace.channel;
+  if (!trace.location.empty()) c.name = trace.location + "." + c.name;
+  const std::optional<Orientation> o = parse_orientation(trace.channel);
+  c.vertical = (e->dip && std::abs(*e->dip) > 45) || (o && o->vertical);
+  if (!c.vertical) c.azimuth = e->azimuth;
+  if (!c.vertical && !c.azimuth && o) c.azimuth = o->azimuth;
+  c.interval = 1.0 / trace.rate;
+  c.unit = "counts / " + number_text(e->sensitivity) + " " + e->input_unit;
+  c.to_gal = *factor / e->sensitivity;
+  c.gal.reserve(trace.counts.size());
+  for (double v : trace.counts) c.gal.push_back(v / e->sensitivity * *factor);
+  return true;
+}
+
+}  // namespace smproc::tools

@@ -1,0 +1,125 @@
+// PEER NGA .AT2:
+//
+//   PEER NGA STRONG MOTION DATABASE RECORD
+//   14383980, 7/29/2008, Anaheim - Lakeview & Riverdale, 90
+//   ACCELERATION TIME SERIES IN UNITS OF G
+//   NPTS=  16396, DT=   0.005 SEC
+//     8.6900441E-08  8.6365636E-08 ...
+//
+// Line 2 is the event, its date, the station and the component; older
+// files write "NPTS=   7999, DT=   .0050 SEC,". The file states no start
+// time and no peak.
+#include "common/lines.h"
+#include "common/message_parts.h"
+#include "common/text.h"
+#include "convert/format_readers.h"
+#include "convert/orientation.h"
+#include "convert/source_text.h"
+
+namespace smproc::tools {
+namespace {
+
+constexpr std::string_view kUnitsOf = "IN UNITS OF";
+
+// The number after `key` ("NPTS=") up to the next comma or blank.
+std::optional<double> value_after(std::string_view line, std::string_view key) {
+  const std::size_t pos = find_nocase(line, key);
+  if (pos == std::string_view::npos) return std::nullopt;
+  std::string_view rest = trim(line.substr(pos + key.size()));
+  rest = rest.substr(0, rest.find_first_of(", \t"));
+  return parse_real(rest);
+}
+
+}  // namespace
+
+bool read_peer_at2(std::string_view name, std::string_view text,
+                   std::vector<Channel>* out, std::string* err) {
+  const std::vector<std::string_view> lines = split_lines(text);
+  if (lines.size() < 4) {
+    *err = at(name, lines.size() + 1) +
+           "expected the 4 header lines of a PEER .AT2 file, found the end "
+           "of the file";
+    return false;
+  }
+  Channel c;
+  c.source = std::string(name);
+  c.format = "PEER NGA AT2";
+  // Event id, date, station, component.
+  const std::string_view id_line = lines[1];
+  const std::size_t first = id_line.find(','), last = id_line.rfind(',');
+  const std::size_t second =
+      first == std::string_view::npos ? first : id_line.find(',', first + 1);
+  if (second == std::string_view::npos || last <= second) {
+    *err = at(name, 2) +
+           "expected \"EVENT, DATE, STATION, COMPONENT\", found " +
+           shown(id_line);
+    return false;
+  }
+  c.origin = "event " + std::string(trim(id_line.substr(0, first))) + " " +
+             std::string(trim(id_line.substr(first + 1, second - first - 1)));
+  c.station = trim(id_line.substr(second + 1, last - second - 1));
+  c.name = trim(id_line.substr(last + 1));
+  const std::optional<Orientation> o = parse_orientation(c.name);
+  if (!o || c.station.empty()) {
+    *err = at(name, 2) + "expected a station and a component such as 90 " +
+           "or 360 after the date, found " + shown(id_line);
+    return false;
+  }
+  c.vertical = o->vertical;
+  c.azimuth = o->azimuth;
+
+  const std::string_view unit_line = lines[2];
+  const std::size_t units = find_nocase(unit_line, kUnitsOf);
+  const std::optional<double> factor =
+      units == std::string_view::npos
+          ? std::nullopt
+          : unit_to_gal(trim(unit_line.substr(units + kUnitsOf.size())));
+  if (!starts_with_nocase(unit_line, "ACCELERATION") || !factor) {
+    *err = at(name, 3) +
+           "expected \"ACCELERATION TIME SERIES IN UNITS OF G\" (or another "
+           "acceleration unit), found " +
+           shown(unit_line);
+    return false;
+  }
+  c.unit = trim(unit_line.substr(units + kUnitsOf.size()));
+  c.to_gal = *factor;
+
+  const std::optional<double> npts = value_after(lines[3], "NPTS=");
+  const std::optional<double> dt = value_after(lines[3], "DT=");
+  const std::optional<std::size_t> count =
+      npts ? whole_count(*npts) : std::nullopt;
+  if (!count || *count < 1 || !dt || !(*dt > 0)) {
+    *err = at(name, 4) + "expected \"NPTS= n, DT= seconds SEC\", found " +
+           shown(lines[3]);
+    return false;
+  }
+  c.interval = *dt;
+  const std::size_t n = *count;
+  c.source_line = 5;
+  c.gal.reserve(std::min<std::size_t>(n, text.size()));
+  for (std::size_t i = 4; i < lines.size(); ++i) {
+    for (std::string_view word : words(lines[i])) {
+      const std::optional<double> v = parse_real(word);
+      if (!v) {
+        *err = at(name, i + 1) + "expected a sample, found " + shown(word);
+        return false;
+      }
+      if (c.gal.size() == n) {
+        *err = at(name, i + 1) + "expected the end of the data after the " +
+               std::to_string(n) + " samples of NPTS, found " + shown(word);
+        return false;
+      }
+      c.gal.push_back(*v * c.to_gal);
+    }
+  }
+  if (c.gal.size() != n) {
+    *err = at(name, lines.size() + 1) + "expected " + std::to_string(n) +
+           " samples (NPTS), found " + std::to_string(c.gal.size()) +
+           " and the end of the file";
+    return false;
+  }
+  out->push_back(std::move(c));
+  return true;
+}
+
+}  // namespace smproc::tools

@@ -1,0 +1,49 @@
+// From the channels of one station's record to the texts of the three
+// record files: components mapped (and rotated on request), resampled to
+// 100 Hz, cut to a window that fits, baseline removed, header lines that
+// say all of it.
+#ifndef SMPROC_TOOLS_CONVERT_RECORD_CONVERSION_H_
+#define SMPROC_TOOLS_CONVERT_RECORD_CONVERSION_H_
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/baseline.h"
+#include "convert/component_mapping.h"
+#include "convert/source_record.h"
+
+namespace smproc::tools {
+
+struct TimeWindow {
+  double start = 0;     // seconds from the record's first sample
+  double duration = 0;  // seconds
+};
+
+struct ConvertOptions {
+  MappingOptions mapping;
+  std::optional<TimeWindow> window;  // --window
+  bool fit = false;                  // --fit
+  Baseline baseline;
+};
+
+struct ConvertedRecord {
+  std::array<std::string, 3> texts;  // NS, EW, UD record files
+  std::string station;               // "CI.CLC"
+  std::string start;                 // as the source writes it
+  double source_rate = 0;            // samples per second before resampling
+  std::size_t samples = 0;           // per component, written
+  std::vector<std::string> notes;    // resampling, window, baseline
+};
+
+// Fails with *err set (without the file names, which the caller adds) when
+// the channels are not one three-component record or the record is longer
+// than smproc takes and neither a window nor --fit was given.
+bool convert_channels(std::vector<Channel> channels,
+                      const ConvertOptions& options, ConvertedRecord* out,
+                      std::string* err);
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_CONVERT_RECORD_CONVERSION_H_

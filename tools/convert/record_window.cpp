@@ -1,0 +1,65 @@
+#include "convert/record_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "convert/husid.h"
+#include "convert/source_text.h"
+
+namespace smproc::tools {
+
+bool window_of(double start, double duration, double rate, std::size_t n,
+               SampleWindow* out, std::string* err) {
+  const double total = static_cast<double>(n) / rate;
+  if (!(start >= 0) || !(duration > 0) || !std::isfinite(start) ||
+      !std::isfinite(duration)) {
+    *err =
+        "--window START DURATION: expected START >= 0 and DURATION > 0 "
+        "seconds, found " +
+        number_text(start) + " " + number_text(duration);
+    return false;
+  }
+  const double first = std::round(start * rate);
+  const double count = std::round(duration * rate);
+  if (first + 1 > static_cast<double>(n)) {
+    *err = "--window " + number_text(start) + " " + number_text(duration) +
+           ": the record holds " + number_text(total) +
+           " s, so the window starts after its end";
+    return false;
+  }
+  if (count > static_cast<double>(kMostSamples)) {
+    *err = "--window " + number_text(start) + " " + number_text(duration) +
+           ": smproc takes at most " + std::to_string(kMostSamples) +
+           " samples (" +
+           number_text(static_cast<double>(kMostSamples) / rate) +
+           " s); choose a DURATION of at most that";
+    return false;
+  }
+  out->first = static_cast<std::size_t>(first);
+  out->count = std::min(static_cast<std::size_t>(count), n - out->first);
+  return true;
+}
+
+SampleWindow fit_window(
+    const std::array<const std::vector<double>*, 3>& components, double rate) {
+  const std::vector<double> cumulative = husid_curve(components);
+  const std::size_t n = cumulative.size() - 1;
+  if (n <= kMostSamples) return {0, n};
+  const std::size_t lead =
+      static_cast<std::size_t>(std::round(kFitLeadSeconds * rate));
+  const std::size_t p5 = fraction_point(cumulative, 0.05);
+  const std::size_t latest =
+      std::min(n - kMostSamples, p5 > lead ? p5 - lead : 0);
+  std::size_t best = 0;
+  double best_energy = -1;
+  for (std::size_t s = 0; s <= latest; ++s) {
+    const double e = cumulative[s + kMostSamples] - cumulative[s];
+    if (e > best_energy) {
+      best_energy = e;
+      best = s;
+    }
+  }
+  return {best, kMostSamples};
+}
+
+}  // namespace smproc::tools
