@@ -41,6 +41,18 @@ TEST(RecordHeaderTest, FindsEachItemWhereverTheLinesPutIt) {
       {"ORIGIN 2016-04-16 01:25:05 UTC",
        "",
        {"", "", std::nullopt, "", "2016-04-16 01:25:05 UTC", ""}},
+      // Dates written otherwise, up to the end of their item; an origin
+      // not known.
+      {"Station NZ.WTMC NS component acceleration (gal) from x.V1A",
+       "Origin 2016 November 13         11:02:56 UT, record start not stated",
+       {"NZ.WTMC", "NS", Quantity::kAcceleration, "gal",
+        "2016 November 13 11:02:56 UT", ""}},
+      {"Station CE.23837 EW component acceleration (gal)",
+       "Origin To be determined, record start 8/29/2018",
+       {"CE.23837", "EW", Quantity::kAcceleration, "gal", "", ""}},
+      {"",
+       "Origin 2020 5 1 12:00 M5.1",
+       {"", "", std::nullopt, "", "2020 5 1 12:00", "M5.1"}},
       // Free text that says none of it.
       {"NIED record", "converted by hand", {}},
       {"", "", {}},

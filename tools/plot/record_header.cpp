@@ -101,6 +101,19 @@ void read_line(std::string_view line, RecordInfo* info) {
         const char* first = w[j].data();
         const char* last = w[end - 1].data() + w[end - 1].size();
         info->origin.assign(first, static_cast<std::size_t>(last - first));
+      } else if (j < w.size() &&
+                 std::isdigit(static_cast<unsigned char>(w[j].front()))) {
+        // Another writer's date ("2016 November 13  11:02:56 UT"): the
+        // words up to the end of the item, less a magnitude.
+        const std::size_t item_end =
+            line.find(',', static_cast<std::size_t>(w[j].data() - line.data()));
+        for (; j < w.size() && (item_end == std::string_view::npos ||
+                                w[j].data() < line.data() + item_end);
+             ++j) {
+          if (is_magnitude(w[j])) continue;
+          if (!info->origin.empty()) info->origin.push_back(' ');
+          info->origin.append(w[j].data(), w[j].size());
+        }
       }
     }
     if (info->magnitude.empty() && is_magnitude(w[i])) {

@@ -12,7 +12,8 @@
 // looked for on its own: the word after "Station"; NS, EW or UD as a word;
 // the first of acceleration/velocity/displacement and the unit in
 // parentheses after it; the date and time after "Origin" or "Origin:" (any
-// case; with a time zone
+// case; a date written otherwise, such as "2016 November 13 11:02:56 UT",
+// is taken up to the next comma; with a time zone
 // of two to four capitals when one follows); a magnitude word such as M6.2
 // or Mw6.3. An item the lines do not hold stays empty.
 #ifndef SMPROC_TOOLS_PLOT_RECORD_HEADER_H_
