@@ -21,6 +21,7 @@
 #include "common/file_text.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
+#include "plot/report.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using smproc::tools::RunStatus;
 
 constexpr const char* kUsage =
     "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR]\n"
-    "               [--metrics] [--flatfile FILE] FOLDER...\n"
+    "               [--metrics] [--flatfile FILE] [--report HTML] FOLDER...\n"
     "\n"
     "Runs smproc once for every FOLDER, with the answer script FILE on its\n"
     "standard input, several runs at a time. Each FOLDER holds the record "
@@ -52,6 +53,9 @@ constexpr const char* kUsage =
     "  -j N            runs at the same time (default: the processors "
     "available)\n"
     "  -o DIR          run in copies under DIR instead of in the folders\n"
+    "  --report HTML   write a report page: every record's measures in a\n"
+    "                  sortable table, and its waveform, spectrum and\n"
+    "                  response-spectrum plots\n"
     "  --metrics       after each run, write metrics.csv and spectra.csv (as\n"
     "                  smmetrics does) beside its output: acceleration from\n"
     "                  the record files, velocity or displacement from the\n"
@@ -75,6 +79,7 @@ struct Options {
   std::string smproc;
   int jobs = 0;
   std::string out_dir;
+  std::string report;
   bool metrics = false;
   std::string flatfile;
   std::vector<std::string> folders;
@@ -95,7 +100,8 @@ int parse_arguments(int argc, char** argv, Options* options) {
       return -1;
     }
     const bool takes_value = arg == "--answers" || arg == "--smproc" ||
-                             arg == "-j" || arg == "-o" || arg == "--flatfile";
+                             arg == "-j" || arg == "-o" ||
+                             arg == "--flatfile" || arg == "--report";
     if (takes_value && i + 1 == argc) {
       return usage_error(std::string(arg) + " needs a value");
     }
@@ -105,6 +111,8 @@ int parse_arguments(int argc, char** argv, Options* options) {
       options->smproc = argv[++i];
     } else if (arg == "-o") {
       options->out_dir = argv[++i];
+    } else if (arg == "--report") {
+      options->report = argv[++i];
     } else if (arg == "--metrics") {
       options->metrics = true;
     } else if (arg == "--flatfile") {
@@ -259,6 +267,27 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
+                  const BatchResult& result) {
+  std::vector<smproc::tools::ReportRecord> records;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Outcome& o = result.outcomes[i];
+    std::string failure = o.reason;
+    for (const std::string& line : o.report) failure += "\n" + line;
+    records.push_back({jobs[i].label, jobs[i].run_folder,
+                       o.status == RunStatus::kSucceeded, failure});
+  }
+  std::string err;
+  if (!smproc::tools::write_batch_report(
+          options.report, records,
+          smproc::tools::report_settings_for(options.answers), &err)) {
+    std::cerr << "smbatch: " << err << '\n';
+    return false;
+  }
+  std::cout << "smbatch: report written to " << options.report << '\n';
+  return true;
+}
+
 // The measures of every folder whose run succeeded; the number of folders
 // that could not be measured.
 int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
@@ -307,6 +336,7 @@ int main(int argc, char** argv) {
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result = smproc::tools::run_batch(jobs, settings, progress);
   print_summary(jobs, result);
+  if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
   if (options.metrics && measure(jobs, result, options) != 0) return 1;
   for (const Outcome& o : result.outcomes) {
