@@ -54,7 +54,8 @@ def band_pass_gain(omega, fl1, fl2, fh1, fh2):
 
 
 def exponent_field(value):
-    """Fortran's E12.4: 0.dddd and a two-digit exponent, 12 wide."""
+    """The waveform file's exponent field: 0.dddd, E, a signed two-digit
+    exponent, right-aligned in 12 characters."""
     if value == 0.0:
         return "  0.0000E+00"
     mantissa, exponent = f"{abs(value):.3e}".split("e")

@@ -1,19 +1,22 @@
 // smplot: axes, reading smproc's CSV files, and the SVG it draws, checked
 // as XML and, where Chromium is at hand, rendered.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/axis.h"
 #include "plot/csv_table.h"
 #include "plot/plots.h"
 #include "support/process.h"
+#include "tools/browser.h"
+#include "tools/svg_checks.h"
 #include "tools/xml_tree.h"
 
 namespace smproc::tools {
@@ -23,48 +26,71 @@ namespace fs = std::filesystem;
 using smproc::testing::find_elements;
 using smproc::testing::parse_xml;
 using smproc::testing::XmlElement;
+using namespace smproc::testing;  // the SVG checks
 
 // ---- Axes -----------------------------------------------------------------
 
-TEST(AxisTest, LogAxisSpansWholeDecadesAroundTheData) {
+TEST(AxisTest, LogAxisSpansWholeDecadesAroundTheDataLabellingEachOne) {
   const struct {
     double min, max;
+    int max_decades;
     double lo, hi;
     std::vector<std::string> labels;
   } cases[] = {
-      {0.05, 50, 0.01, 100, {"0.01", "0.1", "1", "10", "100"}},
+      {0.05, 50, 40, 0.01, 100, {"10⁻²", "10⁻¹", "1", "10", "10²"}},
       {0.001,
        1000,
+       40,
        0.001,
        1000,
-       {"0.001", "0.01", "0.1", "1", "10", "100", "1000"}},
-      {0.3, 0.8, 0.1, 1, {"0.1", "1"}},
-      {1, 1, 1, 10, {"1", "10"}},
-      {1e-7,
-       10,
-       1e-7,
-       10,
-       {"1e-7", "1e-6", "1e-5", "1e-4", "0.001", "0.01", "0.1", "1", "10"}},
-      // Beyond eight decades only every n-th decade is labelled.
+       {"10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²", "10³"}},
+      {0.3, 0.8, 40, 0.1, 1, {"10⁻¹", "1"}},
+      // A single value still gets a decade.
+      {1, 1, 40, 1, 10, {"1", "10"}},
+      // Values on a decade are its ends, not the next decade's.
+      {0.1, 25, 40, 0.1, 100, {"10⁻¹", "1", "10", "10²"}},
+      // Every decade is labelled however many there are.
       {2e-6,
        3e5,
+       40,
        1e-6,
        1e6,
-       {"1e-6", "1e-4", "0.01", "1", "100", "10000", "1e6"}},
+       {"10⁻⁶", "10⁻⁵", "10⁻⁴", "10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²", "10³",
+        "10⁴", "10⁵", "10⁶"}},
+      // A deep trough: only the top decades are kept.
       {1e-20,
-       1,
-       1e-20,
-       1,
-       {"1e-18", "1e-15", "1e-12", "1e-9", "1e-6", "0.001", "1"}},
+       3,
+       7,
+       1e-6,
+       10,
+       {"10⁻⁶", "10⁻⁵", "10⁻⁴", "10⁻³", "10⁻²", "10⁻¹", "1", "10"}},
+      {4e-9, 0.02, 3, 1e-4, 0.1, {"10⁻⁴", "10⁻³", "10⁻²", "10⁻¹"}},
+      // Within the limit the limit changes nothing.
+      {0.002, 20, 7, 0.001, 100, {"10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²"}},
+      {2e12, 5e13, 40, 1e12, 1e14, {"10¹²", "10¹³", "10¹⁴"}},
   };
   for (const auto& c : cases) {
-    const Axis axis = make_log_axis(c.min, c.max);
+    const Axis axis = make_log_axis(c.min, c.max, c.max_decades);
     EXPECT_EQ(axis.lo, c.lo) << c.min;
     EXPECT_EQ(axis.hi, c.hi) << c.max;
     std::vector<std::string> labels;
     for (double v : axis.labeled) labels.push_back(tick_label(axis, v));
     EXPECT_EQ(labels, c.labels) << c.min << " " << c.max;
+    // Minor ticks at 2..9 of each decade inside the axis, none outside.
+    for (double v : axis.minor) {
+      EXPECT_GT(v, axis.lo);
+      EXPECT_LT(v, axis.hi);
+    }
   }
+}
+
+TEST(AxisTest, PowerOfTenLabelsUseSuperscriptDigitsAndSign) {
+  const struct {
+    int k;
+    const char* label;
+  } cases[] = {{0, "1"},       {1, "10"},    {2, "10²"},      {-1, "10⁻¹"},
+               {-10, "10⁻¹⁰"}, {23, "10²³"}, {-307, "10⁻³⁰⁷"}};
+  for (const auto& c : cases) EXPECT_EQ(power_of_ten_label(c.k), c.label);
 }
 
 TEST(AxisTest, LinearAxisHasRoundTicksInsideThePaddedRange) {
@@ -172,73 +198,13 @@ TEST(CsvTableTest, RefusesWhatIsNotSuchAFileNamingTheLine) {
 
 // ---- The SVG documents ----------------------------------------------------
 
-struct Point {
-  double x, y;
-};
-
-// The subpaths of path data "M1.00,2.00L3.00,4.00M...".
-std::vector<std::vector<Point>> subpaths(const std::string& d) {
-  std::vector<std::vector<Point>> paths;
-  std::size_t i = 0;
-  while (i < d.size()) {
-    const char command = d[i++];
-    if (command == 'M') paths.emplace_back();
-    EXPECT_TRUE(command == 'M' || command == 'L') << d.substr(i - 1, 20);
-    Point p{};
-    auto r = std::from_chars(d.data() + i, d.data() + d.size(), p.x);
-    EXPECT_EQ(*r.ptr, ',');
-    r = std::from_chars(r.ptr + 1, d.data() + d.size(), p.y);
-    i = static_cast<std::size_t>(r.ptr - d.data());
-    paths.back().push_back(p);
-  }
-  return paths;
-}
-
-std::vector<Point> all_points(const std::string& d) {
-  std::vector<Point> points;
-  for (const auto& path : subpaths(d))
-    points.insert(points.end(), path.begin(), path.end());
-  return points;
-}
-
-double number(const XmlElement& e, const char* attribute) {
-  return std::stod(e.attribute(attribute));
-}
-
-struct Box {
-  double x, y, width, height;
-};
-
-Box frame_of(const XmlElement& e) {
-  return {number(e, "x"), number(e, "y"), number(e, "width"),
-          number(e, "height")};
-}
-
-XmlElement parse_svg(const std::string& svg) {
-  XmlElement root;
-  std::string err;
-  EXPECT_TRUE(parse_xml(svg, &root, &err)) << err;
-  EXPECT_EQ(root.name, "svg");
-  EXPECT_EQ(root.attribute("xmlns"), "http://www.w3.org/2000/svg");
-  return root;
-}
-
-std::vector<const XmlElement*> with_class(const XmlElement& root,
-                                          const std::string& c) {
-  return find_elements(
-      root, [&](const XmlElement& e) { return e.attribute("class") == c; });
-}
-
-std::vector<std::string> tick_labels(const XmlElement& axis) {
-  std::vector<std::string> labels;
-  for (const XmlElement* e : with_class(axis, "tick-label"))
-    labels.push_back(e->text);
-  return labels;
-}
-
-// Where a value lies between lo and hi on a log scale, 0..1.
-double log_fraction(double v, double lo, double hi) {
-  return (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+PlotOptions named(const std::string& title, const std::string& unit,
+                  const std::string& source) {
+  PlotOptions options;
+  options.title = title;
+  options.unit = unit;
+  options.source = source;
+  return options;
 }
 
 ComponentTable small_spectrum() {
@@ -252,7 +218,7 @@ ComponentTable small_spectrum() {
 
 TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   const std::string svg = render_spectrum_svg(
-      small_spectrum(), {"Spectra & <more>", "gal", "amp3.csv"});
+      small_spectrum(), named("Spectra & <more>", "gal", "amp3.csv"));
   const XmlElement root = parse_svg(svg);
   ASSERT_EQ(
       find_elements(root, [](const XmlElement& e) { return e.name == "title"; })
@@ -265,10 +231,10 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   ASSERT_EQ(x_axes.size(), 1u);
   ASSERT_EQ(y_axes.size(), 1u);
   EXPECT_EQ(tick_labels(*x_axes[0]),
-            (std::vector<std::string>{"0.01", "0.1", "1", "10", "100"}));
+            (std::vector<std::string>{"10⁻²", "10⁻¹", "1", "10", "10²"}));
   EXPECT_EQ(
       tick_labels(*y_axes[0]),
-      (std::vector<std::string>{"0.001", "0.01", "0.1", "1", "10", "100"}));
+      (std::vector<std::string>{"10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²"}));
   std::vector<std::string> axis_labels;
   for (const XmlElement* e : with_class(root, "axis-label"))
     axis_labels.push_back(e->text);
@@ -313,6 +279,135 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   EXPECT_EQ(legend, (std::vector<std::string>{"NS", "EW", "UD"}));
 }
 
+// The frequency axis follows where the spectra hold something, the corners
+// (with room below the lowest) and the folding frequency (the last row).
+TEST(SpectrumPlotTest,
+     FrequencyAxisFitsTheDataTheCornersAndTheFoldingFrequency) {
+  const struct {
+    std::vector<double> x, amplitude;
+    std::optional<Corners> corners;
+    std::string lo, hi;  // the axis's end labels
+  } cases[] = {
+      // Zeros (a high-pass) at the low end do not stretch the axis.
+      {{0.006, 0.05, 0.2, 2, 50}, {0, 0, 1, 1, 1}, std::nullopt, "10⁻¹", "10²"},
+      {{0.006, 0.05, 0.2, 2, 50}, {1, 1, 1, 1, 1}, std::nullopt, "10⁻³", "10²"},
+      // The same spectrum with its filter: the cut at 0.1 Hz is shown.
+      {{0.006, 0.05, 0.2, 2, 50},
+       {0, 0, 1, 1, 1},
+       Corners{0.1, 0.2, 20, 25},
+       "10⁻²",
+       "10²"},
+      // A folding frequency of 5 Hz bounds the axis even with zeros near it.
+      {{0.1, 1, 2, 5}, {1, 1, 0, 0}, std::nullopt, "10⁻¹", "10"},
+  };
+  for (const auto& c : cases) {
+    ComponentTable t;
+    t.x = c.x;
+    for (auto& y : t.y) y = c.amplitude;
+    PlotOptions options;
+    options.corners = c.corners;
+    const XmlElement root = parse_svg(render_spectrum_svg(t, options));
+    const std::vector<std::string> labels =
+        tick_labels(*with_class(root, "x-axis").front());
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), c.lo) << c.x.front();
+    EXPECT_EQ(labels.back(), c.hi) << c.x.back();
+  }
+}
+
+TEST(SpectrumPlotTest, MarksTheCornersAndTheFoldingFrequencyWhereTheyAre) {
+  PlotOptions options;
+  options.corners = Corners{0.1, 0.2, 20, 80};  // fH2 beyond the folding
+  const XmlElement root =
+      parse_svg(render_spectrum_svg(small_spectrum(), options));
+  const Box frame = frame_of(*with_class(root, "frame").front());
+  std::vector<std::pair<std::string, double>> marks;
+  for (const XmlElement* e : with_class(root, "marker")) {
+    const double x = number(*e, "x1");
+    EXPECT_NEAR(
+        x,
+        frame.x +
+            log_fraction(std::stod(e->attribute("data-frequency")), 0.01, 100) *
+                frame.width,
+        0.01);
+    marks.emplace_back(e->attribute("data-kind"),
+                       std::stod(e->attribute("data-frequency")));
+  }
+  EXPECT_EQ(
+      marks,
+      (std::vector<std::pair<std::string, double>>{
+          {"corner", 0.1}, {"corner", 0.2}, {"corner", 20}, {"folding", 50}}));
+  // Both tapers shaded, the upper one up to the folding frequency.
+  const auto tapers = with_class(root, "taper");
+  ASSERT_EQ(tapers.size(), 2u);
+  EXPECT_NEAR(number(*tapers[1], "x") + number(*tapers[1], "width"),
+              frame.x + log_fraction(50, 0.01, 100) * frame.width, 0.01);
+  std::vector<std::string> labels;
+  for (const XmlElement* e : with_class(root, "marker-label"))
+    labels.push_back(e->text);
+  EXPECT_EQ(labels, (std::vector<std::string>{"0.1–0.2 Hz", "20–80 Hz",
+                                              "folding 50 Hz"}));
+}
+
+TEST(SpectrumPlotTest, PanelsShareBothAxesOneComponentEach) {
+  PlotOptions options;
+  options.panels = true;
+  const XmlElement root =
+      parse_svg(render_spectrum_svg(small_spectrum(), options));
+  const auto panels = with_class(root, "panel");
+  ASSERT_EQ(panels.size(), 3u);
+  std::vector<std::string> y_labels;
+  double left = -1, width = -1;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto traces = with_class(*panels[k], "trace");
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0]->attribute("data-component"),
+              panels[k]->attribute("data-component"));
+    const auto labels = tick_labels(*with_class(*panels[k], "y-axis").front());
+    if (k == 0) y_labels = labels;
+    EXPECT_EQ(labels, y_labels);
+    const Box frame = frame_of(*with_class(*panels[k], "frame").front());
+    if (k == 0) left = frame.x, width = frame.width;
+    EXPECT_EQ(frame.x, left);
+    EXPECT_EQ(frame.width, width);
+    // Only the bottom panel labels the frequency axis.
+    EXPECT_EQ(tick_labels(*with_class(*panels[k], "x-axis").front()).empty(),
+              k < 2);
+  }
+}
+
+TEST(SpectrumPlotTest, SmoothedSpectraOverTheRawOnesInATint) {
+  // A flat spectrum smooths to itself; a single spike to the window's
+  // shape, highest at the spike.
+  ComponentTable t;
+  for (int i = 1; i <= 2048; ++i) t.x.push_back(i * 50.0 / 2048);
+  t.y[0] = std::vector<double>(t.x.size(), 2.0);
+  t.y[1] = std::vector<double>(t.x.size(), 0.0);
+  t.y[1][409] = 1;  // 10.01 Hz
+  t.y[2] = t.y[0];
+  const SmoothedSpectra smoothed = smooth_spectra(t, 40);
+  ASSERT_FALSE(smoothed.table.x.empty());
+  EXPECT_NEAR(smoothed.table.x.front(), t.x.front(), 1e-12);
+  for (double v : smoothed.table.y[0]) EXPECT_NEAR(v, 2.0, 1e-9);
+  const auto& spike = smoothed.table.y[1];
+  const auto top = std::max_element(spike.begin(), spike.end()) - spike.begin();
+  EXPECT_NEAR(smoothed.table.x[static_cast<std::size_t>(top)], t.x[409],
+              t.x[409] * 0.03);
+
+  const XmlElement root =
+      parse_svg(render_spectrum_svg(t, PlotOptions{}, &smoothed));
+  EXPECT_EQ(with_class(root, "trace raw").size(), 3u);
+  const auto heavy = with_class(root, "trace smoothed");
+  ASSERT_EQ(heavy.size(), 3u);
+  EXPECT_LT(number(*with_class(root, "trace raw")[0], "stroke-opacity"), 1);
+  EXPECT_GT(number(*heavy[0], "stroke-width"),
+            number(*with_class(root, "trace raw")[0], "stroke-width"));
+  // The smoothed flat NS spectrum is one level line.
+  const std::vector<Point> points = all_points(heavy[0]->attribute("d"));
+  ASSERT_GT(points.size(), 10u);
+  for (const Point& p : points) EXPECT_NEAR(p.y, points.front().y, 0.011);
+}
+
 ComponentTable small_waveform() {
   ComponentTable t;
   for (int i = 0; i < 10; ++i) t.x.push_back(i * 0.01);
@@ -323,8 +418,8 @@ ComponentTable small_waveform() {
 }
 
 TEST(WaveformPlotTest, StackedPanelsFitTimeAndEachComponent) {
-  const XmlElement root =
-      parse_svg(render_waveform_svg(small_waveform(), {"", "cm/s", "vel.csv"}));
+  const XmlElement root = parse_svg(
+      render_waveform_svg(small_waveform(), named("", "cm/s", "vel.csv")));
   const auto panels = with_class(root, "panel");
   ASSERT_EQ(panels.size(), 3u);
   const ComponentTable t = small_waveform();
@@ -369,6 +464,69 @@ TEST(WaveformPlotTest, StackedPanelsFitTimeAndEachComponent) {
   EXPECT_EQ(tick_labels(*with_class(*panels[2], "x-axis").front()),
             (std::vector<std::string>{"0.00", "0.02", "0.04", "0.06", "0.08"}));
   EXPECT_EQ(with_class(root, "note").size(), 1u);
+}
+
+TEST(WaveformPlotTest, MarksEachPeakWithItsValueAndTime) {
+  PlotOptions options = named("", "cm/s", "vel.csv");
+  options.t0 = 10;
+  const XmlElement root =
+      parse_svg(render_waveform_svg(small_waveform(), options));
+  const auto panels = with_class(root, "panel");
+  ASSERT_EQ(panels.size(), 3u);
+  const struct {
+    const char* value;
+    const char* time;
+    const char* label;
+  } want[] = {
+      {"7.9", "10.02", "peak 7.9 cm/s at 10.02 s"},
+      {"0", "10", "peak 0 cm/s at 10 s"},  // all zero: the first sample
+      {"10", "10.09", "peak 10 cm/s at 10.09 s"},
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto peaks = with_class(*panels[k], "peak");
+    ASSERT_EQ(peaks.size(), 1u);
+    EXPECT_EQ(peaks[0]->attribute("data-value"), want[k].value);
+    EXPECT_EQ(peaks[0]->attribute("data-time"), want[k].time);
+    EXPECT_EQ(with_class(*peaks[0], "peak-label").front()->text, want[k].label);
+    // The dot sits on the trace's point of that sample.
+    const XmlElement* dot = find_elements(*peaks[0], [](const XmlElement& e) {
+                              return e.name == "circle";
+                            }).front();
+    const std::vector<Point> points =
+        all_points(with_class(*panels[k], "trace").front()->attribute("d"));
+    bool on_trace = false;
+    for (const Point& p : points) {
+      on_trace = on_trace || (std::abs(p.x - number(*dot, "cx")) < 0.01 &&
+                              std::abs(p.y - number(*dot, "cy")) < 0.01);
+    }
+    EXPECT_TRUE(on_trace) << k;
+  }
+  // Times start at t0 and the axis says from where.
+  EXPECT_EQ(
+      tick_labels(*with_class(*panels[2], "x-axis").front()),
+      (std::vector<std::string>{"10.00", "10.02", "10.04", "10.06", "10.08"}));
+  EXPECT_EQ(with_class(root, "axis-label").back()->text,
+            "Time from the record's first sample (s)");
+}
+
+TEST(WaveformPlotTest, SameScaleGivesEveryComponentOneAxisAboutZero) {
+  PlotOptions options;
+  options.same_scale = true;
+  const XmlElement root =
+      parse_svg(render_waveform_svg(small_waveform(), options));
+  const auto panels = with_class(root, "panel");
+  ASSERT_EQ(panels.size(), 3u);
+  // The largest excursion is UD's 10: every axis spans -10.5..10.5.
+  for (const XmlElement* panel : panels) {
+    EXPECT_EQ(tick_labels(*with_class(*panel, "y-axis").front()),
+              (std::vector<std::string>{"-10", "-5", "0", "5", "10"}));
+  }
+  const Box frame = frame_of(*with_class(*panels[1], "frame").front());
+  // EW is all zero: its trace runs along the middle.
+  for (const Point& p :
+       all_points(with_class(*panels[1], "trace").front()->attribute("d"))) {
+    EXPECT_NEAR(p.y, frame.y + frame.height / 2, 0.01);
+  }
 }
 
 TEST(WaveformPlotTest, ThinningKeepsEveryPeakOfALongRecord) {
@@ -451,56 +609,58 @@ TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
       << r.err;
 }
 
-// ---- Rendering in a browser -----------------------------------------------
-
-std::string find_chromium() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (const char* name : {"chromium", "chromium-browser"}) {
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-      const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
-      const fs::path candidate =
-          fs::path(dirs.substr(start, colon - start)) / name;
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-      start = colon + 1;
-    }
-  }
-  return "";
-}
-
-// Renders an SVG file to a PNG; returns Chromium's standard error when no
-// PNG came out.
-std::string render(const std::string& chromium, const fs::path& svg,
-                   const fs::path& png, const fs::path& profile) {
-  ProcessOptions options;
-  options.cwd = svg.parent_path();
-  options.args = {"--headless",
-                  "--no-sandbox",
-                  "--disable-gpu",
-                  "--disable-quic",
-                  "--no-first-run",
-                  "--disable-background-networking",
-                  "--disable-component-update",
-                  "--disable-sync",
-                  "--user-data-dir=" + profile.string(),
-                  "--screenshot=" + png.string(),
-                  "--window-size=900,600",
-                  "file://" + svg.string()};
-  const ProcessResult r = run_process(chromium, options);
-  return fs::exists(png) ? "" : r.how_ended() + ": " + r.err;
-}
-
-// Width and height from a PNG's header chunk.
-std::pair<unsigned, unsigned> png_size(const std::string& png) {
-  auto be32 = [&](std::size_t at) {
-    unsigned v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-      v = v << 8 | static_cast<unsigned char>(png[at + i]);
-    return v;
+TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
+  ScratchDir scratch;
+  write_file(scratch.path() / "amp3.csv", kSmallAmp3);
+  const struct {
+    std::vector<std::string> args;
+    const char* ended;
+    const char* message;
+  } cases[] = {
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--quantity", "speed"},
+       "exit 2",
+       "--quantity must be acc, vel or dis, not speed"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--corners", "0.2,0.1,20,25"},
+       "exit 2",
+       "--corners needs four frequencies 0 <= fL1 < fL2 < fH1 < fH2"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--corners", "0.1,0.2"},
+       "exit 2",
+       "--corners"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--smooth", "0"},
+       "exit 2",
+       "--smooth"},
+      {{"spectrum", "amp3.csv", "-o", "s.svg", "--same-scale"},
+       "exit 2",
+       "--same-scale"},
+      {{"husid", "amp3.csv", "-o", "s.svg", "--quantity", "vel"},
+       "exit 2",
+       "husid draws acceleration; --quantity must be acc"},
+      {{"response", "amp3.csv", "-o", "s.svg"},
+       "exit 1",
+       "smplot: amp3.csv:1: expected the heading"},
+      {{"waveform", "missing.csv", "-o", "s.svg"},
+       "exit 1",
+       "smplot: missing.csv: cannot read"},
+      {{}, "exit 2", "A subcommand is required"},
+      {{"spectra", "amp3.csv", "-o", "s.svg"},
+       "exit 2",
+       "no plot kind spectra: say spectrum, waveform, response or husid"},
   };
-  return {be32(16), be32(20)};
+  for (const auto& c : cases) {
+    const ProcessResult r = smplot(c.args, scratch.path());
+    EXPECT_EQ(r.how_ended(), c.ended) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(scratch.path() / "s.svg"));
+  }
+  const ProcessResult help = smplot({"spectrum", "--help"}, scratch.path());
+  EXPECT_EQ(help.how_ended(), "exit 0");
+  for (const char* option : {"--panels", "--smooth", "--corners", "--quantity",
+                             "--record", "--title", "--unit"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
 }
+
+// ---- Rendering in a browser -----------------------------------------------
 
 TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {
   const std::string chromium = find_chromium();
@@ -522,10 +682,15 @@ TEST(SmplotRenderTest, ChromiumDrawsTheSpectrumPlot) {
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/></svg>");
 
   const std::string failed =
-      render(chromium, scratch.path() / "spectra.svg",
-             scratch.path() / "spectra.png", scratch.path() / "profile-a") +
-      render(chromium, scratch.path() / "blank.svg",
-             scratch.path() / "blank.png", scratch.path() / "profile-b");
+      screenshot(chromium,
+                 "file://" + (scratch.path() / "spectra.svg").string(),
+                 scratch.path() / "spectra.png", 900, 600,
+                 scratch.path() / "profile-a")
+          .failure +
+      screenshot(chromium, "file://" + (scratch.path() / "blank.svg").string(),
+                 scratch.path() / "blank.png", 900, 600,
+                 scratch.path() / "profile-b")
+          .failure;
   if (!failed.empty()) {
     GTEST_SKIP()
         << "Chromium could not render here, the rendering check is skipped: "

@@ -24,6 +24,7 @@
 #include "common/file_text.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
+#include "plot/report.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ struct Options {
   int jobs = 0;
   std::string out_dir;
   bool process = false;
+  std::string report;
   bool metrics = false;
   std::string flatfile;
   std::vector<std::string> folders;
@@ -92,6 +94,11 @@ int parse_arguments(int argc, char** argv, Options* options) {
       ->type_name("DIR");
   app.add_flag("--process", options->process,
                "start the smproc program once per folder");
+  app.add_option("--report", options->report,
+                 "write a report page: every record's measures in a\n"
+                 "sortable table, and its waveform, spectrum and\n"
+                 "response-spectrum plots")
+      ->type_name("HTML");
   app.add_flag("--metrics", options->metrics,
                "after each run, write metrics.csv and spectra.csv\n"
                "(as smmetrics does) beside its output: acceleration\n"
@@ -259,6 +266,27 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
+                  const BatchResult& result) {
+  std::vector<smproc::tools::ReportRecord> records;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Outcome& o = result.outcomes[i];
+    std::string failure = o.reason;
+    for (const std::string& line : o.report) failure += "\n" + line;
+    records.push_back({jobs[i].label, jobs[i].run_folder,
+                       o.status == RunStatus::kSucceeded, failure});
+  }
+  std::string err;
+  if (!smproc::tools::write_batch_report(
+          options.report, records,
+          smproc::tools::report_settings_for(options.answers), &err)) {
+    std::cerr << "smbatch: " << err << '\n';
+    return false;
+  }
+  std::cout << "smbatch: report written to " << options.report << '\n';
+  return true;
+}
+
 // The measures of every folder whose run succeeded; the number of folders
 // that could not be measured.
 int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
@@ -321,6 +349,7 @@ int main(int argc, char** argv) {
     std::cerr.flush();
     ::_exit(128 + result.signal);
   }
+  if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
   if (options.metrics && measure(jobs, result, options) != 0) return 1;
   for (const Outcome& o : result.outcomes) {

@@ -4,13 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 namespace smproc::tools {
 namespace {
 
-// Labelled decades on a log axis at most; more decades label every n-th.
-constexpr int kMaxDecadeLabels = 8;
 // Decades up to which a log axis also gets minor ticks at 2..9.
 constexpr int kMaxDecadesWithMinor = 10;
 // Intervals a linear axis aims at.
@@ -43,18 +42,17 @@ std::string fixed(double v, int decimals) {
 
 }  // namespace
 
-Axis make_log_axis(double min_value, double max_value) {
-  const int first = decade_at_or_below(min_value);
+Axis make_log_axis(double min_value, double max_value, int max_decades) {
+  int first = decade_at_or_below(min_value);
   const int last = std::max(decade_at_or_above(max_value), first + 1);
+  first = std::max(first, last - max_decades);
   Axis axis;
   axis.log = true;
   axis.lo = power_of_ten(first);
   axis.hi = power_of_ten(last);
   const int decades = last - first;
-  const int every = (decades + kMaxDecadeLabels - 1) / kMaxDecadeLabels;
   for (int k = first; k <= last; ++k) {
-    ((k % every + every) % every == 0 ? axis.labeled : axis.minor)
-        .push_back(power_of_ten(k));
+    axis.labeled.push_back(power_of_ten(k));
     if (decades <= kMaxDecadesWithMinor && k < last) {
       for (int m = 2; m <= 9; ++m) axis.minor.push_back(m * power_of_ten(k));
     }
@@ -111,9 +109,19 @@ double axis_fraction(const Axis& axis, double v) {
 
 std::string tick_label(const Axis& axis, double v) {
   if (!axis.log) return fixed(v, axis.decimals);
-  const int k = static_cast<int>(std::lround(std::log10(v)));
-  if (k >= -3 && k <= 4) return fixed(power_of_ten(k), std::max(0, -k));
-  return "1e" + std::to_string(k);
+  return power_of_ten_label(static_cast<int>(std::lround(std::log10(v))));
+}
+
+std::string power_of_ten_label(int k) {
+  if (k == 0) return "1";
+  if (k == 1) return "10";
+  static constexpr std::array<std::string_view, 10> kDigits = {
+      "⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string exponent;
+  for (int m = k < 0 ? -k : k; m > 0; m /= 10) {
+    exponent.insert(0, kDigits[static_cast<std::size_t>(m % 10)]);
+  }
+  return "10" + std::string(k < 0 ? "⁻" : "") + exponent;
 }
 
 }  // namespace smproc::tools

@@ -1,9 +1,10 @@
 // Axis ranges and ticks for the plots.
 //
 // A log axis spans whole decades: from the decade at or below the smallest
-// value to the decade at or above the largest, with a tick at every decade
-// (labels thinned when there are many) and minor ticks at 2..9 times each
-// decade. A linear axis spans the values, widened by a margin, with ticks
+// value to the decade at or above the largest, with a labelled tick at every
+// decade and minor ticks at 2..9 times each decade (up to ten decades). Its
+// labels are powers of ten written with superscript digits: 10⁻², 10⁻¹, 1,
+// 10, 10². A linear axis spans the values, widened by a margin, with ticks
 // at the multiples of a step of 1, 2 or 5 times a power of ten, chosen for
 // about five intervals.
 #ifndef SMPROC_TOOLS_PLOT_AXIS_H_
@@ -23,8 +24,10 @@ struct Axis {
   int decimals = 0;             // decimals of the labels of a linear axis
 };
 
-// REQUIRES: 0 < min_value <= max_value, both finite.
-Axis make_log_axis(double min_value, double max_value);
+// REQUIRES: 0 < min_value <= max_value, both finite; max_decades >= 1.
+// When the values span more than max_decades decades the axis keeps the top
+// max_decades of them (a spectrum's deep troughs fall below its frame).
+Axis make_log_axis(double min_value, double max_value, int max_decades = 40);
 
 // The range is min_value..max_value widened on each side by `pad` times its
 // length. REQUIRES: min_value <= max_value, both finite. Equal values get a
@@ -34,9 +37,12 @@ Axis make_linear_axis(double min_value, double max_value, double pad);
 // Where v lies along the axis: 0 at lo, 1 at hi.
 double axis_fraction(const Axis& axis, double v);
 
-// The label of a tick value: "0.01", "100" or "1e-5" on a log axis, the
+// The label of a tick value: "10⁻²", "1", "10", "10⁵" on a log axis, the
 // value with the axis's decimals on a linear one.
 std::string tick_label(const Axis& axis, double v);
+
+// "10" followed by k in superscript digits ("10⁻³"); "1" for 0, "10" for 1.
+std::string power_of_ten_label(int k);
 
 }  // namespace smproc::tools
 

@@ -1,0 +1,94 @@
+#include "tools/browser.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "support/process.h"
+
+namespace smproc::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+BrowserRun run(const std::string& chromium, const std::string& url,
+               const fs::path& profile, std::vector<std::string> extra) {
+  ProcessOptions options;
+  options.cwd = profile.parent_path();
+  options.args = {"--headless", "--no-sandbox", "--disable-gpu",
+                  "--disable-quic", "--no-first-run",
+                  "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync",
+                  // Console messages go to standard error, as
+                  // "[...:INFO:CONSOLE(12)] "text", source: URL (12)".
+                  "--enable-logging=stderr", "--v=0",
+                  "--user-data-dir=" + profile.string()};
+  options.args.insert(options.args.end(), extra.begin(), extra.end());
+  options.args.push_back(url);
+  const ProcessResult r = run_process(chromium, options);
+  BrowserRun result;
+  std::size_t start = 0;
+  while (start < r.err.size()) {
+    const std::size_t end = std::min(r.err.find('\n', start), r.err.size());
+    const std::string line = r.err.substr(start, end - start);
+    if (line.find(":CONSOLE") != std::string::npos)
+      result.console.push_back(line);
+    start = end + 1;
+  }
+  result.dom = r.out;
+  if (!r.exited || r.exit_status != 0) {
+    result.failure = r.how_ended() + ": " + r.err.substr(0, 500);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string find_chromium() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (const char* name : {"chromium", "chromium-browser"}) {
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+      const std::size_t colon = std::min(dirs.find(':', start), dirs.size());
+      const fs::path candidate =
+          fs::path(dirs.substr(start, colon - start)) / name;
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+      start = colon + 1;
+    }
+  }
+  return "";
+}
+
+BrowserRun screenshot(const std::string& chromium, const std::string& url,
+                      const fs::path& png, int width, int height,
+                      const fs::path& profile) {
+  BrowserRun r = run(chromium, url, profile,
+                     {"--screenshot=" + png.string(),
+                      "--window-size=" + std::to_string(width) + "," +
+                          std::to_string(height)});
+  if (r.failure.empty() && !fs::exists(png))
+    r.failure = "no screenshot came out";
+  return r;
+}
+
+BrowserRun dump_dom(const std::string& chromium, const std::string& url,
+                    const fs::path& profile) {
+  BrowserRun r = run(chromium, url, profile, {"--dump-dom"});
+  if (r.failure.empty() && r.dom.empty()) r.failure = "no DOM came out";
+  return r;
+}
+
+std::pair<unsigned, unsigned> png_size(const std::string& png) {
+  auto be32 = [&](std::size_t at) {
+    unsigned v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      v = v << 8 | static_cast<unsigned char>(png[at + i]);
+    }
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+}  // namespace smproc::testing
