@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "metrics/record_header.h"
 #include "plot/answer_script.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
-#include "plot/record_header.h"
 #include "support/process.h"
 
 namespace smproc::tools {
