@@ -16,6 +16,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
+#include "convert/channel_blocks.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
 #include "convert/source_text.h"
@@ -275,21 +276,8 @@ bool read_block(std::string_view name,
 
 bool read_cosmos(std::string_view name, std::string_view text,
                  std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = split_lines(text);
-  std::size_t i = 0;
-  const std::size_t before = out->size();
-  while (i < lines.size()) {
-    if (trim(lines[i]).empty()) {
-      ++i;
-      continue;
-    }
-    if (!read_block(name, lines, &i, out, err)) return false;
-  }
-  if (out->size() == before) {
-    *err = at(name, 1) + "expected a COSMOS channel block, found none";
-    return false;
-  }
-  return true;
+  return read_channel_blocks(name, text, read_block, "a COSMOS channel block",
+                             out, err);
 }
 
 }  // namespace smproc::tools

@@ -19,6 +19,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
+#include "convert/channel_blocks.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
 #include "convert/source_text.h"
@@ -235,21 +236,8 @@ bool read_block(std::string_view name,
 
 bool read_dmg(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err) {
-  const std::vector<std::string_view> lines = split_lines(text);
-  const std::size_t before = out->size();
-  std::size_t i = 0;
-  while (i < lines.size()) {
-    if (trim(lines[i]).empty()) {
-      ++i;
-      continue;
-    }
-    if (!read_block(name, lines, &i, out, err)) return false;
-  }
-  if (out->size() == before) {
-    *err = at(name, 1) + "expected a DMG channel block, found none";
-    return false;
-  }
-  return true;
+  return read_channel_blocks(name, text, read_block, "a DMG channel block", out,
+                             err);
 }
 
 }  // namespace smproc::tools

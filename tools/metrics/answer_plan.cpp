@@ -51,14 +51,27 @@ class Script {
     return n;
   }
 
-  // Skips `count` values, taken from as many lines as they need.
-  bool skip_values(std::size_t count) {
-    while (count > 0) {
-      if (next_ >= lines_.size()) return false;
-      const std::vector<std::string_view> v = values_of(lines_[next_++]);
-      count -= std::min(count, v.size());
+  // The first value of the next non-blank line as a number.
+  std::optional<double> next_real() {
+    const std::optional<std::string_view> v = next_value();
+    if (!v) return std::nullopt;
+    return real(*v);
+  }
+
+  // The next four values, taken from as many lines as they need.
+  std::optional<std::array<double, 4>> next_four_reals() {
+    std::array<double, 4> out{};
+    std::size_t count = 0;
+    while (count < out.size()) {
+      if (next_ >= lines_.size()) return std::nullopt;
+      for (std::string_view v : values_of(lines_[next_++])) {
+        if (count == out.size()) break;
+        const std::optional<double> x = real(v);
+        if (!x) return std::nullopt;
+        out[count++] = *x;
+      }
     }
-    return true;
+    return out;
   }
 
   std::optional<std::string_view> next_line() {
@@ -67,6 +80,13 @@ class Script {
   }
 
  private:
+  static std::optional<double> real(std::string_view v) {
+    double x = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+    if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    return x;
+  }
+
   std::vector<std::string_view> lines_;
   std::size_t next_ = 0;
 };
@@ -82,20 +102,30 @@ std::optional<AnswerPlan> read_answer_plan(std::string_view script) {
       if (!s.next_int()) return std::nullopt;
     }
   }
+  AnswerPlan plan;
   const std::optional<int> filter = s.next_int();
-  if (!filter || (*filter == 1 && !s.skip_values(4))) return std::nullopt;
+  if (!filter) return std::nullopt;
+  if (*filter == 1) {
+    plan.corners = s.next_four_reals();
+    if (!plan.corners) return std::nullopt;
+  }
   const std::optional<int> operation = s.next_int();
   if (!operation) return std::nullopt;
+  plan.operation = *operation;
   const std::optional<int> cut = s.next_int();
-  if (!cut || (*cut == 1 && (!s.next_value() || !s.next_value()))) {
-    return std::nullopt;
+  if (!cut) return std::nullopt;
+  if (*cut == 1) {
+    const std::optional<double> start = s.next_real();
+    if (!start || !s.next_value()) return std::nullopt;
+    plan.window_start = *start;
   }
   if (!s.next_int()) return std::nullopt;  // the skip
   const std::optional<std::string_view> name = s.next_line();
   if (!name) return std::nullopt;
   const std::string_view file = tools::trim(name->substr(0, kNameField));
   if (file.empty()) return std::nullopt;
-  return AnswerPlan{*operation, std::string(file)};
+  plan.waveform_file = std::string(file);
+  return plan;
 }
 
 }  // namespace smproc::metrics

@@ -1,6 +1,7 @@
-// What an smproc answer script asks for, as far as the measures need it:
-// the operator (0 none, 1 integrate, 2 integrate twice, 3 differentiate)
-// and the name of the waveform file. The script is followed the way smproc
+// What an smproc answer script asks for, as far as the measures and the
+// plots need it: the band-pass corners, the operator (0 none, 1 integrate,
+// 2 integrate twice, 3 differentiate), the window's start and the name of
+// the waveform file. The script is followed the way smproc
 // asks its questions: blank lines are passed over, the first value of a
 // line answers (a line starting with ',' or '/' answers 0), the four corner
 // frequencies may spread over several lines, and the file name is the whole
@@ -8,6 +9,7 @@
 #ifndef SMPROC_TOOLS_METRICS_ANSWER_PLAN_H_
 #define SMPROC_TOOLS_METRICS_ANSWER_PLAN_H_
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@ namespace smproc::metrics {
 struct AnswerPlan {
   int operation = 0;
   std::string waveform_file;
+  std::optional<std::array<double, 4>> corners;  // when the band-pass is on
+  double window_start = 0;                       // s; 0 without a window
 };
 
 // The plan of `script`, or nothing when it ends early or an answer is not

@@ -98,9 +98,9 @@ std::string format_flatfile(const std::vector<FolderMeasures>& rows) {
     std::vector<std::string> cells = {
         cell(f.label),
         cell(f.header.station),
-        cell(f.header.origin_date),
-        cell(f.header.origin_time),
-        cell(f.header.magnitude),
+        cell(f.header.origin_date()),
+        cell(f.header.origin_time()),
+        cell(f.header.magnitude_value()),
         number(kDefaultDamping),
         number(rotd ? rotd->pga / kStandardGravity : kNotMeasured),
         number(rotd ? rotd->pgv * kCentimetre : kNotMeasured),

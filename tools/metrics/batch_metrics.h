@@ -37,7 +37,7 @@ struct MeasuredFolder {
 // The measures of one folder.
 struct FolderMeasures {
   std::string label;
-  RecordHeader header;
+  RecordInfo header;
   RecordMetrics metrics;
 };
 

@@ -74,31 +74,6 @@ bool parse_sample(std::string_view s, double* v) {
 
 }  // namespace
 
-RecordHeader parse_record_header(std::string_view line1,
-                                 std::string_view line2) {
-  RecordHeader h;
-  const std::vector<std::string_view> w1 = words(line1);
-  if (w1.size() >= 2 && equal_ignoring_case(w1[0], "station")) {
-    h.station = std::string(w1[1]);
-  }
-  for (std::string_view line : {line1, line2}) {
-    const std::vector<std::string_view> w = words(line);
-    for (std::size_t i = 0; i < w.size(); ++i) {
-      if (equal_ignoring_case(w[i], "origin") && i + 2 < w.size() &&
-          h.origin_date.empty()) {
-        h.origin_date = std::string(w[i + 1]);
-        h.origin_time = std::string(w[i + 2]);
-      }
-      double m = 0;
-      if (w[i].size() > 1 && w[i][0] == 'M' && h.magnitude.empty() &&
-          parse_positive(w[i].substr(1), &m)) {
-        h.magnitude = std::string(w[i].substr(1));
-      }
-    }
-  }
-  return h;
-}
-
 bool parse_record_file(std::string_view name, std::string_view text,
                        std::array<std::string, 2>* header,
                        std::vector<double>* samples, double* dt,

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "metrics/record_header.h"
 #include "metrics/three_components.h"
 
 namespace smproc::metrics {
@@ -24,22 +25,8 @@ namespace smproc::metrics {
 // none (smproc holds it as kDt, its single-precision value).
 inline constexpr double kRecordInterval = 0.01;
 
-// What the record files' headers tell about the record, as written by
-// smconvert ("Station AOM006 NS ...", "Origin 2018/01/24 19:51:00 JST
-// M6.2, ..."); a field the headers do not hold is empty.
-struct RecordHeader {
-  std::string station;
-  std::string origin_date;  // "2018/01/24"
-  std::string origin_time;  // "19:51:00"
-  std::string magnitude;    // "6.2"
-};
-
-// The header fields found in the two header lines of one file.
-RecordHeader parse_record_header(std::string_view line1,
-                                 std::string_view line2);
-
 struct RecordFolder {
-  RecordHeader header;      // from the NS file
+  RecordInfo header;        // from the NS file
   ThreeComponents samples;  // mean removed, in the files' unit
   std::string warning;      // set when the files differ in length
 };

@@ -1,6 +1,7 @@
 #include "metrics/units.h"
 
 #include <array>
+#include <cctype>
 
 namespace smproc::metrics {
 namespace {
@@ -16,6 +17,19 @@ constexpr std::array<Unit, 7> kUnits = {{
 }};
 
 }  // namespace
+
+std::optional<Quantity> parse_quantity(std::string_view word) {
+  std::string w(word);
+  for (char& c : w) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (w == "acc" || w == "acceleration") return Quantity::kAcceleration;
+  if (w == "vel" || w == "velocity") return Quantity::kVelocity;
+  if (w == "dis" || w == "disp" || w == "displacement") {
+    return Quantity::kDisplacement;
+  }
+  return std::nullopt;
+}
 
 std::optional<Unit> find_unit(std::string_view name) {
   for (const Unit& u : kUnits) {

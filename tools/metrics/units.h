@@ -26,6 +26,10 @@ std::optional<Unit> find_unit(std::string_view name);
 // The names find_unit() knows, for messages: "gal, m/s2, g, cm/s, m/s, cm, m".
 std::string known_unit_names();
 
+// "acc", "acceleration", "vel", "velocity", "dis", "disp", "displacement"
+// (any case); nullopt for anything else.
+std::optional<Quantity> parse_quantity(std::string_view word);
+
 // "acceleration", "velocity", "displacement".
 std::string_view quantity_name(Quantity q);
 

@@ -1,13 +1,7 @@
-// What an answer script asks smproc to do, as far as the plots need it: the
+// What an answer script asks smproc to do, in the plots' terms: the
 // band-pass corners, the quantity the operator makes of an acceleration
-// record, the window's start and the waveform file's name.
-//
-// The answers come in the order of smproc's questions: polarity (1, then
-// one answer for each of the three files), band-pass (1, then the four
-// corners on one or more lines), operator (0 none, 1 integrate, 2 twice,
-// 3 differentiate), window (1, then start and duration), skip, and the
-// waveform file's name. Blank lines are passed over; a line's first value
-// is its answer.
+// record, the window's start and the waveform file's name. The script is
+// read by metrics/answer_plan.h.
 #ifndef SMPROC_TOOLS_PLOT_ANSWER_SCRIPT_H_
 #define SMPROC_TOOLS_PLOT_ANSWER_SCRIPT_H_
 
@@ -28,7 +22,7 @@ struct Processing {
 };
 
 // Reads the answers; nullopt when the script ends early or an answer is
-// not a number where one is needed.
+// not of the kind smproc asks for.
 std::optional<Processing> read_answer_script(std::string_view text);
 
 }  // namespace smproc::tools

@@ -29,11 +29,16 @@
 #include <string>
 #include <vector>
 
+#include "metrics/record_header.h"
 #include "plot/csv_table.h"
 #include "plot/quantity.h"
-#include "plot/record_header.h"
 
 namespace smproc::tools {
+
+// What the record files' headers say, read by metrics/record_header.h.
+using metrics::parse_record_header;
+using metrics::read_record_info;
+using metrics::RecordInfo;
 
 // Decades an amplitude axis spans at most.
 inline constexpr int kSpectrumDecades = 7;

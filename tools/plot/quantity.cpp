@@ -29,16 +29,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6>
 
 }  // namespace
 
-std::optional<Quantity> parse_quantity(std::string_view word) {
-  const std::string w = lower(word);
-  if (w == "acc" || w == "acceleration") return Quantity::kAcceleration;
-  if (w == "vel" || w == "velocity") return Quantity::kVelocity;
-  if (w == "dis" || w == "disp" || w == "displacement") {
-    return Quantity::kDisplacement;
-  }
-  return std::nullopt;
-}
-
 std::optional<Quantity> quantity_from_file_name(std::string_view file_name) {
   const std::string name = lower(file_name);
   if (starts_with(name, "acc")) return Quantity::kAcceleration;

@@ -18,12 +18,9 @@ namespace smproc::tools {
 
 // Acceleration, velocity or displacement (with its name); where a file's
 // quantity is not known it is std::nullopt.
+using metrics::parse_quantity;
 using metrics::Quantity;
 using metrics::quantity_name;
-
-// "acc", "acceleration", "vel", "velocity", "dis", "disp", "displacement"
-// (any case); nullopt for anything else.
-std::optional<Quantity> parse_quantity(std::string_view word);
 
 // The quantity a waveform file's name suggests: acc*.csv, vel*.csv, dis*.csv;
 // nullopt otherwise.

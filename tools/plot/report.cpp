@@ -9,6 +9,7 @@
 #include "common/file_text.h"
 #include "layout/record_files.h"
 #include "metrics/record_folder.h"
+#include "metrics/record_header.h"
 #include "metrics/record_metrics.h"
 #include "metrics/response_spectrum.h"
 #include "metrics/units.h"
@@ -17,7 +18,6 @@
 #include "plot/metric_plots.h"
 #include "plot/plot_canvas.h"
 #include "plot/plots.h"
-#include "plot/record_header.h"
 #include "plot/svg_document.h"
 
 namespace smproc::tools {

@@ -11,13 +11,13 @@
 
 #include "common/file_text.h"
 #include "metrics/metrics_files.h"
+#include "metrics/record_header.h"
 #include "metrics/response_spectrum.h"
 #include "metrics/units.h"
 #include "plot/csv_table.h"
 #include "plot/metric_plots.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
-#include "plot/record_header.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ int plot_options(const Common& c, std::optional<Quantity> default_quantity,
     options->corners = smproc::tools::Corners{f[0], f[1], f[2], f[3]};
   }
   const fs::path folder = c.record.empty() ? c.input.parent_path() : c.record;
-  options->record =
-      smproc::tools::read_record_info(folder.empty() ? fs::path(".") : folder);
+  options->record = smproc::metrics::read_record_info(
+      folder.empty() ? fs::path(".") : folder);
   return 0;
 }
 

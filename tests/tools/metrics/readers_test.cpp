@@ -144,15 +144,15 @@ TEST(AmplitudeFileTest, FrequenciesComeFromTheFittedSpacing) {
 }
 
 TEST(RecordFolderTest, HeaderFieldsAndInterval) {
-  const RecordHeader h = parse_record_header(
+  const RecordInfo h = parse_record_header(
       "Station AOM006 NS component acceleration (gal) from "
       "AOM0061801241951.NS (K-NET)",
       "Origin 2018/01/24 19:51:00 JST M6.2, record start 2018/01/24 19:51:40 "
       "JST, 100Hz, 11400 samples, scale 7845(gal)/8223790");
   EXPECT_EQ(h.station, "AOM006");
-  EXPECT_EQ(h.origin_date, "2018/01/24");
-  EXPECT_EQ(h.origin_time, "19:51:00");
-  EXPECT_EQ(h.magnitude, "6.2");
+  EXPECT_EQ(h.origin_date(), "2018/01/24");
+  EXPECT_EQ(h.origin_time(), "19:51:00");
+  EXPECT_EQ(h.magnitude_value(), "6.2");
 
   const struct {
     std::string second_line;
@@ -199,7 +199,7 @@ TEST(RecordFolderTest, KnetAom006PeaksMatchTheFileHeaders) {
       << err;
   EXPECT_EQ(r.samples.dt, 0.01);
   EXPECT_EQ(r.header.station, "AOM006");
-  EXPECT_EQ(r.header.magnitude, "6.2");
+  EXPECT_EQ(r.header.magnitude_value(), "6.2");
   const double header_peaks[] = {32.196, 32.940, 14.425};
   for (std::size_t c = 0; c < 3; ++c) {
     ASSERT_EQ(r.samples.values[c].size(), 11400u);

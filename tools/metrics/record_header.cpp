@@ -1,4 +1,4 @@
-#include "plot/record_header.h"
+#include "metrics/record_header.h"
 
 #include <array>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include "layout/record_files.h"
 
-namespace smproc::tools {
+namespace smproc::metrics {
 namespace {
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -144,6 +144,21 @@ std::string RecordInfo::event_line() const {
   return line;
 }
 
+std::string RecordInfo::origin_date() const {
+  const std::vector<std::string_view> w = words(origin);
+  return w.empty() ? std::string() : std::string(w[0]);
+}
+
+std::string RecordInfo::origin_time() const {
+  const std::vector<std::string_view> w = words(origin);
+  return w.size() < 2 ? std::string() : std::string(w[1]);
+}
+
+std::string RecordInfo::magnitude_value() const {
+  const std::size_t digits = magnitude.find_first_of("0123456789");
+  return digits == std::string::npos ? std::string() : magnitude.substr(digits);
+}
+
 RecordInfo parse_record_header(std::string_view line1, std::string_view line2) {
   RecordInfo info;
   read_line(line1, &info);
@@ -163,4 +178,4 @@ RecordInfo read_record_info(const std::filesystem::path& folder) {
   return info;
 }
 
-}  // namespace smproc::tools
+}  // namespace smproc::metrics

@@ -16,16 +16,17 @@
 // is taken up to the next comma; with a time zone
 // of two to four capitals when one follows); a magnitude word such as M6.2
 // or Mw6.3. An item the lines do not hold stays empty.
-#ifndef SMPROC_TOOLS_PLOT_RECORD_HEADER_H_
-#define SMPROC_TOOLS_PLOT_RECORD_HEADER_H_
+#ifndef SMPROC_TOOLS_METRICS_RECORD_HEADER_H_
+#define SMPROC_TOOLS_METRICS_RECORD_HEADER_H_
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "plot/quantity.h"
+#include "metrics/units.h"
 
-namespace smproc::tools {
+namespace smproc::metrics {
 
 struct RecordInfo {
   std::string station;    // "AOM006"
@@ -37,6 +38,12 @@ struct RecordInfo {
 
   // "AOM006, origin 2018/01/24 19:51:00 JST M6.2" from the items known.
   std::string event_line() const;
+
+  // The origin's first and second words ("2018/01/24", "19:51:00") and
+  // the magnitude's number ("6.2"); "" where the header says none.
+  std::string origin_date() const;
+  std::string origin_time() const;
+  std::string magnitude_value() const;
 };
 
 // Reads the items from the two header lines of one record file.
@@ -48,6 +55,6 @@ RecordInfo parse_record_header(std::string_view line1, std::string_view line2);
 // missing or unreadable give an empty RecordInfo.
 RecordInfo read_record_info(const std::filesystem::path& folder);
 
-}  // namespace smproc::tools
+}  // namespace smproc::metrics
 
-#endif  // SMPROC_TOOLS_PLOT_RECORD_HEADER_H_
+#endif  // SMPROC_TOOLS_METRICS_RECORD_HEADER_H_
