@@ -31,12 +31,16 @@ int main(int argc, char** argv) {
     return smproc::asks_for_usage(argv[1]) ? 0 : 2;
   }
   try {
-    if (smproc::run_on_console() == smproc::RunEnd::kFailed) {
-      smproc::abort_without_core();
+    switch (smproc::run_on_console()) {
+      case smproc::RunEnd::kStopped:
+        return 0;
+      case smproc::RunEnd::kInterrupted:  // only with a stop request
+        return 1;
+      case smproc::RunEnd::kFailed:
+        break;
     }
   } catch (const std::bad_alloc&) {
     (void)!::write(2, kNoMemoryAtAll.data(), kNoMemoryAtAll.size());
-    smproc::abort_without_core();
   }
-  return 0;
+  smproc::abort_without_core();
 }

@@ -254,6 +254,9 @@ RunEnd run_processing(TextLayer& io, RunState& s) {
   } catch (const Failure& failure) {
     io.report_failure(failure);
     return RunEnd::kFailed;
+  } catch (const Interruption& interruption) {
+    io.report_interruption(interruption);
+    return RunEnd::kInterrupted;
   } catch (const std::bad_alloc&) {
     io.report_out_of_memory();
     return RunEnd::kFailed;

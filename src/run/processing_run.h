@@ -18,13 +18,15 @@
 namespace smproc {
 
 enum class RunEnd {
-  kStopped,  // an orderly stop: exit status 0
-  kFailed,   // the failure report was written: end abnormally
+  kStopped,      // an orderly stop: exit status 0
+  kFailed,       // the failure report was written: end abnormally
+  kInterrupted,  // the layer's stop request ended it: exit status 1
 };
 
 // Performs the whole run on a zero-filled run state. Failures are reported
 // on the layer's error stream and every open file is closed before it
-// returns kFailed.
+// returns kFailed; so is the message of a stop request before it returns
+// kInterrupted.
 RunEnd run_processing(TextLayer& io, RunState& s);
 
 }  // namespace smproc

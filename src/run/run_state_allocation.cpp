@@ -31,4 +31,9 @@ RunStatePtr allocate_run_state() {
   }
 }
 
+void reset_run_state(RunState& s) {
+  s.~RunState();
+  new (&s) RunState();
+}
+
 }  // namespace smproc

@@ -25,6 +25,9 @@ using RunStatePtr = std::unique_ptr<RunState, RunStateDeleter>;
 // of either kind.
 RunStatePtr allocate_run_state();
 
+// Makes the run state zero-filled again, as a new one, for the next run.
+void reset_run_state(RunState& s);
+
 }  // namespace smproc
 
 #endif  // SMPROC_RUN_RUN_STATE_ALLOCATION_H_

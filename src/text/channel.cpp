@@ -24,8 +24,10 @@ std::string trim_trailing_blanks(std::string_view name) {
 
 }  // namespace
 
-Channel::Channel(Unit unit)
-    : unit_(unit), slot_(new OutputSlot(OutputSlot::Kind::kFile)) {
+Channel::Channel(Unit unit, int folder)
+    : unit_(unit),
+      folder_(folder),
+      slot_(new OutputSlot(OutputSlot::Kind::kFile)) {
   register_slot(*slot_);
 }
 
@@ -38,14 +40,15 @@ ChannelError Channel::open(std::string_view name) {
   name_ = trim_trailing_blanks(name);
   if (name_.empty()) return "open: null file name";
   SignalBlock block;
-  int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
+  const char* path = name_.c_str();
+  int fd = ::openat(folder_, path, O_RDWR | O_CLOEXEC);
   Mode mode = Mode::kReadWrite;
   if (fd < 0) {
-    fd = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::openat(folder_, path, O_RDONLY | O_CLOEXEC);
     mode = Mode::kReadOnly;
   }
   if (fd < 0) {
-    fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::openat(folder_, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     mode = Mode::kWriteOnly;
   }
   if (fd < 0) return "open: " + system_text(errno);
@@ -74,7 +77,7 @@ ChannelError Channel::open(std::string_view name) {
 bool Channel::reopen_read_write() {
   SignalBlock block;
   const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
-  const int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = ::openat(folder_, name_.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   if (pos > 0) ::lseek(fd, pos, SEEK_SET);
   // The first descriptor keeps the lock until the close.

@@ -13,6 +13,8 @@
 #ifndef SMPROC_TEXT_CHANNEL_H_
 #define SMPROC_TEXT_CHANNEL_H_
 
+#include <fcntl.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +33,9 @@ using ChannelError = std::optional<std::string>;
 class Channel {
  public:
   // The channel's output slot is known to the interrupt handler while the
-  // channel lives.
-  explicit Channel(Unit unit);
+  // channel lives. File names are taken relative to `folder` (a descriptor
+  // open on a folder, or AT_FDCWD for the current one).
+  explicit Channel(Unit unit, int folder = AT_FDCWD);
   // Closes an open file, ignoring errors.
   ~Channel();
   Channel(const Channel&) = delete;
@@ -65,6 +68,7 @@ class Channel {
   ChannelError close_file(bool report_errors);
 
   Unit unit_;
+  int folder_;
   std::string name_;
   bool open_ = false;
   Mode mode_ = Mode::kReadWrite;

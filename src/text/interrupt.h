@@ -23,7 +23,7 @@
 namespace smproc {
 
 // How many output slots can be registered at a time.
-inline constexpr std::size_t kMaxRegisteredSlots = 64;
+inline constexpr std::size_t kMaxRegisteredSlots = 1024;
 
 // Installs the handlers, and ignores SIGXFSZ and SIGPIPE.
 void install_interrupt_handling();

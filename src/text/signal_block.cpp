@@ -9,13 +9,13 @@ SignalBlock::SignalBlock(bool block) : active_(block) {
   sigset_t set;
   sigemptyset(&set);
   for (const EndingSignal& e : kEndingSignals) sigaddset(&set, e.signal);
-  sigprocmask(SIG_BLOCK, &set, &old_);
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
 }
 
 SignalBlock::~SignalBlock() { release(); }
 
 void SignalBlock::release() {
-  if (active_) sigprocmask(SIG_SETMASK, &old_, nullptr);
+  if (active_) pthread_sigmask(SIG_SETMASK, &old_, nullptr);
   active_ = false;
 }
 

@@ -8,8 +8,8 @@
 
 namespace smproc {
 
-// Blocks those signals while it lives (when asked to) and restores the
-// previous mask afterwards.
+// Blocks those signals in the calling thread while it lives (when asked
+// to) and restores its previous mask afterwards.
 class SignalBlock {
  public:
   explicit SignalBlock(bool block = true);

@@ -12,10 +12,13 @@
 namespace smproc {
 
 TextLayer::TextLayer(ByteSource& console_in, ByteSink& console_out,
-                     ByteSink& console_err)
-    : console_out_(console_out),
+                     ByteSink& console_err, LayerSetting setting)
+    : stop_(setting.stop),
+      console_out_(console_out),
       console_err_(console_err),
-      console_chars_(console_in) {}
+      console_chars_(console_in),
+      spectrum_(Unit::kSpectrum, setting.folder),
+      record_(Unit::kRecord, setting.folder) {}
 
 TextLayer::~TextLayer() {
   spectrum_.close_quietly();
@@ -36,8 +39,15 @@ Channel& TextLayer::channel(Unit unit) {
                          " is not a file unit");
 }
 
+void TextLayer::check_stop() const {
+  if (stop_ == nullptr) return;
+  const int signal = stop_->load(std::memory_order_relaxed);
+  if (signal != 0) throw Interruption(signal);
+}
+
 void TextLayer::begin_statement(Unit unit, bool writing,
                                 std::optional<std::string_view> layout) {
+  check_stop();
   unit_ = unit;
   writing_ = writing;
   if (layout) {
@@ -160,6 +170,7 @@ std::string TextLayer::read_name_field() {
 }
 
 void TextLayer::open(Unit unit, std::string_view name) {
+  check_stop();
   Channel& ch = channel(unit);
   check(ch.open(name), ch);
 }
@@ -205,6 +216,15 @@ void TextLayer::report_out_of_memory() {
       report, sizeof report);
   console_out_.flush();
   console_err_.put(std::string_view(report, n));
+  spectrum_.close_quietly();
+  record_.close_quietly();
+}
+
+void TextLayer::report_interruption(const Interruption& interruption) {
+  console_out_.flush();
+  std::string records(interruption_message(interruption.signal()));
+  records.append(kLineEnd);
+  console_err_.put(records);
   spectrum_.close_quietly();
   record_.close_quietly();
 }

@@ -12,10 +12,18 @@
 // and then ends the process abnormally.
 //
 // Every layer is an object of its own: several can live in one process, each
-// over its own streams.
+// over its own streams and used by one thread. A layer can open its files
+// relative to a folder other than the current one, and watch a stop
+// request: once that holds a signal number, the layer's next statement
+// throws an Interruption, and report_interruption() ends the run as that
+// signal ends the process (its message, every open file written out, cut
+// and closed).
 #ifndef SMPROC_TEXT_TEXT_LAYER_H_
 #define SMPROC_TEXT_TEXT_LAYER_H_
 
+#include <fcntl.h>
+
+#include <atomic>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +34,7 @@
 #include "text/channel.h"
 #include "text/char_source.h"
 #include "text/failure.h"
+#include "text/interruption.h"
 #include "text/list_line.h"
 #include "text/read_status.h"
 #include "text/read_target.h"
@@ -33,10 +42,19 @@
 
 namespace smproc {
 
+// Where a layer opens its files and what it watches besides its input.
+struct LayerSetting {
+  // File names are taken relative to this folder (a descriptor open on it,
+  // or AT_FDCWD for the current folder); reports show them as given.
+  int folder = AT_FDCWD;
+  // When not null: a signal number once the run is to end, else 0.
+  const std::atomic<int>* stop = nullptr;
+};
+
 class TextLayer {
  public:
   TextLayer(ByteSource& console_in, ByteSink& console_out,
-            ByteSink& console_err);
+            ByteSink& console_err, LayerSetting setting = {});
   ~TextLayer();
   TextLayer(const TextLayer&) = delete;
   TextLayer& operator=(const TextLayer&) = delete;
@@ -77,6 +95,9 @@ class TextLayer {
   // memory"), naming the unit of the most recent statement; the report is
   // put together without allocating.
   void report_out_of_memory();
+  // Writes the interruption's message on the error stream and closes every
+  // open file under the close rule, ignoring any further error.
+  void report_interruption(const Interruption& interruption);
 
   // Ends the run with the failure report of a console answer that was read
   // well but lies outside its sound range: first_line names the answer and
@@ -88,6 +109,8 @@ class TextLayer {
   Channel& channel(Unit unit);
   void begin_statement(Unit unit, bool writing,
                        std::optional<std::string_view> layout);
+  // Throws the Interruption the stop request asks for, if any.
+  void check_stop() const;
   [[noreturn]] void fail(std::string first_line, Unit unit,
                          const std::string* name);
   [[noreturn]] void fail(std::string first_line, const Channel& ch);
@@ -98,12 +121,13 @@ class TextLayer {
   void put_console(std::string_view records);
   void put(Channel& ch, std::string_view records);
 
+  const std::atomic<int>* stop_;
   ByteSink& console_out_;
   ByteSink& console_err_;
   CharSource console_chars_;
   bool console_end_ = false;  // end-of-input flag of the console input
-  Channel spectrum_{Unit::kSpectrum};
-  Channel record_{Unit::kRecord};
+  Channel spectrum_;
+  Channel record_;
   Unit unit_ = Unit::kConsoleIn;  // unit of the most recent transfer statement
   bool writing_ = false;  // direction of the most recent transfer statement
   std::optional<std::string> layout_;  // current layout, when one is

@@ -3,10 +3,13 @@
 // console read from a real pipe.
 #include "text/text_layer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -350,6 +353,68 @@ TEST(TextLayerConsoleTest, ReadFromPipe) {
   writer.join();
   ::close(fds[0]);
 }
+
+// ---- Layers in a folder of their own, with a stop request ------------------
+
+namespace folder_and_stop {
+
+// A layer that opens its files in `folder` (not the current folder) and
+// watches `stop`.
+struct FolderLayer {
+  FolderLayer(const fs::path& folder, const std::atomic<int>& stop)
+      : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)),
+        io(in, out, err, {fd, &stop}) {}
+  ~FolderLayer() { ::close(fd); }
+
+  MemorySource in{""};
+  StringSink out;
+  StringSink err;
+  int fd;
+  TextLayer io;
+};
+
+TEST(TextLayerFolderTest, OpensInItsFolderAndEndsAtTheStopRequestLikeASignal) {
+  InScratchDir cwd;
+  ScratchDir folder;
+  const std::string old_text = std::string(5000, 'o') + "\r\n";
+  const struct {
+    const char* what;
+    int signal;
+    bool write_first;  // a record written before the stop
+    const char* message;
+    std::string file;  // the file afterwards
+  } cases[] = {
+      {"interrupt after a write: cut after it", SIGINT, true, "Interrupt\r\n",
+       " first\r\n"},
+      {"termination after a write", SIGTERM, true, "Killed\r\n", " first\r\n"},
+      {"interrupt before any write: left as it was", SIGINT, false,
+       "Interrupt\r\n", old_text},
+  };
+  for (const auto& c : cases) {
+    write_file(folder.path() / "out.csv", old_text);
+    std::atomic<int> stop{0};
+    FolderLayer layer(folder.path(), stop);
+    layer.io.open(Unit::kSpectrum, "out.csv   ");
+    ListLine first;
+    first.text("first");
+    if (c.write_first) layer.io.write_line(Unit::kSpectrum, first);
+    stop.store(c.signal);
+    ListLine second;
+    second.text("second");
+    try {
+      layer.io.write_line(Unit::kSpectrum, second);
+      ADD_FAILURE() << c.what << ": no Interruption";
+    } catch (const Interruption& interruption) {
+      EXPECT_EQ(interruption.signal(), c.signal) << c.what;
+      layer.io.report_interruption(interruption);
+    }
+    EXPECT_EQ(layer.err.text(), c.message) << c.what;
+    EXPECT_EQ(read_file(folder.path() / "out.csv"), c.file) << c.what;
+    EXPECT_FALSE(fs::exists(cwd.path() / "out.csv")) << c.what;
+  }
+}
+
+}  // namespace folder_and_stop
 
 }  // namespace
 }  // namespace smproc

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,21 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
        RunStatus::kInterrupted,
        "smproc was stopped by a termination request",
        1},
+      {"hangup",
+       {true, 1, 0, "", "Hangup\r\n", false},
+       RunStatus::kInterrupted,
+       "smproc was stopped by a hangup",
+       1},
+      {"quit",
+       {true, 1, 0, "", "Quit\r\n", false},
+       RunStatus::kInterrupted,
+       "smproc was stopped by the quit key",
+       1},
+      {"ended by the hangup signal itself",
+       {false, 0, SIGHUP, "", "", false},
+       RunStatus::kInterrupted,
+       "smproc was ended by signal 1 (Hangup)",
+       0},
       {"could not start",
        {true, 127, 0, "", "smbatch: cannot run /x: No such file\n", false},
        RunStatus::kFailed,
@@ -178,87 +194,110 @@ std::string after_first_line(const std::string& text) {
   return text.substr(text.find('\n') + 1);
 }
 
+// The two ways smbatch runs a folder: inside itself (the default), or by
+// starting the program once per folder.
+struct Mode {
+  const char* name;
+  std::vector<std::string> args;
+};
+const Mode kModes[] = {{"in-process", {}},
+                       {"one process per folder", {"--smproc", SMPROC_BINARY}}};
+
+std::vector<std::string> with_mode(const Mode& mode,
+                                   std::vector<std::string> args) {
+  args.insert(args.begin(), mode.args.begin(), mode.args.end());
+  return args;
+}
+
 TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
-  ScratchDir scratch;
-  const fs::path& d = scratch.path();
-  write_file(d / "answers.txt", kSpectraOnly);
-  make_folder(d / "valid", 100);
-  make_folder(d / "too_long", 32770);
-  make_folder(d / "malformed", 100, "abc");
-  make_folder(d / "missing", 100, "", false);
-  write_file(d / "too_long/amp3.csv", "from an earlier run\n");
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", kSpectraOnly);
+    make_folder(d / "valid", 100);
+    make_folder(d / "too_long", 32770);
+    make_folder(d / "malformed", 100, "abc");
+    make_folder(d / "missing", 100, "", false);
+    write_file(d / "too_long/amp3.csv", "from an earlier run\n");
 
-  const ProcessResult r =
-      smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-j", "3",
-               "valid", "too_long", "malformed", "missing"},
-              d);
-  EXPECT_EQ(r.how_ended(), "exit 1");
-  EXPECT_EQ(r.out.rfind("smbatch: 4 folders, 1 succeeded, 3 failed, 0:", 0), 0u)
-      << r.out;
-  EXPECT_EQ(
-      after_first_line(r.out),
-      "failed:\n"
-      "  too_long: smproc counted 32770 samples, more than the 32768 it can "
-      "transform: it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv\n"
-      "  malformed: smproc failed and aborted; its report:\n"
-      "      invalid number: incomprehensible list input\n"
-      "      apparent state: unit 11 named qm_velardEW\n"
-      "      last format: list io\n"
-      "      lately reading sequential formatted external IO\n"
-      "  missing: not run: record file missing: qm_velardUD\n");
+    const ProcessResult r =
+        smbatch(with_mode(mode, {"--answers", "answers.txt", "-j", "3", "valid",
+                                 "too_long", "malformed", "missing"}),
+                d);
+    EXPECT_EQ(r.how_ended(), "exit 1");
+    EXPECT_EQ(r.out.rfind("smbatch: 4 folders, 1 succeeded, 3 failed, 0:", 0),
+              0u)
+        << r.out;
+    EXPECT_EQ(
+        after_first_line(r.out),
+        "failed:\n"
+        "  too_long: smproc counted 32770 samples, more than the 32768 it can "
+        "transform: it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv\n"
+        "  malformed: smproc failed and aborted; its report:\n"
+        "      invalid number: incomprehensible list input\n"
+        "      apparent state: unit 11 named qm_velardEW\n"
+        "      last format: list io\n"
+        "      lately reading sequential formatted external IO\n"
+        "  missing: not run: record file missing: qm_velardUD\n");
 
-  EXPECT_TRUE(fs::exists(d / "valid/amp3.csv"));
-  EXPECT_TRUE(fs::exists(d / "valid/acc.csv"));
-  EXPECT_EQ(read_file(d / "too_long/amp3.csv"), "from an earlier run\n");
-  EXPECT_FALSE(fs::exists(d / "missing/qm_velardUD"));  // not created by a run
+    EXPECT_TRUE(fs::exists(d / "valid/amp3.csv"));
+    EXPECT_TRUE(fs::exists(d / "valid/acc.csv"));
+    EXPECT_EQ(read_file(d / "too_long/amp3.csv"), "from an earlier run\n");
+    EXPECT_FALSE(
+        fs::exists(d / "missing/qm_velardUD"));  // not created by a run
 
-  // Not a terminal: one plain line per finished run, the last with the total.
-  std::istringstream lines(r.err);
-  std::vector<std::string> progress;
-  for (std::string line; std::getline(lines, line);) progress.push_back(line);
-  ASSERT_EQ(progress.size(), 4u) << r.err;
-  EXPECT_EQ(progress.back().rfind("smbatch: 4/4 done, 3 failed, 0:", 0), 0u)
-      << r.err;
-  for (const char* note : {"; valid succeeded", "; too_long failed",
-                           "; malformed failed", "; missing failed"}) {
-    EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
+    // Not a terminal: one plain line per finished run, the last with the total.
+    std::istringstream lines(r.err);
+    std::vector<std::string> progress;
+    for (std::string line; std::getline(lines, line);) progress.push_back(line);
+    ASSERT_EQ(progress.size(), 4u) << r.err;
+    EXPECT_EQ(progress.back().rfind("smbatch: 4/4 done, 3 failed, 0:", 0), 0u)
+        << r.err;
+    for (const char* note : {"; valid succeeded", "; too_long failed",
+                             "; malformed failed", "; missing failed"}) {
+      EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
+    }
   }
 }
 
 TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
-  ScratchDir scratch;
-  const fs::path& d = scratch.path();
-  write_file(d / "answers.txt", kSpectraOnly);
-  make_folder(d / "in/one", 100);
-  make_folder(d / "in/two", 100);
-  fs::permissions(d / "in/one/qm_velardNS", fs::perms::owner_read,
-                  fs::perm_options::replace);
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", kSpectraOnly);
+    make_folder(d / "in/one", 100);
+    make_folder(d / "in/two", 100);
+    fs::permissions(d / "in/one/qm_velardNS", fs::perms::owner_read,
+                    fs::perm_options::replace);
 
-  // Twice: the second run replaces the first one's copies.
-  for (int round = 0; round < 2; ++round) {
-    const ProcessResult r =
-        smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o",
-                 "out", "in/one", "in/two/"},
-                d);
-    ASSERT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
-    EXPECT_EQ(after_first_line(r.out), "");
-    for (const char* name : {"one", "two"}) {
-      EXPECT_TRUE(fs::exists(d / "out" / name / "amp3.csv")) << name;
-      EXPECT_TRUE(fs::exists(d / "out" / name / "acc.csv")) << name;
-      EXPECT_FALSE(fs::exists(d / "in" / name / "amp3.csv")) << name;
+    // Twice: the second run replaces the first one's copies.
+    for (int round = 0; round < 2; ++round) {
+      const ProcessResult r =
+          smbatch(with_mode(mode, {"--answers", "answers.txt", "-o", "out",
+                                   "in/one", "in/two/"}),
+                  d);
+      ASSERT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
+      EXPECT_EQ(after_first_line(r.out), "");
+      for (const char* name : {"one", "two"}) {
+        EXPECT_TRUE(fs::exists(d / "out" / name / "amp3.csv")) << name;
+        EXPECT_TRUE(fs::exists(d / "out" / name / "acc.csv")) << name;
+        EXPECT_FALSE(fs::exists(d / "in" / name / "amp3.csv")) << name;
+      }
     }
-  }
 
-  make_folder(d / "other/one", 100);
-  const ProcessResult clash =
-      smbatch({"--answers", "answers.txt", "--smproc", SMPROC_BINARY, "-o",
-               "out", "in/one", "other/one"},
-              d);
-  EXPECT_EQ(clash.how_ended(), "exit 2");
-  EXPECT_EQ(clash.err,
-            "smbatch: in/one and other/one have the same name; with -o every "
-            "folder needs "
-            "its own\n");
+    make_folder(d / "other/one", 100);
+    const ProcessResult clash =
+        smbatch(with_mode(mode, {"--answers", "answers.txt", "-o", "out",
+                                 "in/one", "other/one"}),
+                d);
+    EXPECT_EQ(clash.how_ended(), "exit 2");
+    EXPECT_EQ(clash.err,
+              "smbatch: in/one and other/one have the same name; with -o every "
+              "folder needs "
+              "its own\n");
+  }
 }
 
 // Writes an executable shell script.
@@ -376,6 +415,68 @@ TEST(SmbatchTest, InterruptPassesTheSignalOnWaitsAndSumsUp) {
   EXPECT_TRUE(fs::exists(d / "f1/interrupted"));
   EXPECT_TRUE(fs::exists(d / "f2/interrupted"));
   EXPECT_FALSE(fs::exists(d / "f3/started"));
+}
+
+// In-process, a run that waits on a file nobody reads (its waveform file is
+// a named pipe) cannot reach its next statement after the interrupt: a
+// second one ends the batch at once, the run listed as left under way.
+TEST(SmbatchTest, ASecondInterruptGivesUpOnARunStuckOnAPipe) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "answers.txt", "0\n0\n0\n0\n0\nw.csv\n\n");
+  make_folder(d / "stuck", 5000);  // rows far beyond what a pipe holds
+  make_folder(d / "later", 100);
+  ASSERT_EQ(::mkfifo((d / "stuck/w.csv").c_str(), 0644), 0);
+
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(d.c_str()) != 0) _exit(126);
+    const int out = ::open("batch.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open("batch.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    ::execl(SMBATCH_BINARY, SMBATCH_BINARY, "--answers", "answers.txt", "-j",
+            "1", "stuck", "later", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The run has begun writing into the pipe once a byte can be read from
+  // it; reading no more, the pipe fills and the run waits.
+  const int pipe_end =
+      ::open((d / "stuck/w.csv").c_str(), O_RDONLY | O_NONBLOCK);
+  char byte = 0;
+  const bool writing =
+      wait_until([&] { return ::read(pipe_end, &byte, 1) == 1; },
+                 std::chrono::seconds(20));
+  // Interrupts until the batch ends: the first stops it, a later one makes
+  // it give up on the stuck run.
+  int status = 0;
+  const bool ended = wait_until(
+      [&] {
+        ::kill(pid, SIGINT);
+        return ::waitpid(pid, &status, WNOHANG) == pid;
+      },
+      std::chrono::seconds(20));
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(pipe_end);
+  ASSERT_TRUE(writing);
+  ASSERT_TRUE(ended) << "smbatch did not end after repeated interrupts";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string out = read_file(d / "batch.out");
+  EXPECT_EQ(out.rfind("smbatch: interrupted; 2 folders, 0 succeeded, 0 failed, "
+                      "1 interrupted, 1 not run, 0:",
+                      0),
+            0u)
+      << out;
+  EXPECT_EQ(after_first_line(out),
+            "not finished:\n"
+            "  stuck: left under way at a second signal\n"
+            "  later: not started: the batch was interrupted\n");
+  EXPECT_FALSE(fs::exists(d / "later/amp3.csv"));
 }
 
 }  // namespace

@@ -7,27 +7,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "batch/batch_ledger.h"
+#include "batch/run_folder.h"
 #include "layout/record_files.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// How often the progress line is redrawn on a terminal, and how long the
-// batch otherwise sleeps between looks at its runs.
-constexpr long kTerminalTickNs = 250'000'000;
-constexpr long kPlainTickNs = 1'000'000'000;
 
 struct Running {
   std::size_t job;
@@ -36,10 +30,6 @@ struct Running {
   int err_fd;  // and standard error
   std::optional<fs::file_time_type> spectrum_before;  // amp3.csv's time
 };
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A temporary file without a name, closed on exec.
 int anonymous_file() {
@@ -69,35 +59,6 @@ std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
   return t;
 }
 
-Outcome failure(std::string reason) {
-  Outcome o;
-  o.status = RunStatus::kFailed;
-  o.reason = std::move(reason);
-  return o;
-}
-
-bool copy_records(const BatchJob& job, Outcome* error) {
-  std::error_code ec;
-  fs::create_directories(job.run_folder, ec);
-  for (std::string_view name : kRecordFileNames) {
-    if (ec) break;
-    // A copy of a read-only file is read-only too: remove it before copying
-    // again, and make the copy the user's own.
-    const fs::path copy = job.run_folder / name;
-    fs::remove(copy, ec);
-    if (!ec) fs::copy_file(job.source / name, copy, ec);
-    if (!ec) {
-      fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write,
-                      fs::perm_options::add, ec);
-    }
-  }
-  if (ec) {
-    *error = failure("cannot copy the record files to " +
-                     job.run_folder.string() + ": " + ec.message());
-  }
-  return !ec;
-}
-
 // In the child: becomes smproc, in the run folder, reading the answers.
 [[noreturn]] void exec_smproc(const BatchJob& job,
                               const BatchSettings& settings,
@@ -109,6 +70,7 @@ bool copy_records(const BatchJob& job, Outcome* error) {
   // (as it is when the batch itself was started in the background).
   ::signal(SIGINT, SIG_DFL);
   ::signal(SIGTERM, SIG_DFL);
+  ::signal(SIGHUP, SIG_DFL);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   ::dup2(out_fd, STDOUT_FILENO);
   ::dup2(err_fd, STDERR_FILENO);
@@ -133,14 +95,14 @@ bool copy_records(const BatchJob& job, Outcome* error) {
 bool start_run(std::size_t index, const BatchJob& job,
                const BatchSettings& settings, const sigset_t& child_mask,
                Running* run, Outcome* error) {
-  if (job.run_folder != job.source && !copy_records(job, error)) return false;
+  if (!prepare_run_folder(job, error)) return false;
   run->job = index;
   run->spectrum_before = spectrum_time(job.run_folder);
   run->out_fd = anonymous_file();
   run->err_fd = anonymous_file();
   if (run->out_fd < 0 || run->err_fd < 0) {
-    *error = failure(std::string("cannot make a temporary file: ") +
-                     std::strerror(errno));
+    *error = failed_run(std::string("cannot make a temporary file: ") +
+                        std::strerror(errno));
     if (run->out_fd >= 0) ::close(run->out_fd);
     if (run->err_fd >= 0) ::close(run->err_fd);
     return false;
@@ -150,7 +112,7 @@ bool start_run(std::size_t index, const BatchJob& job,
     exec_smproc(job, settings, child_mask, run->out_fd, run->err_fd);
   if (run->pid < 0) {
     *error =
-        failure(std::string("cannot start smproc: ") + std::strerror(errno));
+        failed_run(std::string("cannot start smproc: ") + std::strerror(errno));
     ::close(run->out_fd);
     ::close(run->err_fd);
     return false;
@@ -160,7 +122,8 @@ bool start_run(std::size_t index, const BatchJob& job,
   return true;
 }
 
-Outcome collect(const Running& run, const BatchJob& job, int wait_status) {
+Outcome collect(const Running& run, const BatchJob& job,
+                const BatchSettings& settings, int wait_status) {
   FinishedRun finished;
   finished.exited = WIFEXITED(wait_status);
   finished.exit_status = finished.exited ? WEXITSTATUS(wait_status) : 0;
@@ -169,6 +132,7 @@ Outcome collect(const Running& run, const BatchJob& job, int wait_status) {
   finished.err = read_back(run.err_fd);
   const auto after = spectrum_time(job.run_folder);
   finished.wrote_spectrum = after && after != run.spectrum_before;
+  if (settings.on_run) settings.on_run(run.job, finished);
   return judge_run(finished);
 }
 
@@ -178,29 +142,15 @@ void pass_on(const std::vector<Running>& running, int signal) {
   }
 }
 
-std::string_view status_word(RunStatus status) {
-  switch (status) {
-    case RunStatus::kSucceeded:
-      return "succeeded";
-    case RunStatus::kFailed:
-      return "failed";
-    case RunStatus::kInterrupted:
-      return "interrupted";
-    case RunStatus::kNotRun:
-      return "not run";
-  }
-  return "";
-}
-
 // The state of one batch while it runs.
 class Batch {
  public:
   Batch(const std::vector<BatchJob>& jobs, const BatchSettings& settings,
         ProgressLine& progress)
-      : jobs_(jobs), settings_(settings), progress_(progress) {
-    result_.outcomes.resize(jobs.size());
-    progress_state_.total = static_cast<int>(jobs.size());
-  }
+      : jobs_(jobs),
+        settings_(settings),
+        progress_(progress),
+        ledger_(jobs, progress) {}
 
   BatchResult run();
 
@@ -215,28 +165,19 @@ class Batch {
   const std::vector<BatchJob>& jobs_;
   const BatchSettings& settings_;
   ProgressLine& progress_;
-  BatchResult result_;
-  Progress progress_state_;
+  BatchLedger ledger_;
   std::vector<Running> running_;
   std::size_t next_ = 0;
   sigset_t taken_{};       // the signals the batch takes synchronously
   sigset_t child_mask_{};  // the mask the batch was started with
-  Clock::time_point start_ = Clock::now();
 };
 
 void Batch::record(std::size_t index, Outcome outcome) {
-  ++progress_state_.done;
-  if (outcome.status != RunStatus::kSucceeded) ++progress_state_.failed;
-  progress_state_.running = static_cast<int>(running_.size());
-  progress_state_.elapsed_seconds = seconds_since(start_);
-  progress_.finished(
-      progress_state_,
-      jobs_[index].label + " " + std::string(status_word(outcome.status)));
-  result_.outcomes[index] = std::move(outcome);
+  ledger_.record(index, std::move(outcome), static_cast<int>(running_.size()));
 }
 
 void Batch::start_more() {
-  while (result_.signal == 0 && next_ < jobs_.size() &&
+  while (ledger_.signal() == 0 && next_ < jobs_.size() &&
          running_.size() < static_cast<std::size_t>(settings_.jobs)) {
     const std::size_t index = next_++;
     const BatchJob& job = jobs_[index];
@@ -255,8 +196,8 @@ void Batch::start_more() {
 }
 
 void Batch::take_signal(int signal) {
-  if (result_.signal == 0) {
-    result_.signal = signal;
+  if (ledger_.signal() == 0) {
+    ledger_.interrupt(signal);
     pass_on(running_, signal);
   } else {
     pass_on(running_, SIGKILL);
@@ -264,10 +205,12 @@ void Batch::take_signal(int signal) {
 }
 
 void Batch::wait_for_news() {
-  const long tick = progress_.terminal() ? kTerminalTickNs : kPlainTickNs;
+  const long tick = progress_.tick_ns();
   const timespec timeout = {tick / 1'000'000'000, tick % 1'000'000'000};
   const int signal = ::sigtimedwait(&taken_, nullptr, &timeout);
-  if (signal == SIGINT || signal == SIGTERM) take_signal(signal);
+  if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
+    take_signal(signal);
+  }
 }
 
 void Batch::reap() {
@@ -280,7 +223,7 @@ void Batch::reap() {
     if (it == running_.end()) continue;
     const Running run = *it;
     running_.erase(it);
-    record(run.job, collect(run, jobs_[run.job], wait_status));
+    record(run.job, collect(run, jobs_[run.job], settings_, wait_status));
   }
 }
 
@@ -288,8 +231,8 @@ void Batch::drain_pending_signals() {
   const timespec now = {0, 0};
   int signal;
   while ((signal = ::sigtimedwait(&taken_, nullptr, &now)) > 0) {
-    if ((signal == SIGINT || signal == SIGTERM) && result_.signal == 0) {
-      result_.signal = signal;
+    if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
+      ledger_.interrupt(signal);
     }
   }
 }
@@ -298,6 +241,7 @@ BatchResult Batch::run() {
   sigemptyset(&taken_);
   sigaddset(&taken_, SIGINT);
   sigaddset(&taken_, SIGTERM);
+  sigaddset(&taken_, SIGHUP);
   sigaddset(&taken_, SIGCHLD);
   ::sigprocmask(SIG_BLOCK, &taken_, &child_mask_);
   // SIGCHLD is ignored by default and might be dropped; a handler keeps it
@@ -311,24 +255,13 @@ BatchResult Batch::run() {
     if (running_.empty()) break;
     wait_for_news();
     reap();
-    progress_state_.running = static_cast<int>(running_.size());
-    progress_state_.elapsed_seconds = seconds_since(start_);
-    progress_.tick(progress_state_);
+    ledger_.tick(static_cast<int>(running_.size()));
   }
-  for (std::size_t index = next_; index < jobs_.size(); ++index) {
-    Outcome not_run;
-    not_run.status = RunStatus::kNotRun;
-    not_run.reason = "not started: the batch was interrupted";
-    result_.outcomes[index] = std::move(not_run);
-  }
-  next_ = jobs_.size();
 
   drain_pending_signals();
   ::sigaction(SIGCHLD, &old_on_child, nullptr);
   ::sigprocmask(SIG_SETMASK, &child_mask_, nullptr);
-  progress_.close();
-  result_.elapsed_seconds = seconds_since(start_);
-  return std::move(result_);
+  return ledger_.finish();
 }
 
 }  // namespace

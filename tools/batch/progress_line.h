@@ -36,6 +36,9 @@ class ProgressLine {
       : out_(out), terminal_(terminal) {}
 
   bool terminal() const { return terminal_; }
+  // How long the batch may wait between looks at its runs: on a terminal
+  // the line is redrawn that often.
+  long tick_ns() const { return terminal_ ? 250'000'000 : 1'000'000'000; }
 
   // A run has finished; `note` names it and says how ("afad_4304 failed").
   void finished(const Progress& p, std::string_view note);

@@ -4,14 +4,25 @@
 #include <csignal>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "common/lines.h"
+#include "text/interruption.h"
 
 namespace smproc::tools {
 namespace {
 
 constexpr std::string_view kTooLong = "NT>2**15";
 constexpr std::string_view kCountEcho = "NT, DT, avg =";
+
+// The signals smproc stops at with their message (exit status 1), and how
+// the summary says it.
+constexpr std::pair<int, const char*> kStopReasons[] = {
+    {SIGINT, "smproc was interrupted"},
+    {SIGTERM, "smproc was stopped by a termination request"},
+    {SIGHUP, "smproc was stopped by a hangup"},
+    {SIGQUIT, "smproc was stopped by the quit key"},
+};
 
 bool has_line(const std::vector<std::string>& lines, std::string_view want) {
   for (const std::string& line : lines) {
@@ -63,19 +74,19 @@ Outcome judge_run(const FinishedRun& run) {
   }
   outcome.status = RunStatus::kFailed;
   if (run.exited) {
-    if (has_line(outcome.report, "Interrupt")) {
-      outcome.status = RunStatus::kInterrupted;
-      outcome.reason = "smproc was interrupted";
-    } else if (has_line(outcome.report, "Killed")) {
-      outcome.status = RunStatus::kInterrupted;
-      outcome.reason = "smproc was stopped by a termination request";
-    } else {
-      outcome.reason =
-          "smproc exited with status " + std::to_string(run.exit_status);
+    outcome.reason =
+        "smproc exited with status " + std::to_string(run.exit_status);
+    for (const auto& [signal, reason] : kStopReasons) {
+      if (has_line(outcome.report, interruption_message(signal))) {
+        outcome.status = RunStatus::kInterrupted;
+        outcome.reason = reason;
+        break;
+      }
     }
   } else if (run.signal == SIGABRT) {
     outcome.reason = "smproc failed and aborted";
-  } else if (run.signal == SIGINT || run.signal == SIGTERM) {
+  } else if (run.signal == SIGINT || run.signal == SIGTERM ||
+             run.signal == SIGHUP || run.signal == SIGQUIT) {
     outcome.status = RunStatus::kInterrupted;
     outcome.reason = "smproc was ended by " + signal_text(run.signal);
   } else {
@@ -86,6 +97,13 @@ Outcome judge_run(const FinishedRun& run) {
         outcome.report.empty() ? " (it wrote no report)" : "; its report:";
   }
   return outcome;
+}
+
+Outcome failed_run(std::string reason) {
+  Outcome o;
+  o.status = RunStatus::kFailed;
+  o.reason = std::move(reason);
+  return o;
 }
 
 }  // namespace smproc::tools

@@ -2,10 +2,12 @@
 // why.
 //
 // smproc ends a failed run with a report of four lines on standard error
-// and an abort; an interrupt makes it write "Interrupt" (a termination
-// request "Killed") and exit with status 1. A record of more than 32768
-// samples makes it write " NT>2**15 !!!!!" and exit 0 without writing
-// amp3.csv: for a batch that is a failure too.
+// and an abort; the signals that stop it make it write their message
+// ("Interrupt", "Killed" for a termination request, "Hangup", "Quit") and
+// exit with status 1. A record of more than 32768 samples makes it write
+// " NT>2**15 !!!!!" and exit 0 without writing amp3.csv: for a batch that is
+// a failure too. A run ended by one of those signals themselves was
+// stopped with the batch as well.
 #ifndef SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
 #define SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
 
@@ -37,6 +39,9 @@ struct Outcome {
 };
 
 Outcome judge_run(const FinishedRun& run);
+
+// A folder that failed before or instead of its run, for the reason given.
+Outcome failed_run(std::string reason);
 
 }  // namespace smproc::tools
 

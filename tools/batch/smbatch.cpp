@@ -1,8 +1,10 @@
-// smbatch: runs smproc over many record folders with one answer script, in
-// parallel, and sums up which runs failed and why.
+// smbatch: processes many record folders with one answer script, in
+// parallel (inside this process, or one smproc process per folder), and sums
+// up which runs failed and why.
 #include <sched.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "batch/batch_runner.h"
+#include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
 #include "common/file_text.h"
@@ -31,107 +34,103 @@ using smproc::tools::BatchResult;
 using smproc::tools::Outcome;
 using smproc::tools::RunStatus;
 
-constexpr const char* kUsage =
-    "Usage: smbatch --answers FILE [--smproc PATH] [-j N] [-o DIR]\n"
-    "               [--metrics] [--flatfile FILE] [--report HTML] FOLDER...\n"
+constexpr const char* kDescription =
+    "Processes the record in every FOLDER as smproc would, with the answer\n"
+    "script FILE as its console input, several records at a time. Each FOLDER\n"
+    "holds the record files qm_velardNS, qm_velardEW and qm_velardUD.\n"
     "\n"
-    "Runs smproc once for every FOLDER, with the answer script FILE on its\n"
-    "standard input, several runs at a time. Each FOLDER holds the record "
-    "files\n"
-    "qm_velardNS, qm_velardEW and qm_velardUD.\n"
+    "By default the records are processed inside smbatch, on a pool of\n"
+    "threads; with --process (or --smproc) smbatch starts the smproc program\n"
+    "once per folder instead. Both leave the same files and judge a run the\n"
+    "same way; --smproc names the program (default: the one built together\n"
+    "with smbatch, else smproc found on the PATH).\n"
     "\n"
-    "By default smproc runs in each folder itself and writes amp3.csv and the\n"
-    "waveform file there, beside the records. With -o DIR the record files "
-    "are\n"
-    "first copied to DIR/NAME (NAME: the folder's own name) and smproc runs\n"
-    "there; the folders are then only read.\n"
-    "\n"
-    "  --answers FILE  the answer script, one answer per line\n"
-    "  --smproc PATH   the smproc program (default: the one built together "
-    "with\n"
-    "                  smbatch, else smproc found on the PATH)\n"
-    "  -j N            runs at the same time (default: the processors "
-    "available)\n"
-    "  -o DIR          run in copies under DIR instead of in the folders\n"
-    "  --report HTML   write a report page: every record's measures in a\n"
-    "                  sortable table, and its waveform, spectrum and\n"
-    "                  response-spectrum plots\n"
-    "  --metrics       after each run, write metrics.csv and spectra.csv (as\n"
-    "                  smmetrics does) beside its output: acceleration from\n"
-    "                  the record files, velocity or displacement from the\n"
-    "                  waveform file when the answers integrate\n"
-    "  --flatfile FILE also write one row per folder to FILE: station, event,\n"
-    "                  RotD50 PGA, PGV, PGD and PSA at the 105 standard\n"
-    "                  periods (implies --metrics)\n"
-    "  --help          show this text\n"
-    "\n"
+    "By default each run happens in its folder and writes amp3.csv and the\n"
+    "waveform file there, beside the records. With -o DIR the record files\n"
+    "are first copied to DIR/NAME (NAME: the folder's own name) and the run\n"
+    "happens there; the folders are then only read.\n";
+
+constexpr const char* kFooter =
     "Progress goes to standard error, the summary to standard output. A run\n"
-    "fails when smproc reports a failure, or stops at \"NT>2**15\" (a record "
-    "of\n"
-    "more than 32768 samples), or writes no amp3.csv. Exit status: 0 when "
-    "every\n"
-    "run succeeded, 1 when any failed, 2 for a usage error, 130 after an\n"
-    "interrupt (Ctrl-C), which is passed on to the runs under way (143 after\n"
-    "SIGTERM).\n";
+    "fails when smproc reports a failure, or stops at \"NT>2**15\" (a record\n"
+    "of more than 32768 samples), or writes no amp3.csv. Exit status: 0 when\n"
+    "every run succeeded, 1 when any failed, 2 for a usage error, 130 after "
+    "an\n"
+    "interrupt (Ctrl-C), 143 after SIGTERM and 129 after SIGHUP: the runs\n"
+    "under way are stopped as smproc stops for that signal, their files cut\n"
+    "and closed, and no more are started.";
 
 struct Options {
   std::string answers;
   std::string smproc;
+  std::string jobs_text;
   int jobs = 0;
   std::string out_dir;
+  bool process = false;
   std::string report;
   bool metrics = false;
   std::string flatfile;
   std::vector<std::string> folders;
 };
 
-int usage_error(std::string_view message) {
-  std::cerr << "smbatch: " << message << "\n\n" << kUsage;
-  return 2;
-}
-
 // Returns 0 when the arguments are good, else the exit status to end with
 // (-1: the help was asked for).
 int parse_arguments(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::cout << kUsage;
-      return -1;
-    }
-    const bool takes_value = arg == "--answers" || arg == "--smproc" ||
-                             arg == "-j" || arg == "-o" ||
-                             arg == "--flatfile" || arg == "--report";
-    if (takes_value && i + 1 == argc) {
-      return usage_error(std::string(arg) + " needs a value");
-    }
-    if (arg == "--answers") {
-      options->answers = argv[++i];
-    } else if (arg == "--smproc") {
-      options->smproc = argv[++i];
-    } else if (arg == "-o") {
-      options->out_dir = argv[++i];
-    } else if (arg == "--report") {
-      options->report = argv[++i];
-    } else if (arg == "--metrics") {
-      options->metrics = true;
-    } else if (arg == "--flatfile") {
-      options->flatfile = argv[++i];
-      options->metrics = true;
-    } else if (arg == "-j") {
-      const std::string_view n = argv[++i];
-      const auto [end, ec] =
-          std::from_chars(n.data(), n.data() + n.size(), options->jobs);
-      if (ec != std::errc() || end != n.data() + n.size() ||
-          options->jobs < 1) {
-        return usage_error("-j needs a whole number of at least 1");
-      }
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      return usage_error("unknown option " + std::string(arg));
-    } else {
-      options->folders.emplace_back(arg);
+  CLI::App app(kDescription, "smbatch");
+  app.get_formatter()->column_width(20);
+  app.footer(kFooter);
+  app.set_help_flag("--help", "show this text");
+  app.add_option("--answers", options->answers,
+                 "the answer script, one answer per line")
+      ->type_name("FILE");
+  app.add_option("--smproc", options->smproc,
+                 "start this smproc program once per folder")
+      ->type_name("PATH");
+  app.add_option("-j", options->jobs_text,
+                 "runs at the same time (default: the processors)")
+      ->type_name("N");
+  app.add_option("-o", options->out_dir,
+                 "run in copies under DIR instead of in the folders")
+      ->type_name("DIR");
+  app.add_flag("--process", options->process,
+               "start the smproc program once per folder");
+  app.add_option("--report", options->report,
+                 "write a report page: every record's measures in a\n"
+                 "sortable table, and its waveform, spectrum and\n"
+                 "response-spectrum plots")
+      ->type_name("HTML");
+  app.add_flag("--metrics", options->metrics,
+               "after each run, write metrics.csv and spectra.csv\n"
+               "(as smmetrics does) beside its output: acceleration\n"
+               "from the record files, velocity or displacement from\n"
+               "the waveform file when the answers integrate");
+  app.add_option("--flatfile", options->flatfile,
+                 "also write one row per folder to FILE: station,\n"
+                 "event, RotD50 PGA, PGV, PGD and PSA at the 105\n"
+                 "standard periods (implies --metrics)")
+      ->type_name("FILE");
+  app.add_option("FOLDER", options->folders, "the record folders");
+  const auto usage_error = [&app](std::string_view message) {
+    std::cerr << "smbatch: " << message << "\n\n" << app.help();
+    return 2;
+  };
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return -1;
+  } catch (const CLI::ParseError& e) {
+    return usage_error(e.what());
+  }
+  if (!options->jobs_text.empty()) {
+    const std::string_view n = options->jobs_text;
+    const auto [end, ec] =
+        std::from_chars(n.data(), n.data() + n.size(), options->jobs);
+    if (ec != std::errc() || end != n.data() + n.size() || options->jobs < 1) {
+      return usage_error("-j needs a whole number of at least 1");
     }
   }
+  if (!options->flatfile.empty()) options->metrics = true;
   if (options->answers.empty())
     return usage_error("name the answer script with --answers");
   if (options->folders.empty()) return usage_error("name at least one folder");
@@ -315,15 +314,21 @@ int main(int argc, char** argv) {
   if (status != 0) return status < 0 ? 0 : status;
 
   smproc::tools::BatchSettings settings;
-  const std::optional<fs::path> smproc = find_smproc(options.smproc);
-  if (!smproc) {
-    std::cerr << "smbatch: cannot find the smproc program " << options.smproc
-              << "; build it or name it with --smproc\n";
-    return 2;
+  if (!options.smproc.empty()) options.process = true;
+  if (options.process) {
+    const std::optional<fs::path> smproc = find_smproc(options.smproc);
+    if (!smproc) {
+      std::cerr << "smbatch: cannot find the smproc program " << options.smproc
+                << "; build it or name it with --smproc\n";
+      return 2;
+    }
+    settings.smproc = *smproc;
   }
-  settings.smproc = *smproc;
+  std::string unused;
   if (::access(options.answers.c_str(), R_OK) != 0 ||
-      fs::is_directory(options.answers)) {
+      fs::is_directory(options.answers) ||
+      !smproc::tools::read_file_text(options.answers, &settings.answers_text,
+                                     &unused)) {
     std::cerr << "smbatch: cannot read the answer script " << options.answers
               << '\n';
     return 2;
@@ -334,8 +339,16 @@ int main(int argc, char** argv) {
   std::vector<BatchJob> jobs;
   if (!make_jobs(options, &jobs)) return 2;
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
-  const BatchResult result = smproc::tools::run_batch(jobs, settings, progress);
+  const BatchResult result =
+      options.process
+          ? smproc::tools::run_batch(jobs, settings, progress)
+          : smproc::tools::run_batch_in_process(jobs, settings, progress);
   print_summary(jobs, result);
+  if (result.abandoned) {
+    std::cout.flush();
+    std::cerr.flush();
+    ::_exit(128 + result.signal);
+  }
   if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
   if (options.metrics && measure(jobs, result, options) != 0) return 1;

@@ -1,0 +1,46 @@
+// What a batch is given and what it hands back: the folders to run, the
+// settings common to all runs, and one outcome per folder.
+#ifndef SMPROC_TOOLS_BATCH_BATCH_JOB_H_
+#define SMPROC_TOOLS_BATCH_BATCH_JOB_H_
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/run_outcome.h"
+
+namespace smproc::tools {
+
+struct BatchJob {
+  std::string label;                 // the folder as named by the user
+  std::filesystem::path source;      // the folder holding the record files
+  std::filesystem::path run_folder;  // where smproc runs; when not `source`,
+                                     // the record files are copied there
+  Outcome prepared;                  // a failure found before the run (then
+                                     // it is not started), else success
+};
+
+struct BatchSettings {
+  std::filesystem::path smproc;   // absolute path of the program (processes)
+  std::filesystem::path answers;  // absolute path of the answer script
+  std::string answers_text;       // its bytes (runs in this process)
+  int jobs = 1;                   // runs at the same time
+  // When set, called with every run that was started and how it ended,
+  // before it is judged; in-process runs call it from their worker threads.
+  std::function<void(std::size_t job, const FinishedRun& run)> on_run;
+};
+
+struct BatchResult {
+  std::vector<Outcome> outcomes;  // one per job, in the jobs' order
+  int signal = 0;                 // the interrupting signal, 0 when none
+  double elapsed_seconds = 0;
+  // Runs were left under way at a second signal: the caller ends the
+  // process at once (with _exit) after the summary.
+  bool abandoned = false;
+};
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_BATCH_BATCH_JOB_H_

@@ -1,0 +1,46 @@
+// The bookkeeping of a batch while it runs: the outcome of every folder as
+// it comes in, the counts of the progress line, and the folders never run.
+#ifndef SMPROC_TOOLS_BATCH_BATCH_LEDGER_H_
+#define SMPROC_TOOLS_BATCH_BATCH_LEDGER_H_
+
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+#include "batch/batch_job.h"
+#include "batch/progress_line.h"
+
+namespace smproc::tools {
+
+class BatchLedger {
+ public:
+  BatchLedger(const std::vector<BatchJob>& jobs, ProgressLine& progress);
+
+  // A folder is done; `running` runs are still under way.
+  void record(std::size_t index, Outcome outcome, int running);
+  // Time has passed (the progress line is redrawn on a terminal).
+  void tick(int running);
+  // The batch was interrupted by the signal.
+  void interrupt(int signal) {
+    if (result_.signal == 0) result_.signal = signal;
+  }
+  int signal() const { return result_.signal; }
+  // Marks every folder not done as not run, ends the progress line and
+  // hands back the result.
+  BatchResult finish();
+
+ private:
+  double elapsed() const;
+
+  const std::vector<BatchJob>& jobs_;
+  ProgressLine& progress_;
+  BatchResult result_;
+  std::vector<bool> done_;
+  Progress state_;
+  std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
+};
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_BATCH_BATCH_LEDGER_H_
