@@ -29,7 +29,8 @@ using ExponentBuffer = std::array<char, 2 + kMaxFieldDecimals + 4>;
 // wide and text begins with the "0" before its decimal point, the "0" is
 // left out; when it still does not fit, the field is width asterisks.
 // Returns the end of the field.
-char* put_padded(char* p, int width, bool negative, std::string_view text) {
+inline char* put_padded(char* p, int width, bool negative,
+                        std::string_view text) {
   const auto w = static_cast<std::size_t>(width);
   std::size_t n = text.size() + (negative ? 1 : 0);
   if (n > w && n - 1 == w && text.size() > 1 && text.front() == '0') {
@@ -39,8 +40,8 @@ char* put_padded(char* p, int width, bool negative, std::string_view text) {
   if (n > w) return std::fill_n(p, w, '*');
   p += w - n;  // the blanks that are already there
   if (negative) *p++ = '-';
-  for (char c : text) *p++ = c;
-  return p;
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
 }
 
 // The text between begin and end.
