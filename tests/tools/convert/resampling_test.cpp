@@ -16,6 +16,7 @@
 #include "common/lines.h"
 #include "convert/file_groups.h"
 #include "convert/record_conversion.h"
+#include "support/format_samples.h"
 
 namespace smproc::tools {
 namespace {
@@ -101,15 +102,7 @@ TEST(ResamplingTest, NothingAboveTheNewNyquistFrequencyFoldsBack) {
   EXPECT_LT(10 * std::log10(ratio), -80.0);
 }
 
-std::vector<std::string> files_in(const std::string& folder) {
-  std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(
-           fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data/formats" / folder)) {
-    files.push_back(e.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using smproc::testing::files_in;
 
 std::size_t peak_index(const std::vector<double>& x) {
   std::size_t k = 0;

@@ -9,25 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/format_samples.h"
 #include "support/process.h"
 
 namespace smproc::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path formats_dir() {
-  return fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data/formats";
-}
-
-std::vector<std::string> files_in(const std::string& folder) {
-  std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(formats_dir() / folder)) {
-    files.push_back(e.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 ProcessResult smconvert(std::vector<std::string> args, const fs::path& cwd) {
   ProcessOptions options;

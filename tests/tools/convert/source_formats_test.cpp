@@ -15,24 +15,15 @@
 
 #include "convert/file_groups.h"
 #include "convert/source_record.h"
+#include "support/format_samples.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path formats_dir() {
-  return fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data/formats";
-}
-
-std::vector<std::string> files_in(const std::string& folder) {
-  std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(formats_dir() / folder)) {
-    files.push_back(e.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using smproc::testing::files_in;
+using smproc::testing::formats_dir;
 
 // The sample of largest magnitude, with its sign.
 double signed_peak(const std::vector<double>& x) {
