@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "text/file_lock.h"
-#include "text/interrupt.h"
-#include "text/signal_block.h"
+#include "text/process/file_lock.h"
+#include "text/process/interrupt.h"
+#include "text/process/signal_block.h"
 
 namespace smproc {
 namespace {

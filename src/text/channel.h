@@ -8,7 +8,7 @@
 // Closing a file whose last transfer was a write first cuts it at the
 // current position, so that nothing of an older, longer file stays behind;
 // after a failed write that position is the end of the last complete record
-// written. A file is locked (text/file_lock.h) from its open to its close,
+// written. A file is locked (text/process/file_lock.h) from its open to its close,
 // before anything is written to it or cut.
 #ifndef SMPROC_TEXT_CHANNEL_H_
 #define SMPROC_TEXT_CHANNEL_H_
@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/byte_source.h"
-#include "text/char_source.h"
-#include "text/output_slot.h"
+#include "text/reading/byte_source.h"
+#include "text/reading/char_source.h"
+#include "text/process/output_slot.h"
 #include "text/unit.h"
 
 namespace smproc {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "text/layout.h"
-#include "text/list_reader.h"
-#include "text/name_field.h"
+#include "text/reading/list_reader.h"
+#include "text/reading/name_field.h"
 
 namespace smproc {
 

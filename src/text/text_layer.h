@@ -29,15 +29,15 @@
 #include <string>
 #include <string_view>
 
-#include "text/byte_sink.h"
-#include "text/byte_source.h"
+#include "text/writing/byte_sink.h"
+#include "text/reading/byte_source.h"
 #include "text/channel.h"
-#include "text/char_source.h"
+#include "text/reading/char_source.h"
 #include "text/failure.h"
-#include "text/interruption.h"
-#include "text/list_line.h"
-#include "text/read_status.h"
-#include "text/read_target.h"
+#include "text/process/interruption.h"
+#include "text/writing/list_line.h"
+#include "text/reading/read_status.h"
+#include "text/reading/read_target.h"
 #include "text/unit.h"
 
 namespace smproc {
