@@ -37,8 +37,8 @@ constexpr int kLE = CharSource::kLineEnd;
 constexpr int kEnd = CharSource::kEnd;
 
 // One input channel over bytes in memory, with its end-of-input flag.
-struct Channel {
-  explicit Channel(std::string_view bytes) : source(bytes), in(source) {}
+struct InputText {
+  explicit InputText(std::string_view bytes) : source(bytes), in(source) {}
 
   ReadStatus read(const std::vector<ReadTarget>& targets,
                   bool end_branch = false) {
@@ -215,7 +215,7 @@ const RealCase kAcceptedReals[] = {
 
 TEST(ListReadAccepted, RealForms) {
   for (const RealCase& c : kAcceptedReals) {
-    Channel ch(c.input);
+    InputText ch(c.input);
     double v = -123.0;
     EXPECT_EQ(ch.read({ReadTarget::of(v)}), ReadStatus::kDone) << c.name;
     EXPECT_EQ(v, c.expected) << c.name;
@@ -243,7 +243,7 @@ const IntegerCase kAcceptedIntegers[] = {
 
 TEST(ListReadAccepted, IntegerForms) {
   for (const IntegerCase& c : kAcceptedIntegers) {
-    Channel ch(c.input);
+    InputText ch(c.input);
     int v = -123;
     EXPECT_EQ(ch.read({ReadTarget::of(v)}), ReadStatus::kDone) << c.name;
     EXPECT_EQ(v, c.expected) << c.name;
@@ -284,7 +284,7 @@ const FourCase kFourReals[] = {
 
 TEST(ListReadAccepted, FourRealsAndWhatFollows) {
   for (const FourCase& c : kFourReals) {
-    Channel ch(std::string(c.input) + "77\n");
+    InputText ch(std::string(c.input) + "77\n");
     std::vector<double> v{91, 92, 93, 94};
     EXPECT_EQ(ch.read_reals(v, false), ReadStatus::kDone) << c.name;
     EXPECT_EQ(v, c.expected) << c.name;
@@ -293,7 +293,7 @@ TEST(ListReadAccepted, FourRealsAndWhatFollows) {
 }
 
 TEST(ListReadAccepted, CopiesGoToTargetsOfEveryKind) {
-  Channel ch("3*7\n'a''b' 2*'c d'\n");
+  InputText ch("3*7\n'a''b' 2*'c d'\n");
   int i = 0;
   double r = 0;
   std::string t;
@@ -378,7 +378,7 @@ const RefusedCase kRefused[] = {
 TEST(ListReadRefused, Forms) {
   for (const RefusedCase& c : kRefused) {
     for (bool branch : {false, true}) {
-      Channel ch(c.input);
+      InputText ch(c.input);
       int i1 = 0, i2 = 0;
       double r = 0;
       std::string t;
@@ -455,7 +455,7 @@ const EndCase kEndCases[] = {
 
 TEST(ListReadEnd, FiveRealGroups) {
   for (const EndCase& c : kEndCases) {
-    Channel ch(c.input);
+    InputText ch(c.input);
     std::vector<double> v(5, -1.0);
     EXPECT_EQ(ch.read_reals(v, c.end_branch), c.status) << c.name;
     EXPECT_EQ(ch.end_flag, c.end_flag) << c.name;
@@ -466,7 +466,7 @@ TEST(ListReadEnd, FiveRealGroups) {
 }
 
 TEST(ListReadEnd, ReadAfterTheEndMeetsItAtTheStart) {
-  Channel ch("1 2 3 4 5");
+  InputText ch("1 2 3 4 5");
   std::vector<double> v(5, -1.0);
   ASSERT_EQ(ch.read_reals(v, true), ReadStatus::kDone);
   ASSERT_TRUE(ch.end_flag);
@@ -483,7 +483,7 @@ TEST(ListReadEnd, ReadAfterTheEndMeetsItAtTheStart) {
 
 TEST(ListReadEnd, EndInsideQuotes) {
   for (bool branch : {false, true}) {
-    Channel ch("'never closed\nstill open");
+    InputText ch("'never closed\nstill open");
     std::string t = "kept";
     EXPECT_EQ(ch.read({ReadTarget::of(t, 40)}, branch),
               branch ? ReadStatus::kEndReached : ReadStatus::kListInEnd);
@@ -510,7 +510,7 @@ const WaitCase kWaitCases[] = {
 
 TEST(ListReadEnd, ReadWithoutTargets) {
   for (const WaitCase& c : kWaitCases) {
-    Channel ch(c.input);
+    InputText ch(c.input);
     EXPECT_EQ(ch.read({}, c.end_branch), c.status) << c.name;
     EXPECT_EQ(ch.end_flag, c.end_flag) << c.name;
     if (!c.end_flag) {
@@ -553,7 +553,7 @@ const TextCase kTextCases[] = {
 
 TEST(ListReadText, HeaderItems) {
   for (const TextCase& c : kTextCases) {
-    Channel ch(c.input + "7\n");
+    InputText ch(c.input + "7\n");
     std::string head = "before";
     EXPECT_EQ(ch.read({ReadTarget::of(head, 40)}), ReadStatus::kDone) << c.name;
     std::string expected = c.expected == nullptr ? "before" : c.expected;
@@ -588,7 +588,7 @@ TEST(ListReadText, LongValuesAcrossBufferRefills) {
        ReadStatus::kDone},
   };
   for (const Case& c : cases) {
-    Channel ch(c.input + "7\n");
+    InputText ch(c.input + "7\n");
     std::string first = "before", second = "before";
     EXPECT_EQ(ch.read({ReadTarget::of(first, 40), ReadTarget::of(second, 40)}),
               c.status)
@@ -608,7 +608,7 @@ TEST(ListReadAccepted, LongRepeatedValueToTargetsOfEveryKind) {
   // first target's kind get its value; a text target gets its first
   // characters.
   const std::string one_and_zeros = "1" + std::string(100'000, '0');
-  Channel ch("3*" + one_and_zeros + "e-100000\n7\n");
+  InputText ch("3*" + one_and_zeros + "e-100000\n7\n");
   double a = 0, b = 0;
   std::string t;
   EXPECT_EQ(
@@ -653,7 +653,7 @@ const NameCase kNameCases[] = {
 
 TEST(NameFieldTest, Records) {
   for (const NameCase& c : kNameCases) {
-    Channel ch(c.input);
+    InputText ch(c.input);
     std::string name = "before";
     EXPECT_EQ(read_name_field(ch.in, ch.end_flag, name), c.status) << c.name;
     EXPECT_EQ(ch.end_flag, c.end_flag) << c.name;
@@ -664,7 +664,7 @@ TEST(NameFieldTest, Records) {
 }
 
 TEST(NameFieldTest, NextReadStartsOnTheNextRecord) {
-  Channel ch("a name longer than thirty characters\n12\n");
+  InputText ch("a name longer than thirty characters\n12\n");
   std::string name;
   ASSERT_EQ(read_name_field(ch.in, ch.end_flag, name), ReadStatus::kDone);
   EXPECT_EQ(ch.next_integer(), 12);
@@ -722,7 +722,7 @@ TEST(ListReadFiles, ManyValuesAcrossBufferRefills) {
     file += ' ' + std::to_string(k) + ".5";
     if (k % 5 == 4) file += (k % 2 == 0) ? "\r\n" : "\n";
   }
-  Channel ch(file);
+  InputText ch(file);
   std::vector<double> v(5, 0.0);
   double sum = 0.0;
   int groups = 0;

@@ -1,4 +1,4 @@
-#include "text/channel.h"
+#include "text/file_channel.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,19 +24,19 @@ std::string trim_trailing_blanks(std::string_view name) {
 
 }  // namespace
 
-Channel::Channel(Unit unit, int folder)
+FileChannel::FileChannel(Unit unit, int folder)
     : unit_(unit),
       folder_(folder),
       slot_(new OutputSlot(OutputSlot::Kind::kFile)) {
   register_slot(*slot_);
 }
 
-Channel::~Channel() {
+FileChannel::~FileChannel() {
   close_quietly();
   unregister_slot(*slot_);
 }
 
-ChannelError Channel::open(std::string_view name) {
+ChannelError FileChannel::open(std::string_view name) {
   name_ = trim_trailing_blanks(name);
   if (name_.empty()) return "open: null file name";
   SignalBlock block;
@@ -74,7 +74,7 @@ ChannelError Channel::open(std::string_view name) {
   return std::nullopt;
 }
 
-bool Channel::reopen_read_write() {
+bool FileChannel::reopen_read_write() {
   SignalBlock block;
   const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
   const int fd = ::openat(folder_, name_.c_str(), O_RDWR | O_CLOEXEC);
@@ -92,7 +92,7 @@ bool Channel::reopen_read_write() {
   return true;
 }
 
-ChannelError Channel::put(std::string_view records) {
+ChannelError FileChannel::put(std::string_view records) {
   if (mode_ == Mode::kReadOnly && !reopen_read_write()) {
     return "list output start: can't write file";
   }
@@ -101,7 +101,7 @@ ChannelError Channel::put(std::string_view records) {
   return std::nullopt;
 }
 
-ChannelError Channel::prepare_read() {
+ChannelError FileChannel::prepare_read() {
   if (mode_ == Mode::kWriteOnly && !reopen_read_write()) {
     return "open: " + system_text(errno);
   }
@@ -113,7 +113,7 @@ ChannelError Channel::prepare_read() {
   return std::nullopt;
 }
 
-ChannelError Channel::close_file(bool report_errors) {
+ChannelError FileChannel::close_file(bool report_errors) {
   const bool wrote = slot_->wrote_last.load();
   const bool flushed = !wrote || flush_slot(*slot_);
   const int flush_errno = errno;
@@ -142,12 +142,12 @@ ChannelError Channel::close_file(bool report_errors) {
   return std::nullopt;
 }
 
-ChannelError Channel::close() {
+ChannelError FileChannel::close() {
   if (!open_) return std::nullopt;
   return close_file(true);
 }
 
-void Channel::close_quietly() {
+void FileChannel::close_quietly() {
   if (open_) close_file(false);
 }
 

@@ -8,10 +8,10 @@
 // Closing a file whose last transfer was a write first cuts it at the
 // current position, so that nothing of an older, longer file stays behind;
 // after a failed write that position is the end of the last complete record
-// written. A file is locked (text/process/file_lock.h) from its open to its close,
-// before anything is written to it or cut.
-#ifndef SMPROC_TEXT_CHANNEL_H_
-#define SMPROC_TEXT_CHANNEL_H_
+// written. A file is locked (text/process/file_lock.h) from its open to its
+// close, before anything is written to it or cut.
+#ifndef SMPROC_TEXT_FILE_CHANNEL_H_
+#define SMPROC_TEXT_FILE_CHANNEL_H_
 
 #include <fcntl.h>
 
@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
+#include "text/process/output_slot.h"
 #include "text/reading/byte_source.h"
 #include "text/reading/char_source.h"
-#include "text/process/output_slot.h"
 #include "text/unit.h"
 
 namespace smproc {
@@ -30,16 +30,16 @@ namespace smproc {
 // The first line of a failure report, when a step of a channel fails.
 using ChannelError = std::optional<std::string>;
 
-class Channel {
+class FileChannel {
  public:
   // The channel's output slot is known to the interrupt handler while the
   // channel lives. File names are taken relative to `folder` (a descriptor
   // open on a folder, or AT_FDCWD for the current one).
-  explicit Channel(Unit unit, int folder = AT_FDCWD);
+  explicit FileChannel(Unit unit, int folder = AT_FDCWD);
   // Closes an open file, ignoring errors.
-  ~Channel();
-  Channel(const Channel&) = delete;
-  Channel& operator=(const Channel&) = delete;
+  ~FileChannel();
+  FileChannel(const FileChannel&) = delete;
+  FileChannel& operator=(const FileChannel&) = delete;
 
   Unit unit() const { return unit_; }
   bool is_open() const { return open_; }
@@ -84,4 +84,4 @@ class Channel {
 
 }  // namespace smproc
 
-#endif  // SMPROC_TEXT_CHANNEL_H_
+#endif  // SMPROC_TEXT_FILE_CHANNEL_H_
