@@ -25,7 +25,7 @@
 #include "common/tool_main.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
-#include "plot/report.h"
+#include "report/report.h"
 
 namespace {
 
