@@ -9,9 +9,9 @@
 #include <string>
 
 #include "run/processing_run.h"
-#include "text/writing/byte_sink.h"
 #include "text/reading/byte_source.h"
 #include "text/text_layer.h"
+#include "text/writing/byte_sink.h"
 
 namespace smproc::tools {
 

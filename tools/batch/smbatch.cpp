@@ -20,6 +20,7 @@
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
+#include "batch/run_folder.h"
 #include "batch/run_outcome.h"
 #include "common/file_text.h"
 #include "common/tool_main.h"
@@ -220,6 +221,13 @@ bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
         return false;
       }
       job.run_folder = fs::absolute(options.out_dir) / name;
+      if (is_source_folder(job)) {
+        std::cerr << "smbatch: -o " << options.out_dir << ": the copy of "
+                  << folder << " would be " << folder
+                  << " itself; with -o the copies need a folder of their own "
+                     "(leave out -o to run in the folders)\n";
+        return false;
+      }
     }
     jobs->push_back(std::move(job));
   }
