@@ -23,6 +23,7 @@
 #include "batch/run_folder.h"
 #include "batch/run_outcome.h"
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "common/tool_main.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
@@ -338,6 +339,13 @@ static int main_body(int argc, char** argv) {
                                      &err)) {
     std::cerr << "smbatch: the answer script " << err << '\n';
     return 2;
+  }
+  for (const std::string& output : {options.report, options.flatfile}) {
+    if (!output.empty() &&
+        smproc::tools::output_is_an_input(output, {options.answers}, &err)) {
+      std::cerr << "smbatch: " << err << '\n';
+      return 2;
+    }
   }
   settings.answers = fs::absolute(options.answers);
   settings.jobs = options.jobs > 0 ? options.jobs : available_processors();

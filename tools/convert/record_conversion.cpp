@@ -28,6 +28,37 @@ std::string too_long(std::size_t n) {
          " holding the most Arias intensity)";
 }
 
+// The longest record smconvert resamples or cuts a window from: 2^23
+// samples at 100 Hz (23.3 hours, 64 MiB a component). Longer records are
+// refused before any memory is taken for them.
+constexpr std::size_t kMostWorkingSamples = std::size_t{1} << 23;
+
+// Checks that every sample is a finite number after `step`; otherwise
+// *err names the component, its file, the sample and the step.
+bool check_finite(const std::array<Channel, 3>& c, std::string_view step,
+                  std::string* err) {
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const std::vector<double>& x = c[k].gal;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (std::isfinite(x[i])) continue;
+      *err = std::string(component_name(static_cast<Component>(k))) +
+             " (from " + c[k].source + "): sample " + std::to_string(i + 1) +
+             " is " + number_text(x[i]) + " gal after " + std::string(step) +
+             ", not a finite number; the record cannot be converted";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string too_long_to_work_on(std::size_t n) {
+  return "the record would be " + std::to_string(n) +
+         " samples at 100 Hz, more than the " +
+         std::to_string(kMostWorkingSamples) + " (" +
+         seconds(static_cast<double>(kMostWorkingSamples) / kRecordRateHz) +
+         ") smconvert resamples or cuts a window from";
+}
+
 }  // namespace
 
 bool convert_channels(std::vector<Channel> channels,
@@ -53,6 +84,20 @@ bool convert_channels(std::vector<Channel> channels,
   const double interval = c[0].interval;
   out->source_rate = 1.0 / interval;
   std::vector<std::string> notes;
+  if (!check_finite(c, "conversion to gal", err)) return false;
+
+  // The length at 100 Hz is known before resampling: a record too long is
+  // refused before memory is taken for it.
+  const std::size_t at_rate =
+      resampled_count(c[0].gal.size(), out->source_rate, kRecordRateHz);
+  if (!options.window && !options.fit && at_rate > kMostSamples) {
+    *err = too_long(at_rate);
+    return false;
+  }
+  if (at_rate > kMostWorkingSamples) {
+    *err = too_long_to_work_on(at_rate);
+    return false;
+  }
 
   if (!is_at_rate(interval, kRecordRateHz)) {
     for (Channel& ch : c) {
@@ -65,6 +110,7 @@ bool convert_channels(std::vector<Channel> channels,
     }
     notes.push_back("resampled from " + number_text(out->source_rate) +
                     "Hz to 100Hz (linear phase, no time shift)");
+    if (!check_finite(c, "resampling", err)) return false;
   }
   const std::size_t n = c[0].gal.size();
   std::optional<SampleWindow> window;
@@ -105,6 +151,7 @@ bool convert_channels(std::vector<Channel> channels,
       remove_baseline(options.baseline, ch.interval, &ch.gal);
     }
     notes.push_back(baseline_note(options.baseline));
+    if (!check_finite(c, "removing the baseline", err)) return false;
   }
   out->samples = c[0].gal.size();
   out->notes = notes;

@@ -11,7 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "common/clean_text.h"
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "common/tool_main.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
@@ -131,15 +133,21 @@ std::string joined(const std::vector<std::string>& files) {
 }
 
 // Writes one record into `dir`; returns the message to print on failure.
+// An input file that is one of the record files the conversion would
+// write is refused, never replaced.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
-                  std::string* err) {
+                  const std::vector<std::string>& inputs, std::string* err) {
+  const std::vector<fs::path> input_paths(inputs.begin(), inputs.end());
+  for (std::string_view name : smproc::kRecordFileNames) {
+    if (output_is_an_input(dir / name, input_paths, err)) return false;
+  }
   return write_record_files(dir, record.texts, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
-  std::cout << "smconvert: " << r.station << " record"
-            << (r.start.empty() ? "" : " of " + r.start) << ", " << r.samples
-            << " samples at 100 Hz";
+  std::cout << "smconvert: " << clean_text(r.station) << " record"
+            << (r.start.empty() ? "" : " of " + clean_text(r.start)) << ", "
+            << r.samples << " samples at 100 Hz";
   for (const std::string& note : r.notes) std::cout << "; " << note;
   std::cout << " -> " << (dir / "qm_velard{NS,EW,UD}").string() << '\n';
   if (r.samples % smproc::kValuesPerLine != 0) {
@@ -192,7 +200,7 @@ int run(const Options& o) {
       std::cerr << "smconvert: " << joined(g.files) << ": " << err << '\n';
       return 1;
     }
-    if (!write_record(o.out_dir, record, &err)) {
+    if (!write_record(o.out_dir, record, o.inputs, &err)) {
       std::cerr << "smconvert: " << err << '\n';
       return 1;
     }
@@ -223,7 +231,7 @@ int run(const Options& o) {
     }
     used.insert(name);
     const fs::path dir = o.out_dir / name;
-    if (!write_record(dir, record, &err)) {
+    if (!write_record(dir, record, o.inputs, &err)) {
       std::cerr << "smconvert: " << g.station << ": refused (" << files
                 << "): " << err << '\n';
       status = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/finite_option.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/metrics_files.h"
@@ -34,6 +35,15 @@ constexpr const char* kDescription =
     "them.";
 
 // What every subcommand takes.
+// The ranges of the numeric options: corner frequencies (Hz), the
+// smoothing bandwidth, the time shift --t0 (s) and the damping ratio.
+constexpr double kHighestFrequency = 1e6;
+constexpr double kLeastBandwidth = 1, kMostBandwidth = 1000;
+constexpr double kMostShift = 1e9;
+constexpr double kMostDamping = 0.99;
+
+using smproc::tools::finite_in;
+
 struct Common {
   fs::path input;
   fs::path output;
@@ -63,7 +73,8 @@ void add_common(CLI::App* sub, Common* c, const char* input_help) {
                   "the band-pass corners fL1,fL2,fH1,fH2 in Hz, shown in the "
                   "subtitle and marked on a spectrum")
       ->expected(4)
-      ->delimiter(',');
+      ->delimiter(',')
+      ->check(finite_in(0, kHighestFrequency, "Hz"));
   sub->add_option("--record", c->record,
                   "the folder of the record files (default: the file's "
                   "folder)");
@@ -85,6 +96,10 @@ int usage_error(const std::string& message) {
 int plot_options(const Common& c, std::optional<Quantity> default_quantity,
                  PlotOptions* options) {
   if (c.output.empty()) return usage_error("name the SVG file with -o");
+  std::string err;
+  if (smproc::tools::output_is_an_input(c.output, {c.input}, &err)) {
+    return usage_error(err);
+  }
   options->title = c.title;
   options->unit = c.unit;
   options->source = c.input.filename().string();
@@ -148,7 +163,7 @@ static int main_body(int argc, char** argv) {
       ->add_option("--smooth", smooth,
                    "overlay the spectra smoothed with a Konno-Ohmachi window "
                    "of bandwidth B (e.g. 40) over the raw ones")
-      ->check(CLI::PositiveNumber);
+      ->check(finite_in(kLeastBandwidth, kMostBandwidth));
 
   Common waveform_args;
   double t0 = 0;
@@ -158,9 +173,11 @@ static int main_body(int argc, char** argv) {
       "the three components of a waveform file as stacked traces against "
       "time, each peak marked");
   add_common(waveform, &waveform_args, "the waveform file (e.g. vel.csv)");
-  waveform->add_option("--t0", t0,
-                       "seconds added to the file's times: the window's "
-                       "start, for a file cut from the record");
+  waveform
+      ->add_option("--t0", t0,
+                   "seconds added to the file's times: the window's "
+                   "start, for a file cut from the record")
+      ->check(finite_in(-kMostShift, kMostShift, "s"));
   waveform->add_flag("--same-scale", same_scale,
                      "one vertical scale for the three components");
 
@@ -172,9 +189,11 @@ static int main_body(int argc, char** argv) {
       "pseudo-spectral acceleration against period on log-log axes, NS, EW, "
       "UD and RotD50");
   add_common(response, &response_args, "the response spectrum file");
-  response->add_option("--damping", damping,
-                       "the damping ratio to draw (default: 0.05 when the "
-                       "file has it, else its smallest)");
+  response
+      ->add_option("--damping", damping,
+                   "the damping ratio to draw (default: 0.05 when the "
+                   "file has it, else its smallest)")
+      ->check(finite_in(0, kMostDamping));
 
   Common husid_args;
   double husid_t0 = 0;
@@ -183,8 +202,10 @@ static int main_body(int argc, char** argv) {
       "the Husid curves of an acceleration waveform file (e.g. acc.csv), "
       "with the D5-75 and D5-95 intervals shaded");
   add_common(husid, &husid_args, "the acceleration waveform file");
-  husid->add_option("--t0", husid_t0,
-                    "seconds added to the file's times (a window's start)");
+  husid
+      ->add_option("--t0", husid_t0,
+                   "seconds added to the file's times (a window's start)")
+      ->check(finite_in(-kMostShift, kMostShift, "s"));
 
   const auto known_kind = [&](std::string_view word) {
     for (const CLI::App* kind : {spectrum, waveform, response, husid}) {
