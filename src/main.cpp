@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   }
   try {
     switch (smproc::run_on_console()) {
-      case smproc::RunEnd::kStopped:
+      case smproc::RunEnd::kFinished:
+      case smproc::RunEnd::kTooLong:
         return 0;
       case smproc::RunEnd::kInterrupted:  // only with a stop request
         return 1;
