@@ -14,15 +14,15 @@
 // #sort=KEY-desc) the page clicks the heading of data-key KEY itself once
 // loaded (twice for -desc). Cells carry their number in data-value; cells
 // without a value sort last either way.
-#ifndef SMPROC_TOOLS_PLOT_REPORT_H_
-#define SMPROC_TOOLS_PLOT_REPORT_H_
+#ifndef SMPROC_TOOLS_REPORT_REPORT_H_
+#define SMPROC_TOOLS_REPORT_REPORT_H_
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plot/answer_script.h"
+#include "report/answer_script.h"
 
 namespace smproc::tools {
 
@@ -54,4 +54,4 @@ bool write_batch_report(const std::filesystem::path& path,
 
 }  // namespace smproc::tools
 
-#endif  // SMPROC_TOOLS_PLOT_REPORT_H_
+#endif  // SMPROC_TOOLS_REPORT_REPORT_H_

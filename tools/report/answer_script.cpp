@@ -1,4 +1,4 @@
-#include "plot/answer_script.h"
+#include "report/answer_script.h"
 
 #include "run/processing_run.h"
 

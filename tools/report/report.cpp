@@ -1,4 +1,4 @@
-#include "plot/report.h"
+#include "report/report.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 // band-pass corners, the quantity the operator makes of an acceleration
 // record, the window's start and the waveform file's name. The script is
 // read as smproc reads it (run/processing_run.h).
-#ifndef SMPROC_TOOLS_PLOT_ANSWER_SCRIPT_H_
-#define SMPROC_TOOLS_PLOT_ANSWER_SCRIPT_H_
+#ifndef SMPROC_TOOLS_REPORT_ANSWER_SCRIPT_H_
+#define SMPROC_TOOLS_REPORT_ANSWER_SCRIPT_H_
 
 #include <optional>
 #include <string>
@@ -27,4 +27,4 @@ std::optional<Processing> read_answer_script(std::string_view text);
 
 }  // namespace smproc::tools
 
-#endif  // SMPROC_TOOLS_PLOT_ANSWER_SCRIPT_H_
+#endif  // SMPROC_TOOLS_REPORT_ANSWER_SCRIPT_H_
