@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
   try {
     switch (smproc::run_on_console()) {
       case smproc::RunEnd::kFinished:
-      case smproc::RunEnd::kTooLong:
         return 0;
+      case smproc::RunEnd::kTooLong:
+        return smproc::kTooLongExitStatus;
       case smproc::RunEnd::kInterrupted:  // only with a stop request
         return 1;
       case smproc::RunEnd::kFailed:

@@ -24,7 +24,7 @@ namespace smproc {
 namespace {
 
 // Whether the run goes on after a stage.
-enum class Next { kContinue, kStop };
+enum class Next { kContinue, kTooLong };
 
 // --- Dialogue helpers ------------------------------------------------------
 
@@ -116,7 +116,7 @@ Next transform_length(TextLayer& io, RunState& s) {
   const std::optional<TransformLength> length = choose_transform_length(s.nt);
   if (!length) {
     say(io, " NT>2**15 !!!!!");
-    return Next::kStop;
+    return Next::kTooLong;
   }
   s.nf = length->nf;
   s.if1 = length->if1;
@@ -229,6 +229,9 @@ void ask_stride(TextLayer& io, RunState& s) {
 void ask_name(TextLayer& io, RunState& s) {
   io.write_name_prompt();
   s.otfile = io.read_name_field();
+  if (auto refusal = check_waveform_file_name(s.otfile)) {
+    io.refuse_answer(*refusal);
+  }
 }
 
 Next waveform_file(TextLayer& io, RunState& s) {
@@ -282,7 +285,9 @@ constexpr Stage kStages[] = {
     {ask_name, waveform_file,  // its name, then the file
      "  Enter output file name of waveform  the waveform file name (30 "
      "characters\n"
-     "                                      at most)\n"},
+     "                                      at most; not a record file's name "
+     "nor\n"
+     "                                      amp3.csv)\n"},
     {nullptr, final_read,  // the answer that ends the run
      "  (no question)                       one more line, which may be "
      "empty, ends\n"
@@ -297,8 +302,7 @@ RunSummary run_processing(TextLayer& io, RunState& s) {
     summary.end = RunEnd::kFinished;
     for (const Stage& stage : kStages) {
       if (stage.ask) stage.ask(io, s);
-      // Only the transform length stops a run early: the record is too long.
-      if (stage.act && stage.act(io, s) == Next::kStop) {
+      if (stage.act && stage.act(io, s) == Next::kTooLong) {
         summary.end = RunEnd::kTooLong;
         break;
       }

@@ -135,6 +135,7 @@ TEST(AnswerScriptTest, AScriptARunRefusesGivesNoPlan) {
       {"corners out of order", "0\n1\n0.2 0.1 20 25\n1\n0\n0\nv.csv\n\n"},
       {"a negative window", "0\n0\n1\n1\n0.5\n-1\n0\nv.csv\n\n"},
       {"letters for a number", "0\n0\nx\n0\n0\nv.csv\n\n"},
+      {"a name that would replace a record", "0\n0\n0\n0\n0\nqm_velardNS\n\n"},
       {"the script ends before the name", "0\n0\n1\n0\n0\n"},
       {"an empty script", ""},
   };

@@ -45,8 +45,11 @@ FinishedRun RecordRunner::run(const std::filesystem::path& folder,
   finished.err = console_err.text();
   switch (summary.end) {
     case RunEnd::kFinished:
+      finished.exited = true;
+      break;
     case RunEnd::kTooLong:
       finished.exited = true;
+      finished.exit_status = kTooLongExitStatus;
       break;
     case RunEnd::kInterrupted:
       finished.exited = true;
