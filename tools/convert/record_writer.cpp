@@ -79,7 +79,7 @@ bool write_temporary(const fs::path& dir, std::string_view name,
   return ok;
 }
 
-void remove_all(const std::array<fs::path, 3>& temps) {
+void remove_all(const std::vector<fs::path>& temps) {
   for (const fs::path& p : temps) {
     if (!p.empty()) ::unlink(p.c_str());
   }
@@ -131,26 +131,26 @@ std::string format_record_file(const KnetFile& file, Component c,
 }
 
 bool write_record_files(const fs::path& dir,
-                        const std::array<std::string, 3>& texts,
+                        const std::vector<FolderFile>& files,
                         std::string* err) {
   // Something other than a file in the way would stop the renames half-way.
-  for (std::string_view name : kRecordFileNames) {
+  for (const FolderFile& f : files) {
     std::error_code ec;
-    const fs::file_status status = fs::status(dir / name, ec);
+    const fs::file_status status = fs::status(dir / f.name, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-      *err = (dir / name).string() + " is in the way: it is not a file";
+      *err = (dir / f.name).string() + " is in the way: it is not a file";
       return false;
     }
   }
-  std::array<fs::path, 3> temps;
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    if (!write_temporary(dir, kRecordFileNames[k], texts[k], &temps[k], err)) {
+  std::vector<fs::path> temps(files.size());
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!write_temporary(dir, files[k].name, files[k].bytes, &temps[k], err)) {
       remove_all(temps);
       return false;
     }
   }
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    const fs::path target = dir / kRecordFileNames[k];
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const fs::path target = dir / files[k].name;
     if (::rename(temps[k].c_str(), target.c_str()) != 0) {
       *err = system_error("cannot rename the finished file to", target);
       if (k > 0) *err += " (the files before it were already replaced)";

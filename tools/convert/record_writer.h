@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/knet_file.h"
 #include "convert/source_record.h"
@@ -40,14 +41,19 @@ std::string format_record_file(const KnetFile& file, Component c,
                                std::string_view source_name,
                                std::string_view sensor);
 
-// Writes the three texts (NS, EW, UD) as the record files in `dir`, which
-// must exist. Each text first goes to a temporary file in `dir`; only when
-// all three are written are they renamed to their names, so a failure while
-// writing leaves the folder as it was. Returns false with *err set on
-// failure.
+// One file of a record folder: its name and its bytes.
+struct FolderFile {
+  std::string name;
+  std::string bytes;
+};
+
+// Writes the files of one record (the three record files, full_rate.f64,
+// record.json) into `dir`, which must exist. Each first goes to a
+// temporary file in `dir`; only when all are written are they renamed to
+// their names, in the order given, so a failure while writing leaves the
+// folder as it was. Returns false with *err set on failure.
 bool write_record_files(const std::filesystem::path& dir,
-                        const std::array<std::string, 3>& texts,
-                        std::string* err);
+                        const std::vector<FolderFile>& files, std::string* err);
 
 }  // namespace smproc::tools
 

@@ -138,7 +138,15 @@ bool write_record(const fs::path& dir, const ConvertedRecord& record,
     *err = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
-  return write_record_files(dir, record.texts, err);
+  std::vector<FolderFile> files;
+  for (std::size_t k = 0; k < record.texts.size(); ++k) {
+    files.push_back(
+        {std::string(smproc::kRecordFileNames[k]), record.texts[k]});
+  }
+  files.push_back({std::string(kFullRateFile), record.full_rate});
+  files.push_back({std::string(kRecordDescriptionFile),
+                   record_description_text(record.description)});
+  return write_record_files(dir, files, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
