@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/tool_main.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
 #include "convert/knet_file.h"
@@ -132,13 +133,7 @@ std::string joined(const std::vector<std::string>& files) {
 // Writes one record into `dir`; returns the message to print on failure.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
                   std::string* err) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    *err = "cannot create " + dir.string() + ": " + ec.message();
-    return false;
-  }
-  std::vector<FolderFile> files;
+  std::vector<RecordFolderFile> files;
   for (std::size_t k = 0; k < record.texts.size(); ++k) {
     files.push_back(
         {std::string(smproc::kRecordFileNames[k]), record.texts[k]});
@@ -146,7 +141,7 @@ bool write_record(const fs::path& dir, const ConvertedRecord& record,
   files.push_back({std::string(kFullRateFile), record.full_rate});
   files.push_back({std::string(kRecordDescriptionFile),
                    record_description_text(record.description)});
-  return write_record_files(dir, files, err);
+  return write_record_folder(dir, files, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
@@ -249,7 +244,7 @@ int run(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int main_body(int argc, char** argv) {
   CLI::App app(kDescription, "smconvert");
   app.get_formatter()->column_width(34);
   Options o;
@@ -304,4 +299,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   return run(o);
+}
+
+int main(int argc, char** argv) {
+  return smproc::tools::run_tool("smconvert",
+                                 [&] { return main_body(argc, argv); });
 }

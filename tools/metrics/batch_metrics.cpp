@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/output_file.h"
 #include "metrics/answer_plan.h"
 #include "metrics/metrics_files.h"
 #include "metrics/units.h"
@@ -78,10 +79,11 @@ bool measure_folder(const MeasuredFolder& folder, std::string_view answers,
     }
   }
   out->metrics = compute_record_metrics(request);
-  return write_text_file(folder.run_folder / "metrics.csv",
-                         format_metrics_csv(out->metrics.rows), err) &&
-         write_text_file(folder.run_folder / "spectra.csv",
-                         format_spectra_csv(out->metrics.spectra), err);
+  return tools::write_output_files({{folder.run_folder / "metrics.csv",
+                                     format_metrics_csv(out->metrics.rows)},
+                                    {folder.run_folder / "spectra.csv",
+                                     format_spectra_csv(out->metrics.spectra)}},
+                                   err);
 }
 
 std::string format_flatfile(const std::vector<FolderMeasures>& rows) {
