@@ -31,9 +31,9 @@
 #include "layout/record_files.h"
 #include "run/processing_run.h"
 #include "run/run_state.h"
-#include "text/writing/byte_sink.h"
 #include "text/reading/byte_source.h"
 #include "text/text_layer.h"
+#include "text/writing/byte_sink.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   const std::string& out = console_out.text();
   check(out.empty() || out.ends_with("\r\n"), "console output cut mid-line");
-  if (end == smproc::RunEnd::kStopped) {
+  if (end == smproc::RunEnd::kStopped || end == smproc::RunEnd::kTooLong) {
     check(console_err.text().empty(), "an orderly stop wrote an error",
           console_err.text());
   } else {

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     switch (smproc::run_on_console()) {
       case smproc::RunEnd::kStopped:
         return 0;
+      case smproc::RunEnd::kTooLong:
+        return smproc::kTooLongExitStatus;
       case smproc::RunEnd::kInterrupted:  // only with a stop request
         return 1;
       case smproc::RunEnd::kFailed:

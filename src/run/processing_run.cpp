@@ -21,7 +21,7 @@ namespace smproc {
 namespace {
 
 // Whether the run goes on after a stage.
-enum class Next { kContinue, kStop };
+enum class Next { kContinue, kTooLong };
 
 // --- Dialogue helpers ------------------------------------------------------
 
@@ -109,7 +109,7 @@ Next transform_length(TextLayer& io, RunState& s) {
   const std::optional<TransformLength> length = choose_transform_length(s.nt);
   if (!length) {
     say(io, " NT>2**15 !!!!!");
-    return Next::kStop;
+    return Next::kTooLong;
   }
   s.nf = length->nf;
   s.if1 = length->if1;
@@ -214,6 +214,9 @@ Next row_stride(TextLayer& io, RunState& s) {
 Next waveform_file(TextLayer& io, RunState& s) {
   io.write_name_prompt();
   s.otfile = io.read_name_field();
+  if (auto refusal = check_waveform_file_name(s.otfile)) {
+    io.refuse_answer(*refusal);
+  }
   write_waveform_file(io, s.otfile, as_const(s.outputs()), s.nt, s.iskip, s.dt);
   return Next::kContinue;
 }
@@ -247,7 +250,10 @@ constexpr Stage kStages[] = {
 RunEnd run_processing(TextLayer& io, RunState& s) {
   try {
     for (const Stage stage : kStages) {
-      if (stage(io, s) == Next::kStop) break;
+      if (stage(io, s) == Next::kTooLong) {
+        io.close_all();
+        return RunEnd::kTooLong;
+      }
     }
     io.close_all();
     return RunEnd::kStopped;

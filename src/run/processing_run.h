@@ -17,8 +17,14 @@
 
 namespace smproc {
 
+// The exit status of a run whose UD record holds more than 32768 samples,
+// too many to transform: nothing is processed and no file is written.
+inline constexpr int kTooLongExitStatus = 3;
+
 enum class RunEnd {
   kStopped,      // an orderly stop: exit status 0
+  kTooLong,      // stopped at " NT>2**15 !!!!!", nothing written: exit
+                 // status kTooLongExitStatus
   kFailed,       // the failure report was written: end abnormally
   kInterrupted,  // the layer's stop request ended it: exit status 1
 };

@@ -34,18 +34,21 @@ the one above it; 1 means yes, any other answer no):
     Enter Duration (sec)              window length, 0 s or more
   Skip Data (no=0; yes=skip number)?  0 writes every sample, n every (n+1)-th
   Enter output file name of waveform  the waveform file name (30 characters
-                                      at most)
+                                      at most; not a record file's name nor
+                                      amp3.csv)
   (no question)                       one more line, which may be empty, ends
                                       the run
 
 Exit status:
-  0    the run ended; also after the line "NT>2**15 !!!!!" (the UD record
-       holds more than 32768 samples), which writes no file
+  0    the run ended
   1    interrupted (Ctrl-C), terminated, hung up or quit
   2    an unknown command-line argument; nothing is read or written
+  3    the UD record holds more than 32768 samples: the run stops after the
+       line "NT>2**15 !!!!!" and writes no file
   abort (SIGABRT, 134 in a shell): a failure report on standard error, such
        as a missing or malformed record file, an answer of the wrong kind or
-       outside its range, or a file that cannot be written
+       outside its range, a waveform file name that would replace a record
+       file or amp3.csv, or a file that cannot be written
 
 docs/when-a-run-fails.md in the smproc source folder explains every report;
 docs/smproc.md and docs/file-formats.md describe the questions and the files.

@@ -51,7 +51,7 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
        "",
        0},
       {"too many samples",
-       {true, 0, 0,
+       {true, 3, 0,
         "\r\n NT, DT, avg = 37670  0.00999999978 -1.4E-008\r\n"
         "\r\n NT, DT, avg = 32770  0.00999999978  5.3E-009\r\n"
         "\r\n  Change +/-? (YES=1)?? :\r\n  NT>2**15 !!!!!\r\n",
@@ -61,7 +61,7 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
        "stopped "
        "at \"NT>2**15 !!!!!\" and wrote no amp3.csv",
        0},
-      {"too many samples, an old amp3.csv left",
+      {"too many samples, a program that ends it with status 0",
        {true, 0, 0, "  NT>2**15 !!!!!\r\n", "", true},
        RunStatus::kFailed,
        "the record has more than 32768 samples: it stopped at \"NT>2**15 "
@@ -258,6 +258,31 @@ TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
                              "; malformed failed", "; missing failed"}) {
       EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
     }
+  }
+}
+
+// A script whose waveform file would replace a record file fails every
+// run, and the record stays as it was.
+TEST(SmbatchTest, AWaveformFileNamedLikeARecordFileFailsTheRun) {
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", "0\n0\n0\n0\n0\nqm_velardNS\n\n");
+    make_folder(d / "rec", 100);
+    const std::string record = read_file(d / "rec/qm_velardNS");
+
+    const ProcessResult r =
+        smbatch(with_mode(mode, {"--answers", "answers.txt", "rec"}), d);
+    EXPECT_EQ(r.how_ended(), "exit 1");
+    EXPECT_EQ(after_first_line(r.out),
+              "failed:\n"
+              "  rec: smproc failed and aborted; its report:\n"
+              "      waveform file name: qm_velardNS refused, it would "
+              "replace the NS record file\n"
+              "      apparent state: unit 5 (unnamed)\n"
+              "      lately reading sequential formatted external IO\n");
+    EXPECT_EQ(read_file(d / "rec/qm_velardNS"), record);
   }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "run/processing_run.h"
-#include "text/writing/byte_sink.h"
 #include "text/reading/byte_source.h"
 #include "text/text_layer.h"
+#include "text/writing/byte_sink.h"
 
 namespace smproc::tools {
 
@@ -45,9 +45,11 @@ FinishedRun RecordRunner::run(const std::filesystem::path& folder,
   switch (end) {
     case RunEnd::kStopped:
       finished.exited = true;
-      // An orderly stop either wrote the spectrum file or stopped early at
-      // the sample limit, which the console output shows.
       finished.wrote_spectrum = true;
+      break;
+    case RunEnd::kTooLong:
+      finished.exited = true;
+      finished.exit_status = kTooLongExitStatus;
       break;
     case RunEnd::kInterrupted:
       finished.exited = true;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/lines.h"
+#include "run/processing_run.h"
 #include "text/process/interruption.h"
 
 namespace smproc::tools {
@@ -62,11 +63,18 @@ Outcome judge_run(const FinishedRun& run) {
   Outcome outcome;
   const std::vector<std::string_view> report = split_lines(run.err);
   outcome.report.assign(report.begin(), report.end());
+  // A program of an earlier build ends the too-long stop with status 0.
+  const bool too_long =
+      run.exited &&
+      (run.exit_status == kTooLongExitStatus || run.exit_status == 0) &&
+      run.out.find(kTooLong) != std::string::npos;
+  if (too_long) {
+    outcome.status = RunStatus::kFailed;
+    outcome.reason = too_long_reason(run.out);
+    return outcome;
+  }
   if (run.exited && run.exit_status == 0) {
-    if (run.out.find(kTooLong) != std::string::npos) {
-      outcome.status = RunStatus::kFailed;
-      outcome.reason = too_long_reason(run.out);
-    } else if (!run.wrote_spectrum) {
+    if (!run.wrote_spectrum) {
       outcome.status = RunStatus::kFailed;
       outcome.reason = "smproc ended normally but wrote no amp3.csv";
     }

@@ -5,8 +5,8 @@
 // and an abort; the signals that stop it make it write their message
 // ("Interrupt", "Killed" for a termination request, "Hangup", "Quit") and
 // exit with status 1. A record of more than 32768 samples makes it write
-// " NT>2**15 !!!!!" and exit 0 without writing amp3.csv: for a batch that is
-// a failure too. A run ended by one of those signals themselves was
+// " NT>2**15 !!!!!" and exit with status 3 without writing amp3.csv: a
+// failure for the batch too. A run ended by one of those signals themselves was
 // stopped with the batch as well.
 #ifndef SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
 #define SMPROC_TOOLS_BATCH_RUN_OUTCOME_H_
