@@ -136,7 +136,15 @@ std::string joined(const std::vector<std::string>& files) {
 // Writes one record into `dir`; returns the message to print on failure.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
                   std::string* err) {
-  return write_record_files(dir, record.texts, err);
+  std::vector<RecordFolderFile> files;
+  for (std::size_t k = 0; k < record.texts.size(); ++k) {
+    files.push_back(
+        {std::string(smproc::kRecordFileNames[k]), record.texts[k]});
+  }
+  files.push_back({std::string(kFullRateFile), record.full_rate});
+  files.push_back({std::string(kRecordDescriptionFile),
+                   record_description_text(record.description)});
+  return write_record_folder(dir, files, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
