@@ -29,7 +29,15 @@ std::vector<std::string_view> values_of(std::string_view line) {
 
 class Script {
  public:
-  explicit Script(std::string_view text) : lines_(tools::split_lines(text)) {}
+  explicit Script(std::string_view text)
+      : text_(text), lines_(tools::split_lines(text)) {}
+
+  // The byte where the line that gave the last value starts.
+  std::size_t last_line_offset() const { return offset_of(next_ - 1); }
+
+  // The byte where the next line to be read starts (the text's size after
+  // the last line).
+  std::size_t next_line_offset() const { return offset_of(next_); }
 
   // The first value of the next non-blank line ("0" for a null value).
   std::optional<std::string_view> next_value() {
@@ -87,6 +95,12 @@ class Script {
     return x;
   }
 
+  std::size_t offset_of(std::size_t line) const {
+    if (line >= lines_.size()) return text_.size();
+    return static_cast<std::size_t>(lines_[line].data() - text_.data());
+  }
+
+  std::string_view text_;
   std::vector<std::string_view> lines_;
   std::size_t next_ = 0;
 };
@@ -105,10 +119,12 @@ std::optional<AnswerPlan> read_answer_plan(std::string_view script) {
   AnswerPlan plan;
   const std::optional<int> filter = s.next_int();
   if (!filter) return std::nullopt;
+  plan.band_pass_begin = s.last_line_offset();
   if (*filter == 1) {
     plan.corners = s.next_four_reals();
     if (!plan.corners) return std::nullopt;
   }
+  plan.band_pass_end = s.next_line_offset();
   const std::optional<int> operation = s.next_int();
   if (!operation) return std::nullopt;
   plan.operation = *operation;

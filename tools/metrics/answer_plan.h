@@ -10,6 +10,7 @@
 #define SMPROC_TOOLS_METRICS_ANSWER_PLAN_H_
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ struct AnswerPlan {
   std::string waveform_file;
   std::optional<std::array<double, 4>> corners;  // when the band-pass is on
   double window_start = 0;                       // s; 0 without a window
+  // The bytes of the script from the start of the line answering the
+  // band-pass question to the start of the line after its corners (after
+  // the answer itself when the band-pass is off).
+  std::size_t band_pass_begin = 0;
+  std::size_t band_pass_end = 0;
 };
 
 // The plan of `script`, or nothing when it ends early or an answer is not
