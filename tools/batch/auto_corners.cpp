@@ -5,14 +5,14 @@
 #include <exception>
 #include <thread>
 
-#include "quality/corner_script.h"
 #include "quality/folder_judgement.h"
 #include "quality/quality_file.h"
 
 namespace smproc::tools {
 namespace {
 
-JobCorners judge_one(BatchJob& job, std::string_view batch_answers) {
+JobCorners judge_one(BatchJob& job,
+                     const quality::CornerScript& batch_answers) {
   JobCorners out;
   if (job.prepared.status != RunStatus::kSucceeded) return out;
   quality::FolderJudgement j;
@@ -34,7 +34,7 @@ JobCorners judge_one(BatchJob& job, std::string_view batch_answers) {
 }  // namespace
 
 std::vector<JobCorners> judge_jobs(std::vector<BatchJob>& jobs,
-                                   std::string_view batch_answers,
+                                   const quality::CornerScript& batch_answers,
                                    int threads) {
   std::vector<JobCorners> out(jobs.size());
   if (jobs.empty()) return out;

@@ -6,11 +6,12 @@
 #ifndef SMPROC_TOOLS_BATCH_AUTO_CORNERS_H_
 #define SMPROC_TOOLS_BATCH_AUTO_CORNERS_H_
 
+#include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "batch/batch_job.h"
+#include "quality/corner_script.h"
 
 namespace smproc::tools {
 
@@ -23,10 +24,10 @@ struct JobCorners {
 };
 
 // Judges the jobs on up to `threads` threads at a time and fills in their
-// own answers and files. REQUIRES: `batch_answers` can be followed to its
-// end.
+// own answers and files.
 std::vector<JobCorners> judge_jobs(std::vector<BatchJob>& jobs,
-                                   std::string_view batch_answers, int threads);
+                                   const quality::CornerScript& batch_answers,
+                                   int threads);
 
 }  // namespace smproc::tools
 

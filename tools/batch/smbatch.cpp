@@ -25,7 +25,6 @@
 #include "common/file_text.h"
 #include "common/tool_main.h"
 #include "layout/record_files.h"
-#include "metrics/answer_plan.h"
 #include "metrics/batch_metrics.h"
 #include "report/report.h"
 
@@ -369,14 +368,15 @@ static int main_body(int argc, char** argv) {
   if (!make_jobs(options, &jobs)) return 2;
   std::vector<smproc::tools::JobCorners> corners;
   if (options.auto_corners) {
-    if (!smproc::metrics::read_answer_plan(settings.answers_text)) {
+    const std::optional<smproc::quality::CornerScript> script =
+        smproc::quality::CornerScript::from(settings.answers_text);
+    if (!script) {
       std::cerr << "smbatch: --auto-corners needs an answer script that can "
                    "be followed to its end; "
                 << options.answers << " cannot\n";
       return 2;
     }
-    corners =
-        smproc::tools::judge_jobs(jobs, settings.answers_text, settings.jobs);
+    corners = smproc::tools::judge_jobs(jobs, *script, settings.jobs);
   }
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result =

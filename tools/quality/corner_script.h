@@ -1,13 +1,19 @@
-// A record's own answer script: the batch's script with its band-pass
-// answer replaced by the record's corners. Every other byte of the script
-// stays as it is, so the run asks and answers everything else as the batch
-// does; the band-pass answer becomes two lines,
+// A record's own answer script: the batch's answers, as the program reads
+// them (run/processing_run.h), with the record's corners for the band-pass.
+// The script is written out in full, one answer to a line:
 //
-//   1
-//   0.0707 0.141 18.8 37.5
+//   0                        no polarity change (or 1 and the three answers)
+//   1                        band-pass on
+//   0.0707 0.141 18.8 37.5   the record's corners
+//   1                        the operator
+//   0                        no window (or 1, its start and its duration)
+//   0                        the skip answer
+//   vel.csv                  the waveform file
+//                            the last, empty line
 //
-// the corners written with the fewest digits that read back exactly, with
-// the script's own line end (CR LF when its first line ends so).
+// numbers with the fewest digits that read back exactly. The batch's
+// script is read once; the script made from it is read back then, and must
+// give the batch's answers but for the corners, else there is none.
 #ifndef SMPROC_TOOLS_QUALITY_CORNER_SCRIPT_H_
 #define SMPROC_TOOLS_QUALITY_CORNER_SCRIPT_H_
 
@@ -25,8 +31,21 @@ inline constexpr std::string_view kRecordAnswersFile = "answers.auto.txt";
 // "0.0707 0.141 18.8 37.5".
 std::string corners_line(const Corners& corners);
 
-// The script with the corners; nothing when `script` cannot be followed to
-// its end (see metrics/answer_plan.h).
+// The batch's answers, ready to take each record's corners.
+class CornerScript {
+ public:
+  // Nothing when the program would not follow `script` to its end.
+  static std::optional<CornerScript> from(std::string_view script);
+
+  // The script with `corners`. REQUIRES: fL1 <= fL2 <= fH1 <= fH2.
+  std::string with(const Corners& corners) const;
+
+ private:
+  std::string before_;  // the lines before the corners' line
+  std::string after_;   // the lines after it
+};
+
+// CornerScript::from(script)->with(corners), when there is one.
 std::optional<std::string> script_with_corners(std::string_view script,
                                                const Corners& corners);
 

@@ -1,10 +1,7 @@
 #include "quality/folder_judgement.h"
 
-#include <optional>
-
 #include "common/record_description.h"
 #include "metrics/record_folder.h"
-#include "quality/corner_script.h"
 #include "quality/event_context.h"
 #include "quality/quality_file.h"
 #include "quality/record_quality.h"
@@ -12,7 +9,7 @@
 namespace smproc::quality {
 
 bool judge_folder(const std::filesystem::path& folder,
-                  std::string_view batch_answers, FolderJudgement* out,
+                  const CornerScript& batch_answers, FolderJudgement* out,
                   std::string* err, const QualitySettings& settings) {
   metrics::RecordFolder record;
   if (!metrics::read_record_folder(folder, &record, err)) return false;
@@ -22,15 +19,9 @@ bool judge_folder(const std::filesystem::path& folder,
   }
   const RecordQuality q =
       assess_record(record.samples, event_context(description), settings);
-  std::optional<std::string> answers =
-      script_with_corners(batch_answers, q.corners);
-  if (!answers) {
-    *err = "the answer script cannot be followed to its end";
-    return false;
-  }
   out->corners = q.corners;
   out->qa = q.qa();
-  out->answers = std::move(*answers);
+  out->answers = batch_answers.with(q.corners);
   out->quality_json = quality_file_text(summarize(q, settings));
   return true;
 }

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "quality/corner_rule.h"
+#include "quality/corner_script.h"
 #include "quality/quality_settings.h"
 
 namespace smproc::quality {
@@ -23,11 +23,10 @@ struct FolderJudgement {
   std::string quality_json;  // the text of quality.json
 };
 
-// Judges the record in `folder` for the batch script `batch_answers`.
-// Returns false with *err set when the record files or the description
-// cannot be read, or the script cannot be followed.
+// Judges the record in `folder` for the batch's answers. Returns false
+// with *err set when the record files or the description cannot be read.
 bool judge_folder(const std::filesystem::path& folder,
-                  std::string_view batch_answers, FolderJudgement* out,
+                  const CornerScript& batch_answers, FolderJudgement* out,
                   std::string* err, const QualitySettings& settings = {});
 
 }  // namespace smproc::quality

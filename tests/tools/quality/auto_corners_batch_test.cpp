@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "layout/record_files.h"
-#include "metrics/answer_plan.h"
 #include "quality/quality_file.h"
+#include "run/processing_run.h"
+#include "run/run_summary.h"
 #include "support/process.h"
 #include "synthetic_record.h"
 
@@ -100,10 +101,9 @@ TEST_F(AutoCornersBatchTest, SmprocGivenTheWrittenScriptRepeatsTheRun) {
     for (const char* name : {"aom006", "clipped", "early"}) {
       const fs::path run = out / name;
       const std::string script = read_file(run / "answers.auto.txt");
-      const std::optional<metrics::AnswerPlan> plan =
-          metrics::read_answer_plan(script);
+      const std::optional<RunAnswers> plan = read_answer_script(script);
       ASSERT_TRUE(plan && plan->corners) << name;
-      EXPECT_EQ(plan->waveform_file, "vel.csv");
+      EXPECT_EQ(plan->output_name, "vel.csv");
       EXPECT_EQ(plan->operation, 1);
 
       // smproc alone, in a fresh copy of the record files.
@@ -128,7 +128,10 @@ TEST_F(AutoCornersBatchTest, SmprocGivenTheWrittenScriptRepeatsTheRun) {
       ASSERT_TRUE(
           parse_quality_file(read_file(run / "quality.json"), &summary, &err))
           << err;
-      EXPECT_EQ(summary.corners, *plan->corners) << name;
+      EXPECT_EQ(summary.corners,
+                (Corners{plan->corners->fl1, plan->corners->fl2,
+                         plan->corners->fh1, plan->corners->fh2}))
+          << name;
     }
   }
 }
