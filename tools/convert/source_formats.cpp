@@ -1,6 +1,7 @@
 #include "convert/source_formats.h"
 
 #include <array>
+#include <cctype>
 
 #include "common/lines.h"
 #include "common/text.h"
@@ -12,27 +13,20 @@
 namespace smproc::tools {
 namespace {
 
-struct FormatName {
-  SourceFormat format;
-  std::string_view option;
-};
+using Reader = bool (*)(std::string_view, std::string_view,
+                        std::vector<Channel>*, std::string*);
 
-constexpr std::array<FormatName, 10> kNames = {{
-    {SourceFormat::kKnet, "knet"},
-    {SourceFormat::kPeerAt2, "at2"},
-    {SourceFormat::kCosmos, "cosmos"},
-    {SourceFormat::kDmg, "dmg"},
-    {SourceFormat::kAfad, "afad"},
-    {SourceFormat::kGeonet, "geonet"},
-    {SourceFormat::kSmc, "smc"},
-    {SourceFormat::kEsm, "esm"},
-    {SourceFormat::kMseed, "mseed"},
-    {SourceFormat::kStationXml, "stationxml"},
-}};
+// A reader that needs nothing beyond the file.
+template <Reader read>
+bool plain(std::string_view name, std::string_view bytes, const ReadContext&,
+           std::vector<Channel>* out, std::string* err) {
+  return read(name, bytes, out, err);
+}
 
 // One K-NET/KiK-net component file as a channel in gal.
 bool read_knet_channel(std::string_view name, std::string_view text,
-                       std::vector<Channel>* out, std::string* err) {
+                       const ReadContext&, std::vector<Channel>* out,
+                       std::string* err) {
   KnetFile file;
   if (!parse_knet_file(name, text, KnetReadOptions{true}, &file, err)) {
     return false;
@@ -41,106 +35,165 @@ bool read_knet_channel(std::string_view name, std::string_view text,
   return true;
 }
 
+bool read_mseed_channel(std::string_view name, std::string_view bytes,
+                        const ReadContext& context, std::vector<Channel>* out,
+                        std::string* err) {
+  MseedTrace trace;
+  Channel c;
+  const std::vector<StationXml> metadata(context.metadata.begin(),
+                                         context.metadata.end());
+  if (!read_mseed(name, bytes, &trace, err) ||
+      !mseed_channel(name, trace, metadata, &c, err)) {
+    return false;
+  }
+  out->push_back(std::move(c));
+  return true;
+}
+
 bool first_word_is_digit(std::string_view line) {
   const std::vector<std::string_view> w = words(line);
   return !w.empty() && w[0].size() == 1 && w[0][0] >= '0' && w[0][0] <= '9';
 }
 
-}  // namespace
-
-std::string_view format_option(SourceFormat f) {
-  for (const FormatName& n : kNames) {
-    if (n.format == f) return n.option;
-  }
-  return "";
+std::string_view first_line(const FormatSample& s) {
+  return s.lines.empty() ? std::string_view() : s.lines[0];
 }
 
+bool any_line_starts(const FormatSample& s,
+                     std::initializer_list<std::string_view> starts) {
+  for (std::string_view line : s.lines) {
+    for (std::string_view start : starts) {
+      if (starts_with_nocase(line, start)) return true;
+    }
+  }
+  return false;
+}
+
+bool is_mseed(const FormatSample& s) { return looks_like_mseed(s.bytes); }
+
+bool is_station_xml(const FormatSample& s) {
+  return looks_like_station_xml(s.bytes);
+}
+
+bool is_knet(const FormatSample& s) {
+  return starts_with_nocase(first_line(s), "Origin Time");
+}
+
+bool is_at2(const FormatSample& s) {
+  return starts_with_nocase(first_line(s), "PEER") ||
+         (s.lines.size() > 3 && starts_with_nocase(trim(s.lines[3]), "NPTS="));
+}
+
+bool is_cosmos(const FormatSample& s) {
+  return find_nocase(first_line(s), "(Format v") != std::string_view::npos;
+}
+
+bool is_accelerogram(const FormatSample& s) {
+  return find_nocase(first_line(s), "accelerogram") != std::string_view::npos;
+}
+
+bool is_geonet(const FormatSample& s) {
+  return is_accelerogram(s) && s.lines.size() > 1 &&
+         starts_with_nocase(s.lines[1], "Site ");
+}
+
+bool is_smc(const FormatSample& s) {
+  return is_accelerogram(s) && first_word_is_digit(first_line(s));
+}
+
+bool is_dmg(const FormatSample& s) {
+  return is_accelerogram(s) && !is_geonet(s) && !is_smc(s);
+}
+
+bool is_esm(const FormatSample& s) {
+  return any_line_starts(s, {"HEADER_FORMAT: DYNA", "EVENT_NAME:"});
+}
+
+bool is_afad(const FormatSample& s) {
+  return !is_esm(s) &&
+         any_line_starts(
+             s, {"STRONG GROUND MOTION RECORDS OF TURK", "NUMBER OF DATA"});
+}
+
+// The formats, in the order --help lists them and detection tries them.
+// Their tests do not overlap: a DMG file is an accelerogram that is neither
+// GeoNet's nor SMC's.
+constexpr std::array<FormatSpec, 10> kFormats = {{
+    {SourceFormat::kKnet, "knet", "K-NET/KiK-net ASCII", is_knet,
+     read_knet_channel},
+    {SourceFormat::kPeerAt2, "at2", "PEER NGA .AT2", is_at2,
+     plain<read_peer_at2>},
+    {SourceFormat::kCosmos, "cosmos", "COSMOS", is_cosmos, plain<read_cosmos>},
+    {SourceFormat::kDmg, "dmg", "CSMIP/DMG", is_dmg, plain<read_dmg>},
+    {SourceFormat::kAfad, "afad", "AFAD ASCII", is_afad, plain<read_afad>},
+    {SourceFormat::kGeonet, "geonet", "GeoNet V1A/V2A", is_geonet,
+     plain<read_geonet>},
+    {SourceFormat::kSmc, "smc", "USGS SMC", is_smc, plain<read_smc>},
+    {SourceFormat::kEsm, "esm", "ESM ASCII", is_esm, plain<read_esm>},
+    {SourceFormat::kMseed, "mseed", "miniSEED", is_mseed, read_mseed_channel},
+    {SourceFormat::kStationXml, "stationxml", "StationXML", is_station_xml,
+     nullptr},
+}};
+
+bool same_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const FormatSpec> source_formats() { return kFormats; }
+
+const FormatSpec& format_spec(SourceFormat f) {
+  for (const FormatSpec& spec : kFormats) {
+    if (spec.format == f) return spec;
+  }
+  return kFormats[0];  // every SourceFormat has a row
+}
+
+std::string_view format_option(SourceFormat f) { return format_spec(f).option; }
+
 std::optional<SourceFormat> format_from_option(std::string_view option) {
-  for (const FormatName& n : kNames) {
-    if (n.option == option) return n.format;
+  for (const FormatSpec& spec : kFormats) {
+    if (same_nocase(spec.option, option)) return spec.format;
   }
   return std::nullopt;
 }
 
 std::string format_options() {
   std::string s;
-  for (const FormatName& n : kNames) {
+  for (const FormatSpec& spec : kFormats) {
     if (!s.empty()) s += ", ";
-    s += n.option;
+    s += spec.option;
   }
   return s;
 }
 
 std::optional<SourceFormat> detect_format(std::string_view bytes) {
-  if (looks_like_mseed(bytes)) return SourceFormat::kMseed;
-  if (looks_like_station_xml(bytes)) return SourceFormat::kStationXml;
-  const std::vector<std::string_view> lines =
-      split_lines(bytes.substr(0, 16384));
-  if (lines.empty()) return std::nullopt;
-  const std::string_view first = lines[0];
-  if (starts_with_nocase(first, "Origin Time")) return SourceFormat::kKnet;
-  if (starts_with_nocase(first, "PEER") ||
-      (lines.size() > 3 && starts_with_nocase(trim(lines[3]), "NPTS="))) {
-    return SourceFormat::kPeerAt2;
-  }
-  if (find_nocase(first, "(Format v") != std::string_view::npos) {
-    return SourceFormat::kCosmos;
-  }
-  if (find_nocase(first, "accelerogram") != std::string_view::npos) {
-    if (lines.size() > 1 && starts_with_nocase(lines[1], "Site ")) {
-      return SourceFormat::kGeonet;
-    }
-    if (first_word_is_digit(first)) return SourceFormat::kSmc;
-    return SourceFormat::kDmg;
-  }
-  for (std::size_t i = 0; i < lines.size() && i < 80; ++i) {
-    if (starts_with_nocase(lines[i], "HEADER_FORMAT: DYNA") ||
-        starts_with_nocase(lines[i], "EVENT_NAME:")) {
-      return SourceFormat::kEsm;
-    }
-    if (starts_with_nocase(lines[i], "STRONG GROUND MOTION RECORDS OF TURK") ||
-        starts_with_nocase(lines[i], "NUMBER OF DATA")) {
-      return SourceFormat::kAfad;
-    }
+  FormatSample sample{bytes, split_lines(bytes.substr(0, 16384))};
+  if (sample.lines.size() > kDetectLines) sample.lines.resize(kDetectLines);
+  for (const FormatSpec& spec : kFormats) {
+    if (spec.detect(sample)) return spec.format;
   }
   return std::nullopt;
 }
 
 bool read_source(std::string_view name, std::string_view bytes,
-                 SourceFormat format, const std::vector<StationXml>& metadata,
+                 SourceFormat format, const ReadContext& context,
                  std::vector<Channel>* out, std::string* err) {
-  switch (format) {
-    case SourceFormat::kKnet:
-      return read_knet_channel(name, bytes, out, err);
-    case SourceFormat::kPeerAt2:
-      return read_peer_at2(name, bytes, out, err);
-    case SourceFormat::kCosmos:
-      return read_cosmos(name, bytes, out, err);
-    case SourceFormat::kDmg:
-      return read_dmg(name, bytes, out, err);
-    case SourceFormat::kAfad:
-      return read_afad(name, bytes, out, err);
-    case SourceFormat::kGeonet:
-      return read_geonet(name, bytes, out, err);
-    case SourceFormat::kSmc:
-      return read_smc(name, bytes, out, err);
-    case SourceFormat::kEsm:
-      return read_esm(name, bytes, out, err);
-    case SourceFormat::kMseed: {
-      MseedTrace trace;
-      Channel c;
-      if (!read_mseed(name, bytes, &trace, err) ||
-          !mseed_channel(name, trace, metadata, &c, err)) {
-        return false;
-      }
-      out->push_back(std::move(c));
-      return true;
-    }
-    case SourceFormat::kStationXml:
-      break;
+  const FormatSpec& spec = format_spec(format);
+  if (spec.read == nullptr) {
+    *err = std::string(name) + ": a " + std::string(spec.title) +
+           " file holds no samples";
+    return false;
   }
-  *err = std::string(name) + ": a StationXML file holds no samples";
-  return false;
+  return spec.read(name, bytes, context, out, err);
 }
 
 }  // namespace smproc::tools
