@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const auto detected = smproc::tools::detect_format(bytes);
   smproc::tools::ReadContext context;
   context.metadata = metadata;
+  context.unit = "m/s^2";
   for (const smproc::tools::FormatSpec& spec :
        smproc::tools::source_formats()) {
     std::vector<Channel> channels;

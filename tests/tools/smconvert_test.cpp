@@ -298,7 +298,8 @@ TEST(SmconvertTest, RefusesWhatIsNotARecord) {
        "exit 1",
        "smconvert: refused: notes.txt:1: expected a record in one of the "
        "formats smconvert reads (knet, at2, cosmos, dmg, afad, geonet, smc, "
-       "esm, mseed, stationxml), found none of them (--format names one)\n"
+       "esm, mseed, stationxml, cwb, unam, renadic, bhrc, usc, sac), found "
+       "none of them (--format names one)\n"
        "smconvert: refused: a.NS: cannot read: No such file or directory\n"
        "smconvert: refused: a.EW: cannot read: No such file or directory\n"},
       {{"a.NS", "b.NS", "c.UD"},

@@ -35,7 +35,9 @@ constexpr const char* kDescription =
     "samples per second, five values to a line, at most 32768 samples.\n\n"
     "Formats, told from the content: K-NET/KiK-net ASCII, PEER NGA .AT2, "
     "COSMOS V1/V2, CSMIP/DMG V1/V2, AFAD ASCII, GeoNet V1A/V2A, USGS SMC, "
-    "ESM ASCII, miniSEED with its StationXML.\n\n"
+    "ESM ASCII, miniSEED with its StationXML, Taiwan CWB ASCII, UNAM/CICESE "
+    "(Mexico) ASCII, RENADIC (Chile) V1, BHRC (Iran) VOL1DS, USC Volume I/II, "
+    "SAC binary.\n\n"
     "FILES are the files of one or many records. The files of one station "
     "and event make one record; one record goes into DIR, several into "
     "DIR/<network>.<station>/. A K-NET record can also be named by the path "
@@ -383,8 +385,8 @@ static int main_body(int argc, char** argv) {
                  "Convert a record of two horizontals with a UD of zeros")
       ->option_text("zero");
   app.add_option("--unit", o.unit,
-                 "The unit of the samples of a file that does not state it "
-                 "(g, gal, m/s2, ...)")
+                 "The acceleration unit of files that do not state theirs "
+                 "(SAC): m/s^2, cm/s^2, g, nm/s^2 ...")
       ->option_text("UNIT");
   app.add_flag("--force", o.force,
                "Write into a folder that holds another record's outputs "

@@ -8,6 +8,7 @@
 #include "convert/format_readers.h"
 #include "convert/knet_file.h"
 #include "convert/mseed_file.h"
+#include "convert/sac_file.h"
 #include "convert/source_text.h"
 
 namespace smproc::tools {
@@ -50,6 +51,12 @@ bool read_mseed_channel(std::string_view name, std::string_view bytes,
   return true;
 }
 
+bool read_sac_channel(std::string_view name, std::string_view bytes,
+                      const ReadContext& context, std::vector<Channel>* out,
+                      std::string* err) {
+  return read_sac(name, bytes, context.unit, out, err);
+}
+
 bool first_word_is_digit(std::string_view line) {
   const std::vector<std::string_view> w = words(line);
   return !w.empty() && w[0].size() == 1 && w[0][0] >= '0' && w[0][0] <= '9';
@@ -69,7 +76,39 @@ bool any_line_starts(const FormatSample& s,
   return false;
 }
 
+// A line among the first `lines` that starts with (or, not `at_start`,
+// holds) `text`, in any case.
+bool marked(const FormatSample& s, std::string_view text, std::size_t lines,
+            bool at_start) {
+  for (std::size_t i = 0; i < s.lines.size() && i < lines; ++i) {
+    if (at_start ? starts_with_nocase(s.lines[i], text)
+                 : find_nocase(s.lines[i], text) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_bhrc(const FormatSample& s) {
+  return marked(s, "* VOL1DS FILE:", 1, true);
+}
+bool is_cwb(const FormatSample& s) {
+  return marked(s, "#StationCode:", 30, true);
+}
+bool is_unam(const FormatSample& s) {
+  return marked(s, "ARCHIVO ESTANDAR DE ACELERACION", 20, true);
+}
+bool is_renadic(const FormatSample& s) {
+  return marked(s, "RENADIC", 13, false);
+}
+bool is_usc(const FormatSample& s) {
+  return marked(s, "DATA OF VOLUME I", 2, false) ||
+         marked(s, "STATION USC#", 15, true) ||
+         marked(s, "CORRECTED ACCELEROGRAM  II", 1, true);
+}
+
 bool is_mseed(const FormatSample& s) { return looks_like_mseed(s.bytes); }
+bool is_sac(const FormatSample& s) { return looks_like_sac(s.bytes); }
 
 bool is_station_xml(const FormatSample& s) {
   return looks_like_station_xml(s.bytes);
@@ -101,10 +140,6 @@ bool is_smc(const FormatSample& s) {
   return is_accelerogram(s) && first_word_is_digit(first_line(s));
 }
 
-bool is_dmg(const FormatSample& s) {
-  return is_accelerogram(s) && !is_geonet(s) && !is_smc(s);
-}
-
 bool is_esm(const FormatSample& s) {
   return any_line_starts(s, {"HEADER_FORMAT: DYNA", "EVENT_NAME:"});
 }
@@ -115,25 +150,37 @@ bool is_afad(const FormatSample& s) {
              s, {"STRONG GROUND MOTION RECORDS OF TURK", "NUMBER OF DATA"});
 }
 
-// The formats, in the order --help lists them and detection tries them.
-// Their tests do not overlap: a DMG file is an accelerogram that is neither
-// GeoNet's nor SMC's.
-constexpr std::array<FormatSpec, 10> kFormats = {{
-    {SourceFormat::kKnet, "knet", "K-NET/KiK-net ASCII", is_knet,
+// The formats, in the order --help lists them.
+constexpr std::array<FormatSpec, 16> kFormats = {{
+    {SourceFormat::kKnet, "knet", "K-NET/KiK-net ASCII", 2, is_knet,
      read_knet_channel},
-    {SourceFormat::kPeerAt2, "at2", "PEER NGA .AT2", is_at2,
+    {SourceFormat::kPeerAt2, "at2", "PEER NGA .AT2", 2, is_at2,
      plain<read_peer_at2>},
-    {SourceFormat::kCosmos, "cosmos", "COSMOS", is_cosmos, plain<read_cosmos>},
-    {SourceFormat::kDmg, "dmg", "CSMIP/DMG", is_dmg, plain<read_dmg>},
-    {SourceFormat::kAfad, "afad", "AFAD ASCII", is_afad, plain<read_afad>},
-    {SourceFormat::kGeonet, "geonet", "GeoNet V1A/V2A", is_geonet,
+    {SourceFormat::kCosmos, "cosmos", "COSMOS", 2, is_cosmos,
+     plain<read_cosmos>},
+    {SourceFormat::kDmg, "dmg", "CSMIP/DMG", 3, is_accelerogram,
+     plain<read_dmg>},
+    {SourceFormat::kAfad, "afad", "AFAD ASCII", 4, is_afad, plain<read_afad>},
+    {SourceFormat::kGeonet, "geonet", "GeoNet V1A/V2A", 2, is_geonet,
      plain<read_geonet>},
-    {SourceFormat::kSmc, "smc", "USGS SMC", is_smc, plain<read_smc>},
-    {SourceFormat::kEsm, "esm", "ESM ASCII", is_esm, plain<read_esm>},
-    {SourceFormat::kMseed, "mseed", "miniSEED", is_mseed, read_mseed_channel},
-    {SourceFormat::kStationXml, "stationxml", "StationXML", is_station_xml,
+    {SourceFormat::kSmc, "smc", "USGS SMC", 2, is_smc, plain<read_smc>},
+    {SourceFormat::kEsm, "esm", "ESM ASCII", 4, is_esm, plain<read_esm>},
+    {SourceFormat::kMseed, "mseed", "miniSEED", 0, is_mseed,
+     read_mseed_channel},
+    {SourceFormat::kStationXml, "stationxml", "StationXML", 0, is_station_xml,
      nullptr},
+    {SourceFormat::kCwb, "cwb", "CWB (Taiwan) ASCII", 1, is_cwb,
+     plain<read_cwb>},
+    {SourceFormat::kUnam, "unam", "UNAM/CICESE ASA", 1, is_unam,
+     plain<read_unam>},
+    {SourceFormat::kRenadic, "renadic", "RENADIC (Chile)", 1, is_renadic,
+     plain<read_renadic>},
+    {SourceFormat::kBhrc, "bhrc", "BHRC (Iran) VOL1DS", 1, is_bhrc,
+     plain<read_bhrc>},
+    {SourceFormat::kUsc, "usc", "USC Volume I/II", 1, is_usc, plain<read_usc>},
+    {SourceFormat::kSac, "sac", "SAC binary", 0, is_sac, read_sac_channel},
 }};
+constexpr int kDetectRanks = 5;
 
 bool same_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -178,8 +225,10 @@ std::string format_options() {
 std::optional<SourceFormat> detect_format(std::string_view bytes) {
   FormatSample sample{bytes, split_lines(bytes.substr(0, 16384))};
   if (sample.lines.size() > kDetectLines) sample.lines.resize(kDetectLines);
-  for (const FormatSpec& spec : kFormats) {
-    if (spec.detect(sample)) return spec.format;
+  for (int rank = 0; rank < kDetectRanks; ++rank) {
+    for (const FormatSpec& spec : kFormats) {
+      if (spec.detect_rank == rank && spec.detect(sample)) return spec.format;
+    }
   }
   return std::nullopt;
 }

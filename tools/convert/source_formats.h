@@ -1,7 +1,6 @@
 // The formats smconvert reads, in one table: for each, the name --format
 // takes, the name messages use, how its content is told apart from the
-// others', and its reader. Detection tries the formats in the table's
-// order; a new format is one more row.
+// others', and its reader. A new format is one more row.
 #ifndef SMPROC_TOOLS_CONVERT_SOURCE_FORMATS_H_
 #define SMPROC_TOOLS_CONVERT_SOURCE_FORMATS_H_
 
@@ -27,6 +26,12 @@ enum class SourceFormat {
   kEsm,
   kMseed,
   kStationXml,
+  kCwb,
+  kUnam,
+  kRenadic,
+  kBhrc,
+  kUsc,
+  kSac,
 };
 
 // The start of a file as detection looks at it: its bytes and its first
@@ -49,6 +54,10 @@ struct FormatSpec {
   SourceFormat format;
   std::string_view option;  // the --format name: "knet"
   std::string_view title;   // for messages: "K-NET/KiK-net ASCII"
+  // Detection tries the lower ranks first: 0 binary and XML layouts, 1 the
+  // text formats whose lines name their maker, 2 those told by their first
+  // lines, 3 the generic accelerogram title, 4 a line further down.
+  int detect_rank;
   bool (*detect)(const FormatSample& sample);
   // Appends the file's channels to *out; false with *err set otherwise.
   // Nothing for StationXML, which holds no samples.
@@ -57,14 +66,14 @@ struct FormatSpec {
                std::string* err);
 };
 
-// Every format, in the order detection tries them.
+// Every format, in the order --help lists them.
 std::span<const FormatSpec> source_formats();
 
 // The row of a format.
 const FormatSpec& format_spec(SourceFormat f);
 
 // The name --format takes: knet, at2, cosmos, dmg, afad, geonet, smc, esm,
-// mseed, stationxml.
+// mseed, stationxml, cwb, unam, renadic, bhrc, usc, sac.
 std::string_view format_option(SourceFormat f);
 
 // The format a --format name names, in any case ("KNET", "Cosmos").

@@ -176,8 +176,7 @@ TEST(SourceFormatsTest, EachSampleReadsAsItsHeaderSays) {
 // against values found by reading the numbers independently.
 TEST(SourceFormatsTest, UnitsBecomeGal) {
   auto channels_of = [](const std::string& folder) {
-    const std::vector<FileGroup> g =
-        group_files(files_in(folder), {}).groups;
+    const std::vector<FileGroup> g = group_files(files_in(folder), {}).groups;
     return g.at(0).channels;
   };
   // AT2 in g: the 360 component peaks at -0.15980313 g at 27.905 s, sample 5581
