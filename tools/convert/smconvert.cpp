@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/tool_main.h"
 #include "convert/component_files.h"
@@ -353,6 +354,7 @@ int run(const Options& o) {
 static int main_body(int argc, char** argv) {
   CLI::App app(kDescription, "smconvert");
   app.get_formatter()->column_width(34);
+  smproc::tools::add_help_and_version(app, "smconvert");
   Options o;
   app.add_option("-o,--output", o.out_dir,
                  "Folder of the record files (created when missing; default: "
@@ -395,6 +397,8 @@ static int main_body(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "smconvert: " << e.what() << "\n\n" << app.help();
