@@ -70,12 +70,14 @@ TEST(ToolFaultsTest, AnInputNamedLikeAnOutputIsRefusedAndKept) {
     const char* tool;
     std::vector<std::string> args;
     fs::path input;
+    const char* message = "is also an input";
   } cases[] = {
       {SMPLOT_BINARY, {"waveform", "vel.csv", "-o", "vel.csv"}, "vel.csv"},
       {SMPLOT_BINARY, {"waveform", "vel.csv", "-o", "./vel.csv"}, "vel.csv"},
       {SMCONVERT_BINARY,
        {"-o", "out", "out/qm_velardNS", "out/qm_velardEW", "out/qm_velardUD"},
-       "out/qm_velardNS"},
+       "out/qm_velardNS",
+       "an output of smconvert, not a source record"},
       {SMMETRICS_BINARY, {"--acc", "metrics.csv"}, "metrics.csv"},
       {SMBATCH_BINARY,
        {"--answers", "answers.txt", "--report", "answers.txt", "out"},
@@ -85,7 +87,7 @@ TEST(ToolFaultsTest, AnInputNamedLikeAnOutputIsRefusedAndKept) {
     const std::string before = read_file(d / c.input);
     const ChildResult r = run(d, c.tool, c.args);
     EXPECT_TRUE(r.exited && r.exit_status != 0) << r.how_ended() << r.err;
-    EXPECT_NE(r.err.find("is also an input"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(read_file(d / c.input), before) << c.input;
   }
 }
