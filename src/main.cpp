@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   }
   try {
     switch (smproc::run_on_console()) {
-      case smproc::RunEnd::kStopped:
+      case smproc::RunEnd::kFinished:
         return 0;
       case smproc::RunEnd::kTooLong:
         return smproc::kTooLongExitStatus;

@@ -1,9 +1,14 @@
 #include "run/usage.h"
 
+#include <string>
+
+#include "run/processing_run.h"
+
 namespace smproc {
 
 std::string_view usage_text() {
-  return R"(Usage: smproc                 answer the questions at the console
+  static const std::string text =
+      R"(Usage: smproc                 answer the questions at the console
        smproc < answers.txt   take the answers from a file, one per line
        smproc --help | -h     show this text
        smproc --version       show the version
@@ -22,23 +27,8 @@ Writes, in the current folder (a file of the same name is replaced):
 
 The questions, in order (an indented one is asked only after the answer 1 to
 the one above it; 1 means yes, any other answer no):
-  Change +/-? (YES=1)                 reverse the polarity of some components
-    Change from + to - of FILE 1/2/3  1 negates NS / EW / UD (three answers)
-  Band Pass Filter? (YES=1)           trapezoidal band-pass filter
-    ENTER fL1<fL2<fH1<fH2 (Hz)        four corners in Hz, in the order
-                                      fL1 <= fL2 <= fH1 <= fH2
-  Integration/Differentiation         0 none, 1 integrate, 2 integrate twice,
-                                      3 differentiate
-  Cutting data? (No=0,Yes=1)          cut a time window
-    Enter Starting Time (sec)         window start, s from the first sample
-    Enter Duration (sec)              window length, 0 s or more
-  Skip Data (no=0; yes=skip number)?  0 writes every sample, n every (n+1)-th
-  Enter output file name of waveform  the waveform file name (30 characters
-                                      at most; not a record file's name nor
-                                      amp3.csv)
-  (no question)                       one more line, which may be empty, ends
-                                      the run
-
+)" + questions_help() +
+      R"(
 Exit status:
   0    the run ended
   1    interrupted (Ctrl-C), terminated, hung up or quit
@@ -53,6 +43,7 @@ Exit status:
 docs/when-a-run-fails.md in the smproc source folder explains every report;
 docs/smproc.md and docs/file-formats.md describe the questions and the files.
 )";
+  return text;
 }
 
 bool asks_for_usage(std::string_view arg) {
