@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/tool_main.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
 #include "convert/knet_file.h"
@@ -32,7 +33,9 @@ constexpr const char* kDescription =
     "samples per second, five values to a line, at most 32768 samples.\n\n"
     "Formats, told from the content: K-NET/KiK-net ASCII, PEER NGA .AT2, "
     "COSMOS V1/V2, CSMIP/DMG V1/V2, AFAD ASCII, GeoNet V1A/V2A, USGS SMC, "
-    "ESM ASCII, miniSEED with its StationXML.\n\n"
+    "ESM ASCII, miniSEED with its StationXML, Taiwan CWB ASCII, UNAM/CICESE "
+    "(Mexico) ASCII, RENADIC (Chile) V1, BHRC (Iran) VOL1DS, USC Volume I/II, "
+    "SAC binary.\n\n"
     "FILES are the files of one or many records. The files of one station "
     "and event make one record; one record goes into DIR, several into "
     "DIR/<network>.<station>/. A K-NET record can also be named by the path "
@@ -42,6 +45,7 @@ constexpr const char* kDescription =
 struct Options {
   fs::path out_dir = ".";
   std::string format;
+  std::string unit;
   std::vector<double> window;
   bool fit = false;
   std::vector<std::string> baseline;
@@ -132,13 +136,15 @@ std::string joined(const std::vector<std::string>& files) {
 // Writes one record into `dir`; returns the message to print on failure.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
                   std::string* err) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    *err = "cannot create " + dir.string() + ": " + ec.message();
-    return false;
+  std::vector<RecordFolderFile> files;
+  for (std::size_t k = 0; k < record.texts.size(); ++k) {
+    files.push_back(
+        {std::string(smproc::kRecordFileNames[k]), record.texts[k]});
   }
-  return write_record_files(dir, record.texts, err);
+  files.push_back({std::string(kFullRateFile), record.full_rate});
+  files.push_back({std::string(kRecordDescriptionFile),
+                   record_description_text(record.description)});
+  return write_record_folder(dir, files, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
@@ -183,7 +189,7 @@ int run(const Options& o) {
     g.station = station_label(g.channels[0]);
     groups.push_back(std::move(g));
   } else {
-    groups = group_files(o.inputs, forced);
+    groups = group_files(o.inputs, forced, o.unit);
   }
 
   if (groups.size() == 1) {
@@ -241,7 +247,7 @@ int run(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int main_body(int argc, char** argv) {
   CLI::App app(kDescription, "smconvert");
   app.get_formatter()->column_width(34);
   Options o;
@@ -254,6 +260,10 @@ int main(int argc, char** argv) {
                  "the content: " +
                      format_options())
       ->option_text("NAME");
+  app.add_option("--unit", o.unit,
+                 "The acceleration unit of files that do not state theirs "
+                 "(SAC): m/s^2, cm/s^2, g, nm/s^2 ...")
+      ->option_text("UNIT");
   app.add_option("--window", o.window,
                  "Keep DURATION seconds from START seconds after the "
                  "record's first sample")
@@ -296,4 +306,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   return run(o);
+}
+
+int main(int argc, char** argv) {
+  return smproc::tools::run_tool("smconvert",
+                                 [&] { return main_body(argc, argv); });
 }

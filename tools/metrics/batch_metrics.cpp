@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "metrics/answer_plan.h"
+#include "common/output_file.h"
 #include "metrics/metrics_files.h"
 #include "metrics/units.h"
 #include "metrics/waveform_file.h"
+#include "run/processing_run.h"
 
 namespace smproc::metrics {
 namespace {
@@ -62,10 +63,10 @@ bool measure_folder(const MeasuredFolder& folder, std::string_view answers,
   record.samples.scale(find_unit("gal")->to_si);
   request.acceleration = std::move(record.samples);
 
-  const std::optional<AnswerPlan> plan = read_answer_plan(answers);
+  const std::optional<RunAnswers> plan = read_answer_script(answers);
   if (plan && (plan->operation == 1 || plan->operation == 2)) {
     ThreeComponents series;
-    if (!read_waveform_file(folder.run_folder / plan->waveform_file, &series,
+    if (!read_waveform_file(folder.run_folder / plan->output_name, &series,
                             err)) {
       return false;
     }
@@ -78,10 +79,11 @@ bool measure_folder(const MeasuredFolder& folder, std::string_view answers,
     }
   }
   out->metrics = compute_record_metrics(request);
-  return write_text_file(folder.run_folder / "metrics.csv",
-                         format_metrics_csv(out->metrics.rows), err) &&
-         write_text_file(folder.run_folder / "spectra.csv",
-                         format_spectra_csv(out->metrics.spectra), err);
+  return tools::write_output_files({{folder.run_folder / "metrics.csv",
+                                     format_metrics_csv(out->metrics.rows)},
+                                    {folder.run_folder / "spectra.csv",
+                                     format_spectra_csv(out->metrics.spectra)}},
+                                   err);
 }
 
 std::string format_flatfile(const std::vector<FolderMeasures>& rows) {
