@@ -290,6 +290,77 @@ TEST(ToolFaultsTest, SmconvertRefusesWhatWouldNotBeAFiniteRecord) {
   }
 }
 
+TEST(ToolFaultsTest, SmbatchEndsAtASignalAfterItsRunsWithOutputsWhole) {
+  // The signal comes as the report or the first measures are put in
+  // place: that file is finished, smbatch says where it stopped and ends
+  // with the signal's status, leaving no temporary.
+  ChildSetup probe;
+  probe.argv = {"/usr/bin/strace", "-o", "/dev/null", "/bin/true"};
+  if (run_child(probe).how_ended() != "exit 0") {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  const struct {
+    const char* signal;
+    const char* status;
+    std::vector<std::string> options;
+    const char* step;
+    const char* file;
+  } cases[] = {
+      {"SIGTERM",
+       "exit 143",
+       {"--report", "report.html"},
+       "interrupted while writing the report report.html",
+       "report.html"},
+      {"SIGINT",
+       "exit 130",
+       {"--metrics"},
+       "interrupted while measuring the folders",
+       "rec/metrics.csv"},
+      {"SIGHUP",
+       "exit 129",
+       {"--metrics", "--report", "report.html"},
+       "interrupted while writing the report",
+       "report.html"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    fs::create_directory(d / "rec");
+    for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
+      fs::copy_file(kExample / name, d / "rec" / name);
+    }
+    fs::copy_file(kExample / "answers/spectra-only.txt", d / "answers.txt");
+    ChildSetup setup;
+    setup.argv = {"/usr/bin/strace",
+                  "-f",
+                  "-qq",
+                  "-o",
+                  "/dev/null",
+                  "-e",
+                  "trace=rename,renameat,renameat2",
+                  "-e",
+                  std::string("inject=rename,renameat,renameat2:signal=") +
+                      c.signal + ":when=1",
+                  SMBATCH_BINARY,
+                  "--answers",
+                  "answers.txt"};
+    setup.argv.insert(setup.argv.end(), c.options.begin(), c.options.end());
+    setup.argv.push_back("rec");
+    setup.cwd = d;
+    setup.env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    const ChildResult r = run_child(setup);
+    EXPECT_EQ(r.how_ended(), c.status) << c.signal << ": " << r.err;
+    EXPECT_NE(r.out.find("smbatch: 1 folder, 1 succeeded"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find(c.step), std::string::npos) << r.err;
+    const std::string written = read_file(d / c.file);
+    EXPECT_TRUE(written.ends_with("</html>\n") ||
+                written.starts_with("component,"))
+        << c.file;
+    EXPECT_EQ(hidden_entries(d), std::vector<std::string>{});
+  }
+}
+
 bool valid_utf8(const std::string& s) {
   iconv_t cd = ::iconv_open("UTF-8", "UTF-8");
   std::string in = s, out(s.size() * 2 + 4, '\0');

@@ -20,6 +20,7 @@
 #include "batch/auto_corners.h"
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
+#include "batch/late_signals.h"
 #include "batch/progress_line.h"
 #include "batch/run_folder.h"
 #include "batch/run_outcome.h"
@@ -410,8 +411,18 @@ static int main_body(int argc, char** argv) {
     std::cerr.flush();
     ::_exit(128 + result.signal);
   }
+  // A signal from here on ends the batch at once, every output whole or as
+  // it was.
+  smproc::tools::LateSignals late_signals;
+  if (!options.report.empty()) {
+    late_signals.set_step("writing the report " + options.report +
+                          " (it is whole or as it was)");
+  }
   if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
+  late_signals.set_step(
+      "measuring the folders (metrics.csv, spectra.csv and the flatfile "
+      "written so far are whole, the others as they were)");
   if (options.metrics && measure(jobs, result, options) != 0) return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;

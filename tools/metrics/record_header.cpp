@@ -3,9 +3,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
+#include "common/file_text.h"
 #include "common/record_description.h"
 #include "common/record_header_lines.h"
 #include "layout/record_files.h"
@@ -114,7 +115,14 @@ RecordInfo read_record_info(const std::filesystem::path& folder) {
   }
   RecordInfo info;
   for (std::string_view name : kRecordFileNames) {
-    std::ifstream in(folder / name, std::ios::binary);
+    // The two header lines, from a regular file only (never waiting on a
+    // named pipe); a few kilobytes hold them.
+    constexpr std::size_t kHeaderBytes = 4096;
+    std::string head;
+    if (!tools::read_file_head(folder / name, kHeaderBytes, &head, &err)) {
+      continue;
+    }
+    std::istringstream in(head);
     std::string line1, line2;
     if (!std::getline(in, line1)) continue;
     std::getline(in, line2);
