@@ -24,14 +24,16 @@ struct Axis {
   int decimals = 0;             // decimals of the labels of a linear axis
 };
 
-// REQUIRES: 0 < min_value <= max_value, both finite; max_decades >= 1.
-// When the values span more than max_decades decades the axis keeps the top
+// Values at or below zero, beyond 1e300 in size, infinite or NaN are taken
+// at the nearest of 1e-300 and 1e300, so that the axis always has a few
+// finite ticks. REQUIRES: max_decades >= 1. When the values span more than max_decades decades the axis keeps the top
 // max_decades of them (a spectrum's deep troughs fall below its frame).
 Axis make_log_axis(double min_value, double max_value, int max_decades = 40);
 
 // The range is min_value..max_value widened on each side by `pad` times its
-// length. REQUIRES: min_value <= max_value, both finite. Equal values get a
-// range of a tenth of their size (1 for zero) on each side.
+// length (pad within 0..1). Equal values get a range of a tenth of their
+// size (1 for zero) on each side. Values beyond ±1e300 are taken at
+// ±1e300 and NaN at 0, so that the axis always has a few finite ticks.
 Axis make_linear_axis(double min_value, double max_value, double pad);
 
 // Where v lies along the axis: 0 at lo, 1 at hi.
