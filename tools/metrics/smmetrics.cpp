@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/amplitude_file.h"
+#include "metrics/file_quantity.h"
 #include "metrics/konno_ohmachi.h"
 #include "metrics/metrics_files.h"
 #include "metrics/record_folder.h"
@@ -42,6 +44,41 @@ struct Options {
 int fail(const std::string& message) {
   std::cerr << "smmetrics: " << message << '\n';
   return 1;
+}
+
+// The waveform options and the quantity each takes.
+struct WaveformOption {
+  const char* name;
+  std::string Options::*file;
+  Quantity quantity;
+};
+
+constexpr WaveformOption kWaveformOptions[] = {
+    {"--acc", &Options::acc, Quantity::kAcceleration},
+    {"--vel", &Options::vel, Quantity::kVelocity},
+    {"--dis", &Options::dis, Quantity::kDisplacement},
+};
+
+// Refuses a waveform file given as one quantity whose name says it holds
+// another (vel.csv as --acc). Returns 0, or the exit status to end with.
+int check_quantities(const Options& o) {
+  for (const WaveformOption& option : kWaveformOptions) {
+    const std::string& file = o.*option.file;
+    if (file.empty()) continue;
+    const auto mismatch =
+        smproc::metrics::quantity_mismatch(file, option.quantity);
+    if (!mismatch) continue;
+    const auto named = smproc::metrics::quantity_from_file_name(
+        std::filesystem::path(file).filename().string());
+    std::string hint;
+    for (const WaveformOption& other : kWaveformOptions) {
+      if (other.quantity == named) hint = other.name;
+    }
+    std::cerr << "smmetrics: " << option.name << " " << *mismatch
+              << "; give it with " << hint << "\n";
+    return 2;
+  }
+  return 0;
 }
 
 // The unit of each quantity: the defaults, then those named by --unit.
@@ -98,6 +135,7 @@ static int main_body(int argc, char** argv) {
       "acceleration) and fas_smoothed.csv (with --amp) into the output "
       "folder and prints a summary.",
       "smmetrics");
+  smproc::tools::add_help_and_version(app, "smmetrics");
   app.add_option("--acc", o.acc,
                  "waveform file of acceleration (time, NS, EW, UD as smproc "
                  "writes it)");
@@ -142,6 +180,8 @@ static int main_body(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "smmetrics: " << e.what() << "\nRun with --help for more "
               << "information.\n";
@@ -158,6 +198,7 @@ static int main_body(int argc, char** argv) {
     std::cerr << "smmetrics: --fmin is above --fmax\n";
     return 2;
   }
+  if (int s = check_quantities(o)) return s;
 
   std::string err;
   std::array<MeasureUnit, 3> units;
