@@ -311,10 +311,12 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
     records.push_back({jobs[i].label, jobs[i].run_folder,
                        o.status == RunStatus::kSucceeded, failure});
   }
+  smproc::tools::ReportSettings settings =
+      smproc::tools::report_settings_for(options.answers);
+  settings.auto_corners = options.auto_corners;
   std::string err;
-  if (!smproc::tools::write_batch_report(
-          options.report, records,
-          smproc::tools::report_settings_for(options.answers), &err)) {
+  if (!smproc::tools::write_batch_report(options.report, records, settings,
+                                         &err)) {
     std::cerr << "smbatch: " << err << '\n';
     return false;
   }
