@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/file_text.h"
+#include "common/number_format.h"
 #include "common/output_file.h"
 #include "layout/record_files.h"
 #include "metrics/record_folder.h"
@@ -110,10 +111,7 @@ struct Cell {
 // A measure with a fixed number of decimals, so that a column lines up.
 Cell number_cell(double v, int decimals) {
   if (!std::isfinite(v)) return {"–", "", true, "number"};
-  char text[64];
-  const auto r = std::to_chars(text, text + sizeof text, v,
-                               std::chars_format::fixed, decimals);
-  return {std::string(text, r.ptr), short_number(v, 6), true, "number"};
+  return {fixed_number(v, decimals), short_number(v, 6), true, "number"};
 }
 
 Cell text_cell(std::string text, std::string css_class = "") {
