@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/answer_scripts.h"
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
@@ -24,6 +25,7 @@
 #include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/tool_main.h"
+#include "convert/record_folders.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
 #include "report/report.h"
@@ -50,7 +52,16 @@ constexpr const char* kDescription =
     "By default each run happens in its folder and writes amp3.csv and the\n"
     "waveform file there, beside the records. With -o DIR the record files\n"
     "are first copied to DIR/NAME (NAME: the folder's own name) and the run\n"
-    "happens there; the folders are then only read.\n";
+    "happens there; the folders are then only read.\n"
+    "\n"
+    "Files among the arguments are the files of records as the networks\n"
+    "publish them (any format smconvert reads): they are grouped into\n"
+    "records as smconvert -o does, each converted into DIR/<station>/\n"
+    "(-o DIR is then needed) and run there.\n"
+    "\n"
+    "--answers takes a file or the name of a ready script: acceleration,\n"
+    "velocity or displacement (band-pass 0.1-0.2-20-25 Hz, every sample;\n"
+    "acc.csv, vel.csv or dis.csv).\n";
 
 constexpr const char* kFooter =
     "Progress goes to standard error, the summary to standard output. A run\n"
@@ -83,8 +94,10 @@ int parse_arguments(int argc, char** argv, Options* options) {
   app.footer(kFooter);
   smproc::tools::add_help_and_version(app, "smbatch");
   app.add_option("--answers", options->answers,
-                 "the answer script, one answer per line")
-      ->type_name("FILE");
+                 "the answer script, one answer per line, or the name\n"
+                 "of a ready one: " +
+                     smproc::tools::ready_script_names())
+      ->type_name("FILE|NAME");
   app.add_option("--smproc", options->smproc,
                  "start this smproc program once per folder")
       ->type_name("PATH");
@@ -111,7 +124,9 @@ int parse_arguments(int argc, char** argv, Options* options) {
                  "event, RotD50 PGA, PGV, PGD and PSA at the 105\n"
                  "standard periods (implies --metrics)")
       ->type_name("FILE");
-  app.add_option("FOLDER", options->folders, "the record folders");
+  app.add_option("FOLDER", options->folders,
+                 "the record folders, or the files of records")
+      ->type_name("FOLDER|FILE");
   const auto usage_error = [&app](std::string_view message) {
     std::cerr << "smbatch: " << message << "\n\n" << app.help();
     return 2;
@@ -205,10 +220,52 @@ Outcome check_folder(const fs::path& folder) {
   return outcome;
 }
 
-// Returns false (after a message) when two folders would share a copy.
+// Converts the network files among the arguments into record folders under
+// -o, one job per record found (a refused record is a failed job). Returns
+// false (after a message) when there are files and no -o.
+bool convert_files(const Options& options, std::vector<std::string>* folders,
+                   std::map<std::string, std::string>* names,
+                   std::vector<BatchJob>* jobs) {
+  std::vector<std::string> files;
+  std::vector<std::string> kept;
+  for (const std::string& arg : options.folders) {
+    std::error_code ec;
+    (fs::is_regular_file(arg, ec) ? files : kept).push_back(arg);
+  }
+  *folders = kept;
+  if (files.empty()) return true;
+  if (options.out_dir.empty()) {
+    std::cerr << "smbatch: " << files.front()
+              << " is a file: record files from a network are converted "
+                 "into folders under -o DIR; name it\n";
+    return false;
+  }
+  smproc::tools::FolderRequest request;
+  request.inputs = files;
+  request.out_dir = fs::absolute(options.out_dir);
+  request.layout = smproc::tools::FolderLayout::kFolderPerRecord;
+  smproc::tools::convert_into_folders(
+      request, [&](const smproc::tools::FolderConversion& c) {
+        BatchJob job;
+        job.label = c.name.empty() ? c.files : c.name;
+        job.source = c.written ? c.folder : request.out_dir;
+        job.run_folder = job.source;
+        job.prepared =
+            c.written ? check_folder(job.source)
+                      : smproc::tools::failed_run("not converted: " + c.error);
+        if (c.written) names->emplace(c.name, c.name);
+        jobs->push_back(std::move(job));
+      });
+  return true;
+}
+
+// Returns false (after a message) when two folders would share a copy, or
+// files are given without -o.
 bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
   std::map<std::string, std::string> copies;
-  for (const std::string& folder : options.folders) {
+  std::vector<std::string> folders;
+  if (!convert_files(options, &folders, &copies, jobs)) return false;
+  for (const std::string& folder : folders) {
     BatchJob job;
     job.label = folder;
     job.source = fs::absolute(folder);
@@ -330,12 +387,22 @@ static int main_body(int argc, char** argv) {
     settings.smproc = *smproc;
   }
   std::string err;
-  if (!smproc::tools::read_file_text(options.answers, &settings.answers_text,
-                                     &err)) {
-    std::cerr << "smbatch: the answer script " << err << '\n';
+  const fs::path answers =
+      smproc::tools::find_answer_script(options.answers, SMPROC_ANSWERS_DIR)
+          .value_or(options.answers);
+  if (!smproc::tools::read_file_text(answers, &settings.answers_text, &err)) {
+    // A word without '.' or '/' was meant as a ready script's name.
+    const bool a_name =
+        options.answers.find_first_of("./") == std::string::npos;
+    std::cerr << "smbatch: the answer script " << err
+              << (a_name ? " (a file, or a ready script: " +
+                               smproc::tools::ready_script_names() + ")"
+                         : "")
+              << '\n';
     return 2;
   }
-  settings.answers = fs::absolute(options.answers);
+  options.answers = answers.string();
+  settings.answers = fs::absolute(answers);
   settings.jobs = options.jobs > 0 ? options.jobs : available_processors();
 
   std::vector<BatchJob> jobs;

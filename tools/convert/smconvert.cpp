@@ -2,26 +2,21 @@
 // formats into the three record files smproc reads, at 100 samples per
 // second and at most 32768 samples, one folder per station.
 #include <CLI/CLI.hpp>
-#include <array>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/tool_main.h"
-#include "convert/component_files.h"
-#include "convert/file_groups.h"
-#include "convert/knet_file.h"
 #include "convert/record_conversion.h"
+#include "convert/record_folders.h"
 #include "convert/record_window.h"
-#include "convert/record_writer.h"
 #include "convert/source_formats.h"
 #include "convert/source_text.h"
+#include "layout/record_files.h"
 
 namespace {
 
@@ -54,45 +49,6 @@ struct Options {
   std::string missing_vertical;
   std::vector<std::string> inputs;
 };
-
-// The inputs in the form K-NET records were always named: one path (a base
-// or one component file) or three component files; nothing otherwise.
-bool knet_form(const std::vector<std::string>& inputs) {
-  if (inputs.size() == 1) {
-    std::error_code ec;
-    const fs::path p = inputs[0];
-    return parse_extension(p).has_value() ||
-           (!p.has_extension() && !fs::is_regular_file(p, ec));
-  }
-  if (inputs.size() != 3) return false;
-  for (const std::string& s : inputs) {
-    if (!parse_extension(s)) return false;
-  }
-  return true;
-}
-
-// The three K-NET/KiK-net files as channels, checked to be one record.
-bool read_knet_record(const std::vector<std::string>& inputs,
-                      std::vector<Channel>* channels, std::string* err) {
-  ComponentFiles files;
-  if (!find_component_files(inputs, &files, err)) return false;
-  std::array<KnetFile, 3> records;
-  std::array<std::string, 3> names;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    names[k] = files.paths[k].string();
-    std::string text;
-    if (!read_file_text(files.paths[k], &text, err) ||
-        !parse_knet_file(names[k], text, KnetReadOptions{true}, &records[k],
-                         err)) {
-      return false;
-    }
-  }
-  if (!check_one_record(records, names, err)) return false;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    channels->push_back(knet_channel(records[k], names[k], files.sensor));
-  }
-  return true;
-}
 
 bool convert_options(const Options& o, ConvertOptions* out, std::string* err) {
   out->mapping.rotate = o.rotate;
@@ -128,27 +84,7 @@ bool convert_options(const Options& o, ConvertOptions* out, std::string* err) {
   return true;
 }
 
-std::string joined(const std::vector<std::string>& files) {
-  std::string s;
-  for (const std::string& f : files) s += (s.empty() ? "" : ", ") + f;
-  return s;
-}
-
-// Writes one record into `dir`; returns the message to print on failure.
-bool write_record(const fs::path& dir, const ConvertedRecord& record,
-                  std::string* err) {
-  std::vector<RecordFolderFile> files;
-  for (std::size_t k = 0; k < record.texts.size(); ++k) {
-    files.push_back(
-        {std::string(smproc::kRecordFileNames[k]), record.texts[k]});
-  }
-  files.push_back({std::string(kFullRateFile), record.full_rate});
-  files.push_back({std::string(kRecordDescriptionFile),
-                   record_description_text(record.description)});
-  return write_record_folder(dir, files, err);
-}
-
-void report_written(const fs::path& dir, const ConvertedRecord& r) {
+void report_written(const fs::path& dir, const FolderConversion& r) {
   std::cout << "smconvert: " << r.station << " record"
             << (r.start.empty() ? "" : " of " + r.start) << ", " << r.samples
             << " samples at 100 Hz";
@@ -179,70 +115,21 @@ int run(const Options& o) {
     }
   }
 
-  std::vector<FileGroup> groups;
-  if (knet_form(o.inputs) && (!forced || forced == SourceFormat::kKnet)) {
-    FileGroup g;
-    g.files = o.inputs;
-    if (!read_knet_record(o.inputs, &g.channels, &g.error)) {
-      std::cerr << "smconvert: " << g.error << '\n';
-      return 1;
-    }
-    g.station = station_label(g.channels[0]);
-    groups.push_back(std::move(g));
-  } else {
-    groups = group_files(o.inputs, forced, o.unit);
-  }
-
-  if (groups.size() == 1) {
-    FileGroup& g = groups[0];
-    ConvertedRecord record;
-    if (!g.error.empty()) {
-      std::cerr << "smconvert: " << g.error << '\n';
-      return 1;
-    }
-    if (!convert_channels(std::move(g.channels), convert, &record, &err)) {
-      std::cerr << "smconvert: " << joined(g.files) << ": " << err << '\n';
-      return 1;
-    }
-    if (!write_record(o.out_dir, record, &err)) {
-      std::cerr << "smconvert: " << err << '\n';
-      return 1;
-    }
-    report_written(o.out_dir, record);
-    return 0;
-  }
-
-  // Many records: one folder per station.
+  FolderRequest request;
+  request.inputs = o.inputs;
+  request.forced = forced;
+  request.unit = o.unit;
+  request.options = convert;
+  request.out_dir = o.out_dir;
   int status = 0;
-  std::set<std::string> used;
-  for (FileGroup& g : groups) {
-    ConvertedRecord record;
-    if (!g.error.empty()) {
-      std::cerr << "smconvert: refused: " << g.error << '\n';
+  convert_into_folders(request, [&status](const FolderConversion& c) {
+    if (!c.written) {
+      std::cerr << "smconvert: " << c.error << '\n';
       status = 1;
-      continue;
+      return;
     }
-    const std::string files = joined(g.files);
-    if (!convert_channels(std::move(g.channels), convert, &record, &err)) {
-      std::cerr << "smconvert: " << g.station << ": refused (" << files
-                << "): " << err << '\n';
-      status = 1;
-      continue;
-    }
-    std::string name = folder_name(g.station);
-    for (int k = 2; used.count(name); ++k) {
-      name = folder_name(g.station) + "_" + std::to_string(k);
-    }
-    used.insert(name);
-    const fs::path dir = o.out_dir / name;
-    if (!write_record(dir, record, &err)) {
-      std::cerr << "smconvert: " << g.station << ": refused (" << files
-                << "): " << err << '\n';
-      status = 1;
-      continue;
-    }
-    report_written(dir, record);
-  }
+    report_written(c.folder, c);
+  });
   return status;
 }
 
