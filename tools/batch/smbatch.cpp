@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "batch/answer_scripts.h"
+#include "batch/auto_corners.h"
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
@@ -83,6 +84,7 @@ struct Options {
   std::string report;
   bool metrics = false;
   std::string flatfile;
+  bool auto_corners = false;
   std::vector<std::string> folders;
 };
 
@@ -124,6 +126,12 @@ int parse_arguments(int argc, char** argv, Options* options) {
                  "event, RotD50 PGA, PGV, PGD and PSA at the 105\n"
                  "standard periods (implies --metrics)")
       ->type_name("FILE");
+  app.add_flag("--auto-corners", options->auto_corners,
+               "choose each record's band-pass corners from its\n"
+               "signal-to-noise ratio and check its quality: the\n"
+               "answer script's band-pass answer is replaced by the\n"
+               "record's corners in answers.auto.txt, written with\n"
+               "quality.json beside the record's outputs");
   app.add_option("FOLDER", options->folders,
                  "the record folders, or the files of records")
       ->type_name("FOLDER|FILE");
@@ -328,6 +336,28 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+// The judged records and the flags of those that did not pass:
+//
+//   auto-corners: 3 records judged, 1 flagged
+//     FOLDER: corners 0.0707 0.141 18.8 37.5, low-snr;tail
+void print_corners(const std::vector<BatchJob>& jobs,
+                   const std::vector<smproc::tools::JobCorners>& corners) {
+  int judged = 0;
+  int flagged = 0;
+  std::string lines;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!corners[i].judged) continue;
+    ++judged;
+    if (corners[i].qa.empty()) continue;
+    ++flagged;
+    lines += "  " + jobs[i].label + ": " + corners[i].qa + '\n';
+  }
+  std::cout << "auto-corners: " << judged
+            << (judged == 1 ? " record judged, " : " records judged, ")
+            << flagged << " flagged\n"
+            << lines;
+}
+
 bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
                   const BatchResult& result) {
   std::vector<smproc::tools::ReportRecord> records;
@@ -407,12 +437,25 @@ static int main_body(int argc, char** argv) {
 
   std::vector<BatchJob> jobs;
   if (!make_jobs(options, &jobs)) return 2;
+  std::vector<smproc::tools::JobCorners> corners;
+  if (options.auto_corners) {
+    const std::optional<smproc::quality::CornerScript> script =
+        smproc::quality::CornerScript::from(settings.answers_text);
+    if (!script) {
+      std::cerr << "smbatch: --auto-corners needs an answer script that can "
+                   "be followed to its end; "
+                << options.answers << " cannot\n";
+      return 2;
+    }
+    corners = smproc::tools::judge_jobs(jobs, *script, settings.jobs);
+  }
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result =
       options.process
           ? smproc::tools::run_batch(jobs, settings, progress)
           : smproc::tools::run_batch_in_process(jobs, settings, progress);
   print_summary(jobs, result);
+  if (options.auto_corners) print_corners(jobs, corners);
   if (result.abandoned) {
     std::cout.flush();
     std::cerr.flush();

@@ -18,7 +18,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The three K-NET/KiK-net files as channels, checked to be one record.
+std::string joined(const std::vector<std::string>& files) {
+  std::string s;
+  for (const std::string& f : files) s += (s.empty() ? "" : ", ") + f;
+  return s;
+}
+
+bool write_record(const fs::path& dir, const ConvertedRecord& record,
+                  std::string* err) {
+  std::vector<RecordFolderFile> files;
+  for (std::size_t k = 0; k < record.texts.size(); ++k) {
+    files.push_back({std::string(kRecordFileNames[k]), record.texts[k]});
+  }
+  files.push_back({std::string(kFullRateFile), record.full_rate});
+  files.push_back({std::string(kRecordDescriptionFile),
+                   record_description_text(record.description)});
+  return write_record_folder(dir, files, err);
+}
+
+}  // namespace
+
 bool read_knet_record(const std::vector<std::string>& inputs,
                       std::vector<Channel>* channels, std::string* err) {
   ComponentFiles files;
@@ -41,32 +60,12 @@ bool read_knet_record(const std::vector<std::string>& inputs,
   return true;
 }
 
-std::string joined(const std::vector<std::string>& files) {
-  std::string s;
-  for (const std::string& f : files) s += (s.empty() ? "" : ", ") + f;
-  return s;
-}
-
-bool write_record(const fs::path& dir, const ConvertedRecord& record,
-                  std::string* err) {
-  std::vector<RecordFolderFile> files;
-  for (std::size_t k = 0; k < record.texts.size(); ++k) {
-    files.push_back({std::string(kRecordFileNames[k]), record.texts[k]});
-  }
-  files.push_back({std::string(kFullRateFile), record.full_rate});
-  files.push_back({std::string(kRecordDescriptionFile),
-                   record_description_text(record.description)});
-  return write_record_folder(dir, files, err);
-}
-
-}  // namespace
-
 bool knet_form(const std::vector<std::string>& inputs) {
   if (inputs.size() == 1) {
     std::error_code ec;
     const fs::path p = inputs[0];
     return parse_extension(p).has_value() ||
-           (!p.has_extension() && !fs::is_regular_file(p, ec));
+           (!p.has_extension() && !fs::exists(p, ec));
   }
   if (inputs.size() != 3) return false;
   for (const std::string& s : inputs) {
@@ -88,7 +87,10 @@ void convert_into_folders(
     }
     groups.push_back(std::move(g));
   } else {
-    groups = group_files(request.inputs, request.forced, request.unit);
+    GroupOptions options;
+    options.forced = request.forced;
+    options.unit = request.unit;
+    groups = group_files(request.inputs, options).groups;
   }
 
   const bool in_dir =
@@ -115,9 +117,10 @@ void convert_into_folders(
       done(c);
       continue;
     }
-    c.name = folder_name(g.station);
+    const std::string label = record.description.station_label();
+    c.name = folder_name(label);
     for (int k = 2; used.count(c.name); ++k) {
-      c.name = folder_name(g.station) + "_" + std::to_string(k);
+      c.name = folder_name(label) + "_" + std::to_string(k);
     }
     used.insert(c.name);
     c.folder = in_dir ? request.out_dir : request.out_dir / c.name;

@@ -58,6 +58,11 @@ void convert_into_folders(
 // path (a base or one component file) or three component files.
 bool knet_form(const std::vector<std::string>& inputs);
 
+// The three K-NET/KiK-net files named by `inputs` as channels, checked to be
+// one record.
+bool read_knet_record(const std::vector<std::string>& inputs,
+                      std::vector<Channel>* channels, std::string* err);
+
 }  // namespace smproc::tools
 
 #endif  // SMPROC_TOOLS_CONVERT_RECORD_FOLDERS_H_
