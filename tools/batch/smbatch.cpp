@@ -17,12 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "batch/auto_corners.h"
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
+#include "batch/run_folder.h"
 #include "batch/run_outcome.h"
 #include "common/command_line.h"
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "common/tool_main.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
@@ -72,6 +75,7 @@ struct Options {
   std::string report;
   bool metrics = false;
   std::string flatfile;
+  bool auto_corners = false;
   std::vector<std::string> folders;
 };
 
@@ -111,6 +115,12 @@ int parse_arguments(int argc, char** argv, Options* options) {
                  "event, RotD50 PGA, PGV, PGD and PSA at the 105\n"
                  "standard periods (implies --metrics)")
       ->type_name("FILE");
+  app.add_flag("--auto-corners", options->auto_corners,
+               "choose each record's band-pass corners from its\n"
+               "signal-to-noise ratio and check its quality: the\n"
+               "answer script's band-pass answer is replaced by the\n"
+               "record's corners in answers.auto.txt, written with\n"
+               "quality.json beside the record's outputs");
   app.add_option("FOLDER", options->folders, "the record folders");
   const auto usage_error = [&app](std::string_view message) {
     std::cerr << "smbatch: " << message << "\n\n" << app.help();
@@ -224,6 +234,13 @@ bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
         return false;
       }
       job.run_folder = fs::absolute(options.out_dir) / name;
+      if (is_source_folder(job)) {
+        std::cerr << "smbatch: -o " << options.out_dir << ": the copy of "
+                  << folder << " would be " << folder
+                  << " itself; with -o the copies need a folder of their own "
+                     "(leave out -o to run in the folders)\n";
+        return false;
+      }
     }
     jobs->push_back(std::move(job));
   }
@@ -271,6 +288,28 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+// The judged records and the flags of those that did not pass:
+//
+//   auto-corners: 3 records judged, 1 flagged
+//     FOLDER: corners 0.0707 0.141 18.8 37.5, low-snr;tail
+void print_corners(const std::vector<BatchJob>& jobs,
+                   const std::vector<smproc::tools::JobCorners>& corners) {
+  int judged = 0;
+  int flagged = 0;
+  std::string lines;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!corners[i].judged) continue;
+    ++judged;
+    if (corners[i].qa.empty()) continue;
+    ++flagged;
+    lines += "  " + jobs[i].label + ": " + corners[i].qa + '\n';
+  }
+  std::cout << "auto-corners: " << judged
+            << (judged == 1 ? " record judged, " : " records judged, ")
+            << flagged << " flagged\n"
+            << lines;
+}
+
 bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
                   const BatchResult& result) {
   std::vector<smproc::tools::ReportRecord> records;
@@ -281,10 +320,12 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
     records.push_back({jobs[i].label, jobs[i].run_folder,
                        o.status == RunStatus::kSucceeded, failure});
   }
+  smproc::tools::ReportSettings settings =
+      smproc::tools::report_settings_for(options.answers);
+  settings.auto_corners = options.auto_corners;
   std::string err;
-  if (!smproc::tools::write_batch_report(
-          options.report, records,
-          smproc::tools::report_settings_for(options.answers), &err)) {
+  if (!smproc::tools::write_batch_report(options.report, records, settings,
+                                         &err)) {
     std::cerr << "smbatch: " << err << '\n';
     return false;
   }
@@ -335,17 +376,37 @@ static int main_body(int argc, char** argv) {
     std::cerr << "smbatch: the answer script " << err << '\n';
     return 2;
   }
+  for (const std::string& output : {options.report, options.flatfile}) {
+    if (!output.empty() &&
+        smproc::tools::output_is_an_input(output, {options.answers}, &err)) {
+      std::cerr << "smbatch: " << err << '\n';
+      return 2;
+    }
+  }
   settings.answers = fs::absolute(options.answers);
   settings.jobs = options.jobs > 0 ? options.jobs : available_processors();
 
   std::vector<BatchJob> jobs;
   if (!make_jobs(options, &jobs)) return 2;
+  std::vector<smproc::tools::JobCorners> corners;
+  if (options.auto_corners) {
+    const std::optional<smproc::quality::CornerScript> script =
+        smproc::quality::CornerScript::from(settings.answers_text);
+    if (!script) {
+      std::cerr << "smbatch: --auto-corners needs an answer script that can "
+                   "be followed to its end; "
+                << options.answers << " cannot\n";
+      return 2;
+    }
+    corners = smproc::tools::judge_jobs(jobs, *script, settings.jobs);
+  }
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result =
       options.process
           ? smproc::tools::run_batch(jobs, settings, progress)
           : smproc::tools::run_batch_in_process(jobs, settings, progress);
   print_summary(jobs, result);
+  if (options.auto_corners) print_corners(jobs, corners);
   if (result.abandoned) {
     std::cout.flush();
     std::cerr.flush();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/clean_text.h"
+#include "common/number_format.h"
 #include "common/output_file.h"
 #include "metrics/metrics_files.h"
 #include "metrics/units.h"
@@ -16,11 +18,10 @@ namespace {
 
 constexpr double kCentimetre = 100;  // cm per m
 
-// A CSV cell: quoted when it holds a comma, a quote or a line end.
-std::string cell(std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(s);
-  }
+// A CSV cell, as clean text: quoted when it holds a comma or a quote.
+std::string cell(std::string_view text) {
+  const std::string s = tools::clean_text(text);
+  if (s.find_first_of(",\"") == std::string_view::npos) return s;
   std::string out = "\"";
   for (char c : s) {
     if (c == '"') out += '"';
@@ -31,10 +32,7 @@ std::string cell(std::string_view s) {
 
 std::string number(double v) {
   if (std::isnan(v)) return "";
-  char buf[40];
-  const auto r =
-      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-  return std::string(buf, r.ptr);
+  return tools::general_number(v, 7);
 }
 
 // "T0.010S" for 0.01 s.
