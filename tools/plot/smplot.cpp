@@ -22,6 +22,8 @@
 #include "plot/metric_plots.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
+#include "plot/snr_plot.h"
+#include "quality/quality_file.h"
 
 namespace {
 
@@ -300,6 +302,24 @@ int draw_husid(const PlotArgs& a) {
   return finish(a, smproc::tools::render_husid_svg(table, to_si, options));
 }
 
+int draw_snr(const PlotArgs& a) {
+  PlotOptions options;
+  if (int s = plot_options(a, std::nullopt, &options)) return s;
+  std::string text, err;
+  smproc::quality::QualitySummary summary;
+  if (!smproc::tools::read_file_text(a.input, &text, &err)) return fail(err);
+  if (!smproc::quality::parse_quality_file(text, &summary, &err)) {
+    return fail(a.input.string() + ": " + err);
+  }
+  if (summary.spectra.frequencies.size() < 2) {
+    return fail(a.input.string() +
+                ": no spectra to draw (the record had no noise window); "
+                "its flags: " +
+                summary.qa);
+  }
+  return finish(a, smproc::tools::render_snr_svg(summary, options));
+}
+
 struct PlotKind {
   const char* name;
   const char* help;
@@ -329,9 +349,15 @@ constexpr PlotKind kPlotKinds[] = {
      "with the D5-75 and D5-95 intervals shaded",
      "the acceleration waveform file", kUnit | kQuantity | kCorners | kT0,
      draw_husid},
+    {"snr",
+     "the signal-to-noise ratio behind a record's automatic corners "
+     "(quality.json, as smbatch --auto-corners writes it): the smoothed "
+     "spectra of its signal and noise windows, their ratio, the usable "
+     "band and the corners",
+     "the record's quality.json", 0, draw_snr},
 };
 
-// "spectrum, waveform, response or husid".
+// "spectrum, waveform, response, husid or snr".
 std::string kind_names() {
   std::string names;
   const std::size_t count = std::size(kPlotKinds);
