@@ -19,10 +19,12 @@
 
 #include "batch/auto_corners.h"
 #include "batch/batch_runner.h"
+#include "batch/flatfile_join.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_folder.h"
 #include "batch/run_outcome.h"
+#include "batch/shard.h"
 #include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/output_file.h"
@@ -76,6 +78,9 @@ struct Options {
   bool metrics = false;
   std::string flatfile;
   bool auto_corners = false;
+  std::string shard_text;
+  smproc::tools::Shard shard;
+  std::string join_out;
   std::vector<std::string> folders;
 };
 
@@ -121,6 +126,16 @@ int parse_arguments(int argc, char** argv, Options* options) {
                "answer script's band-pass answer is replaced by the\n"
                "record's corners in answers.auto.txt, written with\n"
                "quality.json beside the record's outputs");
+  app.add_option("--shard", options->shard_text,
+                 "run only part K of N of the folders: sorted by name\n"
+                 "as given, part K takes the K-th, (K+N)-th, ... (for\n"
+                 "a job array or several hosts; see --join-flatfiles)")
+      ->type_name("K/N");
+  app.add_option("--join-flatfiles", options->join_out,
+                 "join the flatfiles named in place of the folders,\n"
+                 "written by the parts of one batch, into OUT: the\n"
+                 "same header, the rows sorted by record folder")
+      ->type_name("OUT");
   app.add_option("FOLDER", options->folders, "the record folders");
   const auto usage_error = [&app](std::string_view message) {
     std::cerr << "smbatch: " << message << "\n\n" << app.help();
@@ -144,6 +159,19 @@ int parse_arguments(int argc, char** argv, Options* options) {
     if (ec != std::errc() || end != n.data() + n.size() || options->jobs < 1) {
       return usage_error("-j needs a whole number of at least 1");
     }
+  }
+  if (!options->shard_text.empty()) {
+    const auto shard = smproc::tools::parse_shard(options->shard_text);
+    if (!shard) {
+      return usage_error("--shard needs K/N, whole numbers with 1 <= K <= N");
+    }
+    options->shard = *shard;
+  }
+  if (!options->join_out.empty()) {
+    if (options->folders.empty()) {
+      return usage_error("name the flatfiles to join after --join-flatfiles");
+    }
+    return 0;
   }
   if (!options->flatfile.empty()) options->metrics = true;
   if (options->answers.empty())
@@ -352,12 +380,30 @@ int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
                                           std::cout);
 }
 
+int join(const Options& options) {
+  std::vector<fs::path> parts(options.folders.begin(), options.folders.end());
+  std::string err;
+  if (!smproc::tools::join_flatfiles(parts, options.join_out, &err)) {
+    std::cerr << "smbatch: " << err << '\n';
+    return 1;
+  }
+  std::cout << "smbatch: " << parts.size()
+            << (parts.size() == 1 ? " flatfile" : " flatfiles")
+            << " joined into " << options.join_out << '\n';
+  return 0;
+}
+
 }  // namespace
 
 static int main_body(int argc, char** argv) {
   Options options;
   const int status = parse_arguments(argc, argv, &options);
   if (status != 0) return status < 0 ? 0 : status;
+  if (!options.join_out.empty()) return join(options);
+  if (!options.shard_text.empty()) {
+    options.folders =
+        smproc::tools::shard_folders(options.folders, options.shard);
+  }
 
   smproc::tools::BatchSettings settings;
   if (!options.smproc.empty()) options.process = true;
