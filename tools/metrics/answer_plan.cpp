@@ -95,14 +95,16 @@ class Script {
 
 std::optional<AnswerPlan> read_answer_plan(std::string_view script) {
   Script s(script);
+  AnswerPlan plan;
   const std::optional<int> polarity = s.next_int();
   if (!polarity) return std::nullopt;
   if (*polarity == 1) {
-    for (int k = 0; k < 3; ++k) {
-      if (!s.next_int()) return std::nullopt;
+    for (bool& negate : plan.negate) {
+      const std::optional<int> answer = s.next_int();
+      if (!answer) return std::nullopt;
+      negate = *answer == 1;
     }
   }
-  AnswerPlan plan;
   const std::optional<int> filter = s.next_int();
   if (!filter) return std::nullopt;
   if (*filter == 1) {
@@ -126,6 +128,10 @@ std::optional<AnswerPlan> read_answer_plan(std::string_view script) {
   if (file.empty()) return std::nullopt;
   plan.waveform_file = std::string(file);
   return plan;
+}
+
+ProcessingPlan processing_plan(const AnswerPlan& plan) {
+  return {.negate = plan.negate, .corners = plan.corners};
 }
 
 }  // namespace smproc::metrics
