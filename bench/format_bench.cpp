@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_signal.h"
-#include "text/row.h"
+#include "text/writing/row.h"
 
 namespace smproc {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_signal.h"
-#include "text/byte_source.h"
-#include "text/char_source.h"
-#include "text/list_reader.h"
+#include "text/reading/byte_source.h"
+#include "text/reading/char_source.h"
+#include "text/reading/list_reader.h"
 
 namespace smproc {
 namespace {

@@ -36,11 +36,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/byte_source.h"
-#include "text/char_source.h"
+#include "text/reading/byte_source.h"
+#include "text/reading/char_source.h"
 #include "text/layout.h"
-#include "text/list_reader.h"
-#include "text/name_field.h"
+#include "text/reading/list_reader.h"
+#include "text/reading/name_field.h"
 
 namespace {
 

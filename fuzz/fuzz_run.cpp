@@ -31,8 +31,8 @@
 #include "layout/record_files.h"
 #include "run/processing_run.h"
 #include "run/run_state.h"
-#include "text/byte_sink.h"
-#include "text/byte_source.h"
+#include "text/writing/byte_sink.h"
+#include "text/reading/byte_source.h"
 #include "text/text_layer.h"
 
 namespace {

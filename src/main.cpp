@@ -9,7 +9,7 @@
 
 #include "run/console_run.h"
 #include "run/usage.h"
-#include "text/abnormal_end.h"
+#include "text/process/abnormal_end.h"
 
 namespace {
 

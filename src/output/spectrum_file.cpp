@@ -4,8 +4,8 @@
 
 #include "layout/record_files.h"
 #include "output/row_chunks.h"
-#include "text/list_line.h"
-#include "text/row.h"
+#include "text/writing/list_line.h"
+#include "text/writing/row.h"
 
 namespace smproc {
 double amplitude(Complex z) {

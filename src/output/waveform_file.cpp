@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "output/row_chunks.h"
-#include "text/list_line.h"
-#include "text/row.h"
+#include "text/writing/list_line.h"
+#include "text/writing/row.h"
 
 namespace smproc {
 namespace {

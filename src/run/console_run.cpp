@@ -3,10 +3,10 @@
 #include <new>
 
 #include "run/run_state_allocation.h"
-#include "text/byte_sink.h"
-#include "text/byte_source.h"
-#include "text/interrupt.h"
-#include "text/standard_streams.h"
+#include "text/writing/byte_sink.h"
+#include "text/reading/byte_source.h"
+#include "text/process/interrupt.h"
+#include "text/process/standard_streams.h"
 #include "text/text_layer.h"
 
 namespace smproc {

@@ -15,7 +15,7 @@
 #include "spectral/integration.h"
 #include "spectral/inverse_transform.h"
 #include "text/layout.h"
-#include "text/list_line.h"
+#include "text/writing/list_line.h"
 
 namespace smproc {
 namespace {

@@ -47,8 +47,8 @@ Exit status:
        as a missing or malformed record file, an answer of the wrong kind or
        outside its range, or a file that cannot be written
 
-README.md at the top of the smproc source folder describes the files and
-every report (section "When a run fails").
+docs/when-a-run-fails.md in the smproc source folder explains every report;
+docs/smproc.md and docs/file-formats.md describe the questions and the files.
 )";
 }
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "text/layout.h"
-#include "text/list_reader.h"
-#include "text/name_field.h"
+#include "text/reading/list_reader.h"
+#include "text/reading/name_field.h"
 
 namespace smproc {
 
@@ -25,7 +25,7 @@ TextLayer::~TextLayer() {
   record_.close_quietly();
 }
 
-Channel& TextLayer::channel(Unit unit) {
+FileChannel& TextLayer::channel(Unit unit) {
   switch (unit) {
     case Unit::kSpectrum:
       return spectrum_;
@@ -64,11 +64,11 @@ void TextLayer::fail(std::string first_line, Unit unit,
   throw make_failure(std::move(first_line), {unit, name, layout, writing_});
 }
 
-void TextLayer::fail(std::string first_line, const Channel& ch) {
+void TextLayer::fail(std::string first_line, const FileChannel& ch) {
   fail(std::move(first_line), ch.unit(), &ch.name());
 }
 
-void TextLayer::check(const ChannelError& error, const Channel& ch) {
+void TextLayer::check(const ChannelError& error, const FileChannel& ch) {
   if (error) fail(*error, ch);
 }
 
@@ -78,7 +78,7 @@ void TextLayer::put_console(std::string_view records) {
   }
 }
 
-void TextLayer::put(Channel& ch, std::string_view records) {
+void TextLayer::put(FileChannel& ch, std::string_view records) {
   check(ch.put(records), ch);
 }
 
@@ -148,7 +148,7 @@ bool TextLayer::read(Unit unit, std::span<const ReadTarget> targets,
     check_console_read(status);
     return false;
   }
-  Channel& ch = channel(unit);
+  FileChannel& ch = channel(unit);
   check(ch.prepare_read(), ch);
   ReadStatus status =
       list_read(ch.chars(), ch.end_flag(), targets, has_end_branch);
@@ -171,12 +171,12 @@ std::string TextLayer::read_name_field() {
 
 void TextLayer::open(Unit unit, std::string_view name) {
   check_stop();
-  Channel& ch = channel(unit);
+  FileChannel& ch = channel(unit);
   check(ch.open(name), ch);
 }
 
 void TextLayer::close(Unit unit) {
-  Channel& ch = channel(unit);
+  FileChannel& ch = channel(unit);
   check(ch.close(), ch);
 }
 

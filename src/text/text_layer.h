@@ -2,9 +2,9 @@
 // answer, file record and file of one run passes, and the failure report.
 //
 // Console input and output are the layer's console streams (units 5 and 6);
-// files go through its two file channels (units 10 and 11, text/channel.h).
-// Failure reports go to the layer's error stream. Every record written ends
-// with kLineEnd; a record is handed to its stream whole.
+// files go through its two file channels (units 10 and 11,
+// text/file_channel.h). Failure reports go to the layer's error stream. Every
+// record written ends with kLineEnd; a record is handed to its stream whole.
 //
 // A failure (malformed or missing input, a file that cannot be opened,
 // written or cut) is thrown as a Failure carrying the report; the run's top
@@ -29,16 +29,16 @@
 #include <string>
 #include <string_view>
 
-#include "text/byte_sink.h"
-#include "text/byte_source.h"
-#include "text/channel.h"
-#include "text/char_source.h"
 #include "text/failure.h"
-#include "text/interruption.h"
-#include "text/list_line.h"
-#include "text/read_status.h"
-#include "text/read_target.h"
+#include "text/file_channel.h"
+#include "text/process/interruption.h"
+#include "text/reading/byte_source.h"
+#include "text/reading/char_source.h"
+#include "text/reading/read_status.h"
+#include "text/reading/read_target.h"
 #include "text/unit.h"
+#include "text/writing/byte_sink.h"
+#include "text/writing/list_line.h"
 
 namespace smproc {
 
@@ -77,7 +77,7 @@ class TextLayer {
   // Reads the name field on the console input.
   std::string read_name_field();
 
-  // Opens a file on a file unit (see text/channel.h for the rules).
+  // Opens a file on a file unit (see text/file_channel.h for the rules).
   void open(Unit unit, std::string_view name);
   // Closes the unit's file; when the last transfer was a write the file is
   // first cut at the current position.
@@ -106,28 +106,28 @@ class TextLayer {
 
  private:
   // The file channel of a file unit. REQUIRES: unit is a file unit.
-  Channel& channel(Unit unit);
+  FileChannel& channel(Unit unit);
   void begin_statement(Unit unit, bool writing,
                        std::optional<std::string_view> layout);
   // Throws the Interruption the stop request asks for, if any.
   void check_stop() const;
   [[noreturn]] void fail(std::string first_line, Unit unit,
                          const std::string* name);
-  [[noreturn]] void fail(std::string first_line, const Channel& ch);
-  void check(const ChannelError& error, const Channel& ch);
+  [[noreturn]] void fail(std::string first_line, const FileChannel& ch);
+  void check(const ChannelError& error, const FileChannel& ch);
   // Fails for a console read that ended in anything but kDone, unless the
   // end of the input was met on a read with an end branch.
   void check_console_read(ReadStatus status);
   void put_console(std::string_view records);
-  void put(Channel& ch, std::string_view records);
+  void put(FileChannel& ch, std::string_view records);
 
   const std::atomic<int>* stop_;
   ByteSink& console_out_;
   ByteSink& console_err_;
   CharSource console_chars_;
   bool console_end_ = false;  // end-of-input flag of the console input
-  Channel spectrum_;
-  Channel record_;
+  FileChannel spectrum_;
+  FileChannel record_;
   Unit unit_ = Unit::kConsoleIn;  // unit of the most recent transfer statement
   bool writing_ = false;  // direction of the most recent transfer statement
   std::optional<std::string> layout_;  // current layout, when one is

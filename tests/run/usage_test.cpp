@@ -19,7 +19,7 @@ TEST(UsageTest, NamesWhatTheProgramReadsAndWrites) {
   const std::string_view usage = usage_text();
   for (const char* fact :
        {"qm_velardNS", "qm_velardEW", "qm_velardUD", "amp3.csv", "0.01 s",
-        "100 Hz", "32768", "README.md", "When a run fails"}) {
+        "100 Hz", "32768", "docs/when-a-run-fails.md"}) {
     EXPECT_NE(usage.find(fact), std::string_view::npos) << fact;
   }
   EXPECT_TRUE(usage.ends_with("\n"));

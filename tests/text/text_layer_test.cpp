@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "support/process.h"
-#include "text/interrupt.h"
-#include "text/output_slot.h"
+#include "text/process/interrupt.h"
+#include "text/process/output_slot.h"
 
 namespace smproc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plot/answer_script.h"
+#include "report/answer_script.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
 

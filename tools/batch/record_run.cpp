@@ -9,8 +9,8 @@
 #include <string>
 
 #include "run/processing_run.h"
-#include "text/byte_sink.h"
-#include "text/byte_source.h"
+#include "text/writing/byte_sink.h"
+#include "text/reading/byte_source.h"
 #include "text/text_layer.h"
 
 namespace smproc::tools {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/lines.h"
-#include "text/interruption.h"
+#include "text/process/interruption.h"
 
 namespace smproc::tools {
 namespace {

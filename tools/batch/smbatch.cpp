@@ -24,7 +24,7 @@
 #include "common/file_text.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
-#include "plot/report.h"
+#include "report/report.h"
 
 namespace {
 

@@ -50,13 +50,13 @@ int fail(const std::string& message) {
 
 // The unit of each quantity: the defaults, then those named by --unit.
 bool choose_units(const std::vector<std::string>& names,
-                  std::array<Unit, 3>* units, std::string* err) {
+                  std::array<MeasureUnit, 3>* units, std::string* err) {
   (*units)[0] = *find_unit("gal");
   (*units)[1] = *find_unit("cm/s");
   (*units)[2] = *find_unit("cm");
   std::array<bool, 3> named{};
   for (const std::string& name : names) {
-    const std::optional<Unit> u = find_unit(name);
+    const std::optional<MeasureUnit> u = find_unit(name);
     if (!u) {
       *err = "unknown unit \"" + name + "\"; known: " + known_unit_names();
       return false;
@@ -72,7 +72,7 @@ bool choose_units(const std::vector<std::string>& names,
   return true;
 }
 
-bool read_series(const std::string& path, const Unit& unit,
+bool read_series(const std::string& path, const MeasureUnit& unit,
                  std::optional<ThreeComponents>* out, std::string* err) {
   if (path.empty()) return true;
   ThreeComponents t;
@@ -123,7 +123,8 @@ int measure_record_folder(const Options& o, const MeasureSettings& settings) {
 }
 
 void describe(const char* what, const std::string& from,
-              const std::optional<ThreeComponents>& t, const Unit& unit) {
+              const std::optional<ThreeComponents>& t,
+              const MeasureUnit& unit) {
   if (!t) return;
   std::cout << what << ": " << from << " (" << unit.name << "), "
             << t->values[0].size() << " samples at " << t->dt << " s\n";
@@ -216,7 +217,7 @@ int main(int argc, char** argv) {
   }
 
   std::string err;
-  std::array<Unit, 3> units;
+  std::array<MeasureUnit, 3> units;
   if (!choose_units(o.units, &units, &err)) {
     std::cerr << "smmetrics: " << err << '\n';
     return 2;

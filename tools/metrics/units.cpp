@@ -6,7 +6,7 @@
 namespace smproc::metrics {
 namespace {
 
-constexpr std::array<Unit, 7> kUnits = {{
+constexpr std::array<MeasureUnit, 7> kUnits = {{
     {"gal", Quantity::kAcceleration, 0.01},
     {"m/s2", Quantity::kAcceleration, 1.0},
     {"g", Quantity::kAcceleration, kStandardGravity},
@@ -31,8 +31,8 @@ std::optional<Quantity> parse_quantity(std::string_view word) {
   return std::nullopt;
 }
 
-std::optional<Unit> find_unit(std::string_view name) {
-  for (const Unit& u : kUnits) {
+std::optional<MeasureUnit> find_unit(std::string_view name) {
+  for (const MeasureUnit& u : kUnits) {
     if (u.name == name) return u;
   }
   return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<Unit> find_unit(std::string_view name) {
 
 std::string known_unit_names() {
   std::string out;
-  for (const Unit& u : kUnits) {
+  for (const MeasureUnit& u : kUnits) {
     if (!out.empty()) out += ", ";
     out += u.name;
   }

@@ -14,14 +14,14 @@ inline constexpr double kStandardGravity = 9.80665;
 
 enum class Quantity { kAcceleration, kVelocity, kDisplacement };
 
-struct Unit {
+struct MeasureUnit {
   std::string_view name;  // as typed: "gal", "m/s2", "g", "cm/s", "cm", "m"
   Quantity quantity = Quantity::kAcceleration;
   double to_si = 1;  // multiply a value by this to get m/s², m/s or m
 };
 
 // The unit named `name`, or nothing for an unknown name.
-std::optional<Unit> find_unit(std::string_view name);
+std::optional<MeasureUnit> find_unit(std::string_view name);
 
 // The names find_unit() knows, for messages: "gal, m/s2, g, cm/s, m/s, cm, m".
 std::string known_unit_names();

@@ -1,0 +1,117 @@
+// The fast path of list-style input: a plain real number scanned in place in
+// the bytes a CharSource already holds, instead of a character at a time.
+//
+// It takes the same blanks and line ends before the number, the same number
+// syntax and the same separator after it as the scanners and the read's
+// separator step, for numbers of at most kMaxExactDigits significant digits
+// whose value exact_small_decimal() gives. For anything else (a null value,
+// a slash, a repeat count, a malformed or long number, a lone carriage
+// return, or a value whose end is not in the bytes yet) it takes nothing,
+// and the read goes the character-by-character way.
+#ifndef SMPROC_TEXT_READING_IN_PLACE_REAL_H_
+#define SMPROC_TEXT_READING_IN_PLACE_REAL_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "text/reading/char_classes.h"
+#include "text/reading/decimal.h"
+#include "text/powers_of_ten.h"
+
+namespace smproc {
+
+struct InPlaceReal {
+  // What stands after the number and the blanks that follow it.
+  enum class After {
+    kOther,     // a character that is no separator: not taken
+    kComma,     // a comma: taken as the value's separator
+    kBytesEnd,  // the end of the bytes: the separator is still to be looked
+                // for in what the source reads next
+  };
+  double value;
+  std::size_t length;  // bytes taken, the comma included
+  After after;
+};
+
+// Scans the real number at the start of bytes (after blanks and line ends).
+// Returns nothing, having taken nothing, when the character-by-character way
+// must read it. Defined here, inline: it runs once for every value of a
+// record file, inside the read's loop.
+inline std::optional<InPlaceReal> scan_real_in_place(std::string_view b) {
+  const std::size_t n = b.size();
+  const auto at = [&b](std::size_t i) {
+    return static_cast<unsigned char>(b[i]);
+  };
+  const auto digit_at = [&](std::size_t i, unsigned& d) {
+    d = static_cast<unsigned>(at(i)) - '0';
+    return d <= 9;
+  };
+  std::size_t i = 0;
+  for (;; ++i) {
+    if (i == n) return std::nullopt;
+    if (is_blank(at(i)) || at(i) == '\n') continue;
+    if (at(i) != '\r') break;
+    if (i + 1 == n || at(i + 1) != '\n') return std::nullopt;
+  }
+  // The value is D·10^P as in Decimal: D the digits (leading zeros add
+  // nothing to it), P minus the count of digits after the point. Its
+  // significant digits are those of D, at most kMaxExactDigits when D is
+  // below 10^kMaxExactDigits; with more than kMaxWrapFreeDigits digits in
+  // all D could wrap around, and the number takes the general path.
+  constexpr std::size_t kMaxWrapFreeDigits = 19;
+  constexpr auto kExactDigitsLimit =
+      static_cast<std::uint64_t>(kPowersOfTen[kMaxExactDigits]);
+  bool negative = false;
+  if (is_sign(at(i))) negative = at(i++) == '-';
+  std::uint64_t digits = 0;
+  unsigned v = 0;
+  const std::size_t first_digit = i;
+  for (; i < n && digit_at(i, v); ++i) digits = digits * 10 + v;
+  if (i == n || at(i) == '*') return std::nullopt;
+  std::size_t digit_count = i - first_digit;
+  long long power = 0;
+  if (at(i) == '.') {
+    const std::size_t first_decimal = ++i;
+    for (; i < n && digit_at(i, v); ++i) digits = digits * 10 + v;
+    power = -static_cast<long long>(i - first_decimal);
+    digit_count += i - first_decimal;
+  }
+  if (i == n || digit_count == 0 || digit_count > kMaxWrapFreeDigits ||
+      digits >= kExactDigitsLimit) {
+    return std::nullopt;
+  }
+  long long exponent = 0;
+  if (is_exponent_letter(at(i)) || is_sign(at(i))) {
+    if (is_exponent_letter(at(i)) && ++i == n) return std::nullopt;
+    bool negative_exponent = false;
+    if (is_sign(at(i))) negative_exponent = at(i++) == '-';
+    if (i == n || !is_digit(at(i))) return std::nullopt;
+    for (; i < n && digit_at(i, v); ++i) {
+      exponent = exponent * 10 + v;
+      if (exponent > kMaxExponent) return std::nullopt;
+    }
+    if (i == n) return std::nullopt;
+    if (negative_exponent) exponent = -exponent;
+  }
+  // The number ends at b[i], whatever it is, as in the scanners.
+  double value = 0.0;
+  if (digits != 0 && !exact_small_decimal(digits, power + exponent, value)) {
+    return std::nullopt;
+  }
+  InPlaceReal real{negative ? -value : value, 0, InPlaceReal::After::kOther};
+  while (i < n && is_blank(at(i))) ++i;
+  if (i == n) {
+    real.after = InPlaceReal::After::kBytesEnd;
+  } else if (at(i) == ',') {
+    real.after = InPlaceReal::After::kComma;
+    ++i;
+  }
+  real.length = i;
+  return real;
+}
+
+}  // namespace smproc
+
+#endif  // SMPROC_TEXT_READING_IN_PLACE_REAL_H_

@@ -1,0 +1,191 @@
+#include "text/writing/field.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+#include "text/writing/digits.h"
+#include "text/powers_of_ten.h"
+
+namespace smproc {
+namespace {
+
+// Room for the fixed digits of the largest double (309 integer digits), the
+// point and kMaxFieldDecimals decimals.
+using FixedBuffer = std::array<char, 309 + 1 + kMaxFieldDecimals + 8>;
+// Room for "0.", kMaxFieldDecimals digits and a four-character exponent.
+using ExponentBuffer = std::array<char, 2 + kMaxFieldDecimals + 4>;
+
+// Writes text right-justified in the width characters at p, which hold
+// blanks, with "-" in front when negative. When that is one character too
+// wide and text begins with the "0" before its decimal point, the "0" is
+// left out; when it still does not fit, the field is width asterisks.
+// Returns the end of the field.
+inline char* put_padded(char* p, int width, bool negative,
+                        std::string_view text) {
+  const auto w = static_cast<std::size_t>(width);
+  std::size_t n = text.size() + (negative ? 1 : 0);
+  if (n > w && n - 1 == w && text.size() > 1 && text.front() == '0') {
+    text.remove_prefix(1);
+    n = w;
+  }
+  if (n > w) return std::fill_n(p, w, '*');
+  p += w - n;  // the blanks that are already there
+  if (negative) *p++ = '-';
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+// The text between begin and end.
+std::string_view text_of(const char* begin, const char* end) {
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
+char* put_non_finite(char* p, double value, int width) {
+  std::string_view text = non_finite_text(value, false);
+  if (text.size() > static_cast<std::size_t>(width)) {
+    text = non_finite_text(value, true);
+  }
+  // The sign is part of the text; "Inf" never loses a character.
+  return put_padded(p, width, false, text);
+}
+
+// The Fw.d field: the integer digits (at least one), the point and d
+// decimals. A value whose rounding to d decimals is certain from one
+// multiplication by an exact power of ten is spelled from that product;
+// every other value goes through std::to_chars, which rounds the exact
+// binary value to d decimals.
+char* put_fixed(char* p, double value, int width, int decimals) {
+  const double magnitude = std::fabs(value);
+  std::uint64_t scaled = 0;
+  if (decimals <= kFastDigits &&
+      round_exactly(
+          magnitude * kPowersOfTen[static_cast<std::size_t>(decimals)],
+          scaled)) {
+    // Below 2^43: at most 13 digits, and the point.
+    std::array<char, kFastDigits + 16> buf;
+    char* const end = buf.data() + buf.size();
+    // A negative value whose every written digit is 0 shows no sign.
+    const bool negative = value < 0 && scaled != 0;
+    char* q = put_low_digits(end, scaled, decimals);
+    *--q = '.';
+    q = put_all_digits(q, scaled);
+    return put_padded(p, width, negative, text_of(q, end));
+  }
+  FixedBuffer buf;
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                 std::chars_format::fixed, decimals);
+  assert(ec == std::errc());
+  if (decimals == 0) *end++ = '.';
+  const std::string_view text = text_of(buf.data(), end);
+  const bool negative =
+      value < 0 && text.find_first_not_of("0.") != std::string_view::npos;
+  return put_padded(p, width, negative, text);
+}
+
+// The decimal exponent X of a finite magnitude m >= 2^-1022, estimated from
+// its binary exponent: X with 10^X <= m < 10^(X+1), or one below it, never
+// above it.
+int estimate_decimal_exponent(double m) {
+  // m = 1.f·2^e; floor(e·log10 2), as (e·78913) >> 18, is the decimal
+  // exponent of 2^e (exactly, for every e of a normal double), within one of
+  // that of every value of the binade and never above it.
+  const int e =
+      static_cast<int>((std::bit_cast<std::uint64_t>(m) >> 52) & 0x7ff) - 1023;
+  return (e * 78913) >> 18;
+}
+
+// The significant digits of a finite, non-zero magnitude rounded to `count`
+// digits, as the integer round(m·10^k) for the k that gives it `count`
+// digits, the scaling being one correctly rounded operation by an exact
+// power of ten; `exponent` is the decimal exponent X of the rounded value
+// read as d.ddd x 10^X. Returns false when that cannot settle the digits.
+bool round_significant_fast(double magnitude, int count, std::uint64_t& digits,
+                            int& exponent) {
+  if (count > kFastDigits || !(magnitude >= 0x1p-1022)) return false;
+  const double high = kPowersOfTen[static_cast<std::size_t>(count)] - 0.5;
+  // With the estimate at most X, the first scaling gives y >= 10^(count-1):
+  // the exact product or quotient is at least that power of ten, which is a
+  // double, and rounding keeps the order. Every later attempt follows a y of
+  // at least high and gives about a tenth of it. So y never falls short of
+  // `count` digits; it can only have one too many (an estimate one below X,
+  // or a rounding up to 10^count), and one more step down settles each.
+  int k = count - 1 - estimate_decimal_exponent(magnitude);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (k > kExactPowers || k < -kExactPowers) return false;
+    const double y =
+        k >= 0 ? magnitude * kPowersOfTen[static_cast<std::size_t>(k)]
+               : magnitude / kPowersOfTen[static_cast<std::size_t>(-k)];
+    // Also settles the comparison below: high lies halfway between two
+    // integers.
+    if (!round_exactly(y, digits)) return false;
+    assert(y >= kPowersOfTen[static_cast<std::size_t>(count - 1)] - 0.5);
+    if (y < high) {
+      exponent = count - 1 - k;
+      return true;
+    }
+    --k;
+  }
+  return false;
+}
+
+// The Ew.d field: "0.DDDD" with d significant digits, then the exponent
+// part ("E+dd" for exponents from -99 to 99, else the sign and three digits
+// without "E").
+char* put_exponent_field(char* p, double value, int width, int decimals) {
+  ExponentBuffer buf;
+  char* const end = buf.data() + buf.size();
+  std::uint64_t digits = 0;
+  int exponent = 0;  // of 0.dddd x 10^exponent
+  const bool fast =
+      value == 0 ||
+      round_significant_fast(std::fabs(value), decimals, digits, exponent);
+  Significand s;  // filled only where the direct path cannot settle the digits
+  if (!fast) {
+    s = round_significant(std::fabs(value), decimals);
+    exponent = s.exponent;
+  }
+  // d.ddd x 10^X is 0.dddd x 10^(X+1).
+  if (value != 0) ++exponent;
+  const bool short_form = exponent >= -99 && exponent <= 99;
+  char* q = put_exponent_digits(end, exponent, short_form ? 2 : 3);
+  if (short_form) *--q = 'E';
+  if (fast) {
+    q = put_low_digits(q, digits, decimals);
+  } else {
+    q -= decimals;
+    std::memcpy(q, s.digits.data(), static_cast<std::size_t>(decimals));
+  }
+  *--q = '.';
+  *--q = '0';
+  return put_padded(p, width, value < 0, text_of(q, end));
+}
+
+}  // namespace
+
+char* put_field(char* p, double value, const FieldSpec& spec) {
+  assert(spec.width >= 0);
+  assert(spec.decimals >= 0 && spec.decimals <= kMaxFieldDecimals);
+  if (!std::isfinite(value)) return put_non_finite(p, value, spec.width);
+  if (spec.kind == FieldSpec::Kind::kFixed) {
+    return put_fixed(p, value, spec.width, spec.decimals);
+  }
+  assert(spec.decimals >= 1);
+  return put_exponent_field(p, value, spec.width, spec.decimals);
+}
+
+void append_field(std::string& out, double value, const FieldSpec& spec) {
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(spec.width), ' ');
+  put_field(out.data() + at, value, spec);
+}
+
+}  // namespace smproc
