@@ -9,10 +9,10 @@ namespace smproc::metrics {
 namespace {
 
 // The acceleration unit `name`, or nothing with *err set.
-std::optional<Unit> acceleration_unit(std::string_view name,
+std::optional<MeasureUnit> acceleration_unit(std::string_view name,
                                       const std::string& file,
                                       std::string* err) {
-  const std::optional<Unit> u = find_unit(name.empty() ? "gal" : name);
+  const std::optional<MeasureUnit> u = find_unit(name.empty() ? "gal" : name);
   if (!u || u->quantity != Quantity::kAcceleration) {
     *err = file + ": unit " + std::string(name) +
            " is not an acceleration unit (" + known_unit_names() + ")";
@@ -48,7 +48,7 @@ bool read_record_samples(const std::filesystem::path& folder,
   std::optional<FullRateCopy> copy;
   if (!find_full_rate_copy(folder, &copy, err)) return false;
   if (copy) {
-    const std::optional<Unit> unit =
+    const std::optional<MeasureUnit> unit =
         acceleration_unit(copy->unit, copy->file.string(), err);
     if (!unit || !read_full_rate_record(*copy, &out->acceleration, err)) {
       return false;
@@ -59,7 +59,7 @@ bool read_record_samples(const std::filesystem::path& folder,
   }
   RecordFolder files;
   if (!read_record_folder(folder, &files, err)) return false;
-  const std::optional<Unit> unit =
+  const std::optional<MeasureUnit> unit =
       acceleration_unit(files.header.unit, folder.string(), err);
   if (!unit) return false;
   files.samples.scale(unit->to_si);
