@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "metrics/konno_ohmachi.h"
+#include "metrics/oscillator_bank.h"
 #include "metrics/record_folder.h"
 #include "metrics/response_spectrum.h"
 
@@ -46,6 +47,32 @@ void BM_ResponseSpectraThreeComponents(benchmark::State& state) {
                           static_cast<long>(standard_periods().size()));
 }
 BENCHMARK(BM_ResponseSpectraThreeComponents)->Unit(benchmark::kMillisecond);
+
+// The same oscillators with each kernel: 0 portable, 1 AVX2, 2 AVX-512.
+void BM_ResponseSpectraKernel(benchmark::State& state) {
+  const auto kernel = static_cast<VectorKernel>(state.range(0));
+  if (!vector_kernel_available(kernel)) {
+    state.SkipWithError("kernel not available on this processor");
+    return;
+  }
+  const ThreeComponents& r = record();
+  std::vector<OscillatorStep> steps;
+  for (double t : standard_periods()) {
+    steps.push_back(oscillator_step(t, 0.05, r.dt));
+  }
+  std::vector<double> peaks(steps.size());
+  for (auto _ : state) {
+    for (const auto& v : r.values) {
+      run_oscillators(steps, v, peaks, {}, kernel);
+      benchmark::DoNotOptimize(peaks.data());
+    }
+  }
+}
+BENCHMARK(BM_ResponseSpectraKernel)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RotD50Spectrum(benchmark::State& state) {
   const ThreeComponents& r = record();

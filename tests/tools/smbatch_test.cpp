@@ -332,7 +332,10 @@ TEST(SmbatchTest, RefusesBadUse) {
       {{"--answers", "answers.txt", "-j", "0", "f"},
        "smbatch: -j needs a whole number of at least 1\n"},
       {{"--answers", "nope.txt", "f"},
-       "smbatch: cannot read the answer script nope.txt\n"},
+       "smbatch: the answer script nope.txt: cannot read: No such file or "
+       "directory\n"},
+      {{"--answers", ".", "f"},
+       "smbatch: the answer script .: is a folder, not a file\n"},
       {{"--answers", "answers.txt", "--smproc", "./nope", "f"},
        "smbatch: cannot find the smproc program ./nope; build it or name it "
        "with --smproc\n"},

@@ -256,8 +256,10 @@ TEST(SmconvertTest, AFailedWriteLeavesTheOutputFolderAsItWas) {
   r = smconvert({(data_dir() / "AOM0061801241951").string(), "-o", "out"},
                 scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
-  EXPECT_EQ(r.err,
-            "smconvert: out/qm_velardUD is in the way: it is not a file\n");
+  EXPECT_EQ(
+      r.err,
+      "smconvert: cannot write out/qm_velardUD: a folder of that name is in "
+      "the way\n");
   EXPECT_EQ(names_in(scratch.path() / "out"),
             (std::set<std::string>{"qm_velardNS", "qm_velardUD"}));
   EXPECT_EQ(read_file(scratch.path() / "out/qm_velardNS"), "old\n");
@@ -281,8 +283,8 @@ TEST(SmconvertTest, RefusesWhatIsNotARecord) {
        "smconvert: refused: notes.txt:1: expected a record in one of the "
        "formats smconvert reads (knet, at2, cosmos, dmg, afad, geonet, smc, "
        "esm, mseed, stationxml), found none of them (--format names one)\n"
-       "smconvert: refused: a.NS: cannot read\n"
-       "smconvert: refused: a.EW: cannot read\n"},
+       "smconvert: refused: a.NS: cannot read: No such file or directory\n"
+       "smconvert: refused: a.EW: cannot read: No such file or directory\n"},
       {{"a.NS", "b.NS", "c.UD"},
        "exit 1",
        "smconvert: b.NS: a second NS file\n"},

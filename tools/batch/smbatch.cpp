@@ -22,6 +22,7 @@
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
 #include "common/file_text.h"
+#include "common/tool_main.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
 #include "report/report.h"
@@ -334,7 +335,7 @@ class Measurer {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int main_body(int argc, char** argv) {
   Options options;
   const int status = parse_arguments(argc, argv, &options);
   if (status != 0) return status < 0 ? 0 : status;
@@ -350,13 +351,10 @@ int main(int argc, char** argv) {
     }
     settings.smproc = *smproc;
   }
-  std::string unused;
-  if (::access(options.answers.c_str(), R_OK) != 0 ||
-      fs::is_directory(options.answers) ||
-      !smproc::tools::read_file_text(options.answers, &settings.answers_text,
-                                     &unused)) {
-    std::cerr << "smbatch: cannot read the answer script " << options.answers
-              << '\n';
+  std::string err;
+  if (!smproc::tools::read_file_text(options.answers, &settings.answers_text,
+                                     &err)) {
+    std::cerr << "smbatch: the answer script " << err << '\n';
     return 2;
   }
   settings.answers = fs::absolute(options.answers);
@@ -390,4 +388,9 @@ int main(int argc, char** argv) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return smproc::tools::run_tool("smbatch",
+                                 [&] { return main_body(argc, argv); });
 }

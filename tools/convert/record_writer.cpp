@@ -1,6 +1,7 @@
 #include "convert/record_writer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/output_file.h"
+#include "common/signal_hold.h"
 #include "convert/source_text.h"
 
 namespace smproc::tools {
@@ -33,56 +36,120 @@ void append_sample(std::string* out, double v) {
   out->append(digits, n);
 }
 
-std::string system_error(std::string_view what, const fs::path& p) {
-  return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+// The prefix of the temporary folder a record is built in.
+constexpr std::string_view kTemporaryPrefix = ".record-being-written.";
+
+// An open folder, locked for writing a record while the object lives.
+class LockedFolder {
+ public:
+  explicit LockedFolder(const fs::path& dir)
+      : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    int r;
+    do {
+      r = ::flock(fd_, LOCK_EX);
+    } while (r != 0 && errno == EINTR);
+    // A file system without locks is written unlocked.
+    if (r != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~LockedFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  LockedFolder(const LockedFolder&) = delete;
+  LockedFolder& operator=(const LockedFolder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Removes the temporary folders an earlier run that was killed left in
+// `dir`; called under the folder's lock, when no other run is writing.
+void remove_stale_temporaries(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(kTemporaryPrefix) && entry.is_directory(ec)) {
+      fs::remove_all(entry.path(), ec);
+    }
+  }
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t k = ::write(fd, text.data(), text.size());
-    if (k < 0) {
-      if (errno == EINTR) continue;
+// Something other than a file in the way would stop the moves half-way.
+bool check_nothing_in_the_way(const fs::path& dir,
+                              const std::vector<RecordFolderFile>& files,
+                              std::string* err) {
+  for (const RecordFolderFile& f : files) {
+    struct stat st {};
+    if (::lstat((dir / f.name).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      *err = "cannot write " + (dir / f.name).string() +
+             (S_ISDIR(st.st_mode) ? ": a folder of that name is in the way"
+                                  : ": something other than a file of that "
+                                    "name is in the way");
       return false;
     }
-    text.remove_prefix(static_cast<std::size_t>(k));
   }
   return true;
 }
 
-mode_t file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes `text` to a new temporary file in `dir` named after `name`, and
-// sets *temp to its path.
-bool write_temporary(const fs::path& dir, std::string_view name,
-                     std::string_view text, fs::path* temp, std::string* err) {
-  std::string hidden = ".";
-  hidden += name;
-  hidden += ".XXXXXX";
-  std::string templ = (dir / hidden).string();
-  const int fd = ::mkstemp(templ.data());
+bool write_into(const fs::path& temp, const RecordFolderFile& f,
+                std::string* err) {
+  const fs::path path = temp / f.name;
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    *err = system_error("cannot create a temporary file in", dir);
+    *err = system_message("write", path);
     return false;
   }
-  *temp = templ;
-  const bool ok =
-      write_all(fd, text) && ::fchmod(fd, file_mode()) == 0 && ::fsync(fd) == 0;
-  if (!ok) *err = system_error("cannot write", *temp);
+  bool ok = write_all_bytes(fd, f.bytes) && ::fsync(fd) == 0;
+  int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
-    *err = system_error("cannot write", *temp);
-    return false;
+    error = errno;
+    ok = false;
+  }
+  if (!ok) {
+    errno = error;
+    *err = system_message("write", path);
   }
   return ok;
 }
 
-void remove_all(const std::array<fs::path, 3>& temps) {
-  for (const fs::path& p : temps) {
-    if (!p.empty()) ::unlink(p.c_str());
+bool move_into_place(const fs::path& temp, const fs::path& dir,
+                     const std::vector<RecordFolderFile>& files,
+                     std::string* err) {
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const fs::path target = dir / files[k].name;
+    if (::rename((temp / files[k].name).c_str(), target.c_str()) != 0) {
+      *err = system_message("write", target);
+      if (k > 0) *err += " (the files before it were already replaced)";
+      return false;
+    }
   }
+  return true;
+}
+
+bool write_unit(const fs::path& dir, int dir_fd,
+                const std::vector<RecordFolderFile>& files, std::string* err) {
+  remove_stale_temporaries(dir);
+  std::string templ =
+      (dir / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+  if (::mkdtemp(templ.data()) == nullptr) {
+    *err = system_message("create a temporary folder in", dir);
+    return false;
+  }
+  const fs::path temp = templ;
+  bool ok = true;
+  for (const RecordFolderFile& f : files) {
+    ok = ok && write_into(temp, f, err);
+  }
+  ok = ok && move_into_place(temp, dir, files, err);
+  if (ok) ::fsync(dir_fd);
+  std::error_code ec;
+  fs::remove_all(temp, ec);
+  return ok;
 }
 
 }  // namespace
@@ -130,36 +197,33 @@ std::string format_record_file(const KnetFile& file, Component c,
   return format_record_text(knet_channel(file, source_name, sensor), c);
 }
 
+bool write_record_folder(const fs::path& dir,
+                         const std::vector<RecordFolderFile>& files,
+                         std::string* err) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    *err = "cannot create " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  const LockedFolder lock(dir);
+  if (lock.fd() < 0) {
+    *err = system_message("lock", dir);
+    return false;
+  }
+  if (!check_nothing_in_the_way(dir, files, err)) return false;
+  const SignalHold hold;
+  return write_unit(dir, lock.fd(), files, err);
+}
+
 bool write_record_files(const fs::path& dir,
                         const std::array<std::string, 3>& texts,
                         std::string* err) {
-  // Something other than a file in the way would stop the renames half-way.
-  for (std::string_view name : kRecordFileNames) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(dir / name, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-      *err = (dir / name).string() + " is in the way: it is not a file";
-      return false;
-    }
-  }
-  std::array<fs::path, 3> temps;
+  std::vector<RecordFolderFile> files;
   for (std::size_t k = 0; k < texts.size(); ++k) {
-    if (!write_temporary(dir, kRecordFileNames[k], texts[k], &temps[k], err)) {
-      remove_all(temps);
-      return false;
-    }
+    files.push_back({std::string(kRecordFileNames[k]), texts[k]});
   }
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    const fs::path target = dir / kRecordFileNames[k];
-    if (::rename(temps[k].c_str(), target.c_str()) != 0) {
-      *err = system_error("cannot rename the finished file to", target);
-      if (k > 0) *err += " (the files before it were already replaced)";
-      remove_all(temps);
-      return false;
-    }
-    temps[k].clear();
-  }
-  return true;
+  return write_record_folder(dir, files, err);
 }
 
 }  // namespace smproc::tools

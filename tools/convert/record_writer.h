@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/knet_file.h"
 #include "convert/source_record.h"
@@ -40,11 +41,27 @@ std::string format_record_file(const KnetFile& file, Component c,
                                std::string_view source_name,
                                std::string_view sensor);
 
-// Writes the three texts (NS, EW, UD) as the record files in `dir`, which
-// must exist. Each text first goes to a temporary file in `dir`; only when
-// all three are written are they renamed to their names, so a failure while
-// writing leaves the folder as it was. Returns false with *err set on
-// failure.
+// One file of a record folder: its name in the folder and its bytes.
+struct RecordFolderFile {
+  std::string name;
+  std::string bytes;
+};
+
+// Writes the files of one record into `dir` (created when missing) as one
+// unit. Under an exclusive lock on `dir` (flock; two conversions into one
+// folder take turns), the files are written into a hidden temporary folder
+// inside `dir` and flushed to the disk, then moved to their names, with the
+// signals that end the tool held back until all are in place or the
+// temporary folder is gone. So the folder holds either all the old files or
+// all the new ones, never a mix, and no temporary is left behind. A
+// temporary folder left by a killed run is removed by the next one.
+// Returns false with *err set ("cannot write ...: <system's reason>").
+bool write_record_folder(const std::filesystem::path& dir,
+                         const std::vector<RecordFolderFile>& files,
+                         std::string* err);
+
+// The three texts (NS, EW, UD) as the record files in `dir`, as one unit
+// (write_record_folder).
 bool write_record_files(const std::filesystem::path& dir,
                         const std::array<std::string, 3>& texts,
                         std::string* err);

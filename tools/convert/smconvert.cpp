@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/tool_main.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
 #include "convert/knet_file.h"
@@ -132,12 +133,6 @@ std::string joined(const std::vector<std::string>& files) {
 // Writes one record into `dir`; returns the message to print on failure.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
                   std::string* err) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    *err = "cannot create " + dir.string() + ": " + ec.message();
-    return false;
-  }
   return write_record_files(dir, record.texts, err);
 }
 
@@ -241,7 +236,7 @@ int run(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int main_body(int argc, char** argv) {
   CLI::App app(kDescription, "smconvert");
   app.get_formatter()->column_width(34);
   Options o;
@@ -296,4 +291,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   return run(o);
+}
+
+int main(int argc, char** argv) {
+  return smproc::tools::run_tool("smconvert",
+                                 [&] { return main_body(argc, argv); });
 }

@@ -1,5 +1,6 @@
 #include "metrics/batch_metrics.h"
 
+#include "common/output_file.h"
 #include "metrics/flatfile.h"
 #include "metrics/metrics_files.h"
 
@@ -28,12 +29,13 @@ bool measure_folder(const MeasuredFolder& folder,
   const RecordMeasures& m = out->measures;
   const MeasuredFrom from = {samples_from_name(m.samples_from),
                              processing_name(m)};
-  return write_text_file(folder.run_folder / "metrics.csv",
-                         format_metrics_csv(m.metrics.rows, from), err) &&
-         write_text_file(folder.run_folder / "spectra.csv",
-                         format_spectra_csv(m.metrics.spectra), err) &&
-         write_text_file(folder.run_folder / "husid.csv",
-                         format_husid_csv(m.husid, m.dt), err);
+  return tools::write_output_files(
+      {{folder.run_folder / "metrics.csv",
+        format_metrics_csv(m.metrics.rows, from)},
+       {folder.run_folder / "spectra.csv",
+        format_spectra_csv(m.metrics.spectra)},
+       {folder.run_folder / "husid.csv", format_husid_csv(m.husid, m.dt)}},
+      err);
 }
 
 int finish_measures(const std::vector<MeasureResult>& results,

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/number_text.h"
+#include "common/output_file.h"
 #include "common/text.h"
 #include "metrics/units.h"
 
@@ -221,14 +221,7 @@ bool parse_spectra_csv(std::string_view name, std::string_view text,
 
 bool write_text_file(const std::filesystem::path& path, std::string_view text,
                      std::string* err) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (f) f.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (f) f.close();
-  if (!f) {
-    *err = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return tools::write_output_file(path, text, err);
 }
 
 }  // namespace smproc::metrics

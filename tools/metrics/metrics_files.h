@@ -72,7 +72,8 @@ std::string format_summary(const RecordMetrics& metrics);
 bool parse_spectra_csv(std::string_view name, std::string_view text,
                        std::vector<SpectrumRow>* out, std::string* err);
 
-// Writes `text` to `path`, replacing it. Returns false with *err set.
+// Writes `text` to `path` whole or not at all (tools::write_output_file).
+// Returns false with *err set.
 bool write_text_file(const std::filesystem::path& path, std::string_view text,
                      std::string* err);
 

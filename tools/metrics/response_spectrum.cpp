@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "metrics/oscillator.h"
+#include "metrics/oscillator_bank.h"
 #include "metrics/rotation.h"
-#include "metrics/vector_clones.h"
 
 namespace smproc::metrics {
 namespace {
@@ -26,65 +26,18 @@ constexpr std::array<double, 111> kStandardPeriods = {
     7.5,   8,     8.5,   9,     9.5,   10,    11,    12,    13,    14,   15,
     20};
 
-// Oscillators advanced side by side: the steps of one oscillator depend on
-// each other, those of different periods do not, so a block of them keeps
-// the processor's arithmetic units busy (and the compiler vectorises the
-// lanes).
-constexpr std::size_t kLanes = 8;
-
-struct Block {
-  std::array<double, kLanes> a11, a12, a21, a22, b11, b12, b21, b22;
-};
-
-// The block of periods periods[first ...], padded with the last period.
-Block make_block(std::span<const double> periods, std::size_t first,
-                 double damping, double dt) {
-  Block b;
-  for (std::size_t l = 0; l < kLanes; ++l) {
-    const std::size_t k = std::min(first + l, periods.size() - 1);
-    const OscillatorStep st = oscillator_step(periods[k], damping, dt);
-    b.a11[l] = st.a11;
-    b.a12[l] = st.a12;
-    b.a21[l] = st.a21;
-    b.a22[l] = st.a22;
-    b.b11[l] = st.b11;
-    b.b12[l] = st.b12;
-    b.b21[l] = st.b21;
-    b.b22[l] = st.b22;
-  }
-  return b;
+// The step of each period.
+std::vector<OscillatorStep> period_steps(std::span<const double> periods,
+                                         double damping, double dt) {
+  std::vector<OscillatorStep> steps;
+  steps.reserve(periods.size());
+  for (double t : periods) steps.push_back(oscillator_step(t, damping, dt));
+  return steps;
 }
 
-// Runs a block over `acc`; keeps the peak |u| of each lane and, when `out`
-// is given, the displacement of lane l at out[l * acc.size() + i].
-SMPROC_METRICS_VECTOR_CLONES
-void run_block(const Block& b, std::span<const double> acc,
-               std::array<double, kLanes>* peak, double* out) {
-  std::array<double, kLanes> u{};
-  std::array<double, kLanes> v{};
-  std::array<double, kLanes> pk{};
-  const std::size_t n = acc.size();
-  if (out != nullptr && n > 0) {
-    for (std::size_t l = 0; l < kLanes; ++l) out[l * n] = 0;
-  }
-  for (std::size_t i = 1; i < n; ++i) {
-    const double a0 = acc[i - 1];
-    const double a1 = acc[i];
-    for (std::size_t l = 0; l < kLanes; ++l) {
-      const double un =
-          b.a11[l] * u[l] + b.a12[l] * v[l] + b.b11[l] * a0 + b.b12[l] * a1;
-      const double vn =
-          b.a21[l] * u[l] + b.a22[l] * v[l] + b.b21[l] * a0 + b.b22[l] * a1;
-      u[l] = un;
-      v[l] = vn;
-      pk[l] = std::max(pk[l], std::fabs(un));
-    }
-    if (out != nullptr) {
-      for (std::size_t l = 0; l < kLanes; ++l) out[l * n + i] = u[l];
-    }
-  }
-  *peak = pk;
-}
+// Periods whose responses are kept at once for the rotation: bounds the
+// memory of long records.
+constexpr std::size_t kRotationBatch = 16;
 
 }  // namespace
 
@@ -104,15 +57,9 @@ std::span<const double> standard_periods() { return kStandardPeriods; }
 std::vector<double> peak_displacements(std::span<const double> acc, double dt,
                                        std::span<const double> periods,
                                        double damping) {
+  const std::vector<OscillatorStep> steps = period_steps(periods, damping, dt);
   std::vector<double> peaks(periods.size(), 0.0);
-  for (std::size_t first = 0; first < periods.size(); first += kLanes) {
-    const Block b = make_block(periods, first, damping, dt);
-    std::array<double, kLanes> pk{};
-    run_block(b, acc, &pk, nullptr);
-    for (std::size_t l = 0; l < kLanes && first + l < periods.size(); ++l) {
-      peaks[first + l] = pk[l];
-    }
-  }
+  run_oscillators(steps, acc, peaks);
   return peaks;
 }
 
@@ -137,14 +84,17 @@ RotDSpectra rotd_response_spectra(std::span<const double> acc1,
   const std::size_t n = std::min(acc1.size(), acc2.size());
   acc1 = acc1.first(n);
   acc2 = acc2.first(n);
-  std::vector<double> u1(kLanes * n);
-  std::vector<double> u2(kLanes * n);
-  for (std::size_t first = 0; first < periods.size(); first += kLanes) {
-    const Block b = make_block(periods, first, damping, dt);
-    std::array<double, kLanes> pk{};
-    run_block(b, acc1, &pk, u1.data());
-    run_block(b, acc2, &pk, u2.data());
-    for (std::size_t l = 0; l < kLanes && first + l < periods.size(); ++l) {
+  const std::vector<OscillatorStep> steps = period_steps(periods, damping, dt);
+  std::vector<double> u1(kRotationBatch * n);
+  std::vector<double> u2(kRotationBatch * n);
+  std::vector<double> pk(kRotationBatch);
+  for (std::size_t first = 0; first < steps.size(); first += kRotationBatch) {
+    const std::size_t count = std::min(kRotationBatch, steps.size() - first);
+    const std::span<const OscillatorStep> batch(steps.data() + first, count);
+    const std::span<double> peaks(pk.data(), count);
+    run_oscillators(batch, acc1, peaks, std::span(u1.data(), count * n));
+    run_oscillators(batch, acc2, peaks, std::span(u2.data(), count * n));
+    for (std::size_t l = 0; l < count; ++l) {
       const std::span<const double> x(u1.data() + l * n, n);
       const std::span<const double> y(u2.data() + l * n, n);
       const RotDPeaks r = rotd_peaks(x, y, angles);

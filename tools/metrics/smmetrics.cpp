@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/output_file.h"
+#include "common/tool_main.h"
 #include "metrics/amplitude_file.h"
 #include "metrics/answer_plan.h"
 #include "metrics/konno_ohmachi.h"
@@ -108,16 +110,14 @@ int measure_record_folder(const Options& o, const MeasureSettings& settings) {
   const fs::path out_dir = o.out_dir;
   const MeasuredFrom from = {samples_from_name(m.samples_from),
                              processing_name(m)};
-  const std::array<std::pair<const char*, std::string>, 3> files = {{
-      {"metrics.csv", format_metrics_csv(m.metrics.rows, from)},
-      {"spectra.csv", format_spectra_csv(m.metrics.spectra)},
-      {"husid.csv", format_husid_csv(m.husid, m.dt)},
-  }};
+  const std::vector<smproc::tools::OutputFile> files = {
+      {out_dir / "metrics.csv", format_metrics_csv(m.metrics.rows, from)},
+      {out_dir / "spectra.csv", format_spectra_csv(m.metrics.spectra)},
+      {out_dir / "husid.csv", format_husid_csv(m.husid, m.dt)},
+  };
+  if (!smproc::tools::write_output_files(files, &err)) return fail(err);
   std::cout << "\nwritten:";
-  for (const auto& [name, text] : files) {
-    if (!write_text_file(out_dir / name, text, &err)) return fail(err);
-    std::cout << ' ' << (out_dir / name).string();
-  }
+  for (const auto& f : files) std::cout << ' ' << f.path.string();
   std::cout << '\n';
   return 0;
 }
@@ -132,7 +132,7 @@ void describe(const char* what, const std::string& from,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int main_body(int argc, char** argv) {
   Options o;
   CLI::App app(
       "Ground-motion measures of a record: peak values, response spectra "
@@ -263,22 +263,15 @@ int main(int argc, char** argv) {
   describe("velocity", o.vel, request.velocity, units[1]);
   describe("displacement", o.dis, request.displacement, units[2]);
 
-  std::vector<std::string> written;
+  std::vector<smproc::tools::OutputFile> outputs;
   if (request.acceleration || request.velocity || request.displacement) {
     const RecordMetrics m = compute_record_metrics(request);
     std::cout << '\n' << format_summary(m);
-    if (!write_text_file(out_dir / "metrics.csv",
-                         format_metrics_csv(m.rows, kFromWaveformFiles),
-                         &err)) {
-      return fail(err);
-    }
-    written.push_back("metrics.csv");
+    outputs.push_back({out_dir / "metrics.csv",
+                       format_metrics_csv(m.rows, kFromWaveformFiles)});
     if (!m.spectra.empty()) {
-      if (!write_text_file(out_dir / "spectra.csv",
-                           format_spectra_csv(m.spectra), &err)) {
-        return fail(err);
-      }
-      written.push_back("spectra.csv");
+      outputs.push_back(
+          {out_dir / "spectra.csv", format_spectra_csv(m.spectra)});
     }
   }
   if (spectra) {
@@ -289,16 +282,20 @@ int main(int argc, char** argv) {
     std::cout << "\nsmoothed " << o.amp << ": " << spectra->frequency.size()
               << " frequencies onto " << centres.size() << " from " << o.fmin
               << " to " << o.fmax << " Hz, b = " << o.bandwidth << '\n';
-    if (!write_text_file(out_dir / "fas_smoothed.csv",
-                         format_smoothed_csv(centres, smoothed), &err)) {
-      return fail(err);
-    }
-    written.push_back("fas_smoothed.csv");
+    outputs.push_back(
+        {out_dir / "fas_smoothed.csv", format_smoothed_csv(centres, smoothed)});
   }
+  // All or none: a failure leaves every earlier file as it was.
+  if (!smproc::tools::write_output_files(outputs, &err)) return fail(err);
   std::cout << "\nwritten:";
-  for (const std::string& name : written) {
-    std::cout << ' ' << (out_dir / name).string();
+  for (const smproc::tools::OutputFile& f : outputs) {
+    std::cout << ' ' << f.path.string();
   }
   std::cout << '\n';
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return smproc::tools::run_tool("smmetrics",
+                                 [&] { return main_body(argc, argv); });
 }

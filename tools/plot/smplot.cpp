@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/output_file.h"
+#include "common/tool_main.h"
 #include "metrics/metrics_files.h"
 #include "metrics/record_header.h"
 #include "metrics/response_spectrum.h"
@@ -79,13 +80,6 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-bool write_text(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
-}
-
 // Checks the common options and fills the plot options from them. Returns 0,
 // or the exit status to end with.
 int plot_options(const Common& c, std::optional<Quantity> default_quantity,
@@ -130,13 +124,14 @@ int read_table(const fs::path& input, smproc::tools::TableKind kind,
 }
 
 int finish(const fs::path& output, const std::string& svg) {
-  if (!write_text(output, svg)) return fail("cannot write " + output.string());
+  std::string err;
+  if (!smproc::tools::write_output_file(output, svg, &err)) return fail(err);
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int main_body(int argc, char** argv) {
   CLI::App app(kDescription, "smplot");
   app.require_subcommand(1);
 
@@ -296,4 +291,9 @@ int main(int argc, char** argv) {
   }
   return finish(waveform_args.output,
                 smproc::tools::render_waveform_svg(table, options));
+}
+
+int main(int argc, char** argv) {
+  return smproc::tools::run_tool("smplot",
+                                 [&] { return main_body(argc, argv); });
 }

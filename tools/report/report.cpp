@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <string_view>
 
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "layout/record_files.h"
 #include "metrics/record_folder.h"
 #include "metrics/record_header.h"
@@ -402,14 +402,7 @@ bool write_batch_report(const std::filesystem::path& path,
                         const std::vector<ReportRecord>& records,
                         const ReportSettings& settings, std::string* err) {
   const std::string html = render_batch_report(records, settings);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << html;
-  out.close();
-  if (!out) {
-    *err = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return write_output_file(path, html, err);
 }
 
 }  // namespace smproc::tools

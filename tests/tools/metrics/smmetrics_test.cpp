@@ -103,7 +103,8 @@ TEST(SmmetricsTest, BadInputNamesFileAndLine) {
        "smmetrics: gap.csv:4: time column is not equally spaced: a step of "
        "0.020 from the row before, where the steps are 0.010 (the sampling "
        "interval must be uniform)\n"},
-      {{"--acc", "missing.csv"}, "smmetrics: missing.csv: cannot read\n"},
+      {{"--acc", "missing.csv"},
+       "smmetrics: missing.csv: cannot read: No such file or directory\n"},
       {{"--record", "."}, "qm_velardNS"},
   };
   for (const auto& c : cases) {
