@@ -44,11 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
        {SourceFormat::kKnet, SourceFormat::kPeerAt2, SourceFormat::kCosmos,
         SourceFormat::kDmg, SourceFormat::kAfad, SourceFormat::kGeonet,
         SourceFormat::kSmc, SourceFormat::kEsm, SourceFormat::kMseed,
-        SourceFormat::kStationXml}) {
+        SourceFormat::kStationXml, SourceFormat::kCwb, SourceFormat::kUnam,
+        SourceFormat::kRenadic, SourceFormat::kBhrc, SourceFormat::kUsc,
+        SourceFormat::kSac}) {
     std::vector<Channel> channels;
     err.clear();
-    if (smproc::tools::read_source("fuzz", bytes, f, metadata, &channels,
-                                   &err)) {
+    if (smproc::tools::read_source("fuzz", bytes, f, metadata, &channels, &err,
+                                   "m/s^2")) {
       check(channels);
     } else if (err.empty()) {
       std::abort();  // a refusal must say why

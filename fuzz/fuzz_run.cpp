@@ -31,9 +31,9 @@
 #include "layout/record_files.h"
 #include "run/processing_run.h"
 #include "run/run_state.h"
-#include "text/writing/byte_sink.h"
 #include "text/reading/byte_source.h"
 #include "text/text_layer.h"
+#include "text/writing/byte_sink.h"
 
 namespace {
 
@@ -192,12 +192,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   smproc::RunEnd end;
   {
     smproc::TextLayer io(console_in, console_out, console_err);
-    end = smproc::run_processing(io, *state);
+    end = smproc::run_processing(io, *state).end;
   }
 
   const std::string& out = console_out.text();
   check(out.empty() || out.ends_with("\r\n"), "console output cut mid-line");
-  if (end == smproc::RunEnd::kStopped) {
+  if (end == smproc::RunEnd::kFinished || end == smproc::RunEnd::kTooLong) {
     check(console_err.text().empty(), "an orderly stop wrote an error",
           console_err.text());
   } else {
@@ -220,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       check_output_file(name, name == smproc::kSpectrumFileName ? nf : 0);
     std::remove(name.c_str());
   }
-  if (end == smproc::RunEnd::kStopped && past_spectrum_file) {
+  if (end == smproc::RunEnd::kFinished && past_spectrum_file) {
     check(saw_spectrum_file, "an orderly stop without amp3.csv");
   }
   return 0;

@@ -32,8 +32,10 @@ int main(int argc, char** argv) {
   }
   try {
     switch (smproc::run_on_console()) {
-      case smproc::RunEnd::kStopped:
+      case smproc::RunEnd::kFinished:
         return 0;
+      case smproc::RunEnd::kTooLong:
+        return smproc::kTooLongExitStatus;
       case smproc::RunEnd::kInterrupted:  // only with a stop request
         return 1;
       case smproc::RunEnd::kFailed:

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "layout/record_files.h"
+
 namespace smproc {
 namespace {
 
@@ -15,6 +17,19 @@ std::string shortest(double value) {
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
+
+// What writing the waveform file under a taken name would replace.
+struct TakenName {
+  std::string_view name;
+  std::string_view replaced;
+};
+
+constexpr TakenName kTakenNames[] = {
+    {kRecordFileNames[0], "the NS record file"},
+    {kRecordFileNames[1], "the EW record file"},
+    {kRecordFileNames[2], "the UD record file"},
+    {kSpectrumFileName, "the spectra just written to it"},
+};
 
 }  // namespace
 
@@ -40,6 +55,17 @@ std::optional<std::string> check_window_duration(double dur) {
   if (dur >= 0.0) return std::nullopt;
   return "window duration: " + shortest(dur) +
          " s refused, the duration must be 0 s or more";
+}
+
+std::optional<std::string> check_waveform_file_name(std::string_view name) {
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  for (const TakenName& taken : kTakenNames) {
+    if (name == taken.name) {
+      return "waveform file name: " + std::string(name) +
+             " refused, it would replace " + std::string(taken.replaced);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace smproc

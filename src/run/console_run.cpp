@@ -3,11 +3,11 @@
 #include <new>
 
 #include "run/run_state_allocation.h"
-#include "text/writing/byte_sink.h"
-#include "text/reading/byte_source.h"
 #include "text/process/interrupt.h"
 #include "text/process/standard_streams.h"
+#include "text/reading/byte_source.h"
 #include "text/text_layer.h"
+#include "text/writing/byte_sink.h"
 
 namespace smproc {
 
@@ -27,7 +27,7 @@ RunEnd run_on_console() {
     io.report_out_of_memory();
     return RunEnd::kFailed;
   }
-  return run_processing(io, *state);
+  return run_processing(io, *state).end;
 }
 
 }  // namespace smproc

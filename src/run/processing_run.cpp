@@ -10,18 +10,21 @@
 #include "output/waveform_file.h"
 #include "records/record_input.h"
 #include "run/answer_checks.h"
+#include "run/run_state_allocation.h"
 #include "spectral/band_pass.h"
 #include "spectral/forward_spectra.h"
 #include "spectral/integration.h"
 #include "spectral/inverse_transform.h"
 #include "text/layout.h"
+#include "text/reading/byte_source.h"
+#include "text/writing/byte_sink.h"
 #include "text/writing/list_line.h"
 
 namespace smproc {
 namespace {
 
 // Whether the run goes on after a stage.
-enum class Next { kContinue, kStop };
+enum class Next { kContinue, kTooLong };
 
 // --- Dialogue helpers ------------------------------------------------------
 
@@ -61,7 +64,7 @@ ConstSampleSpans as_const(const SampleSpans& s) { return {s[0], s[1], s[2]}; }
 
 // --- Stages ----------------------------------------------------------------
 
-Next start(TextLayer& io, RunState& s) {
+void start(TextLayer& io, RunState& s) {
   io.write_opening_prompt();
   s.dt = kDt;
   std::string* names[3] = {&s.infile1, &s.infile2, &s.infile3};
@@ -69,7 +72,6 @@ Next start(TextLayer& io, RunState& s) {
     *names[k] = std::string(kRecordFileNames[k]);
     names[k]->resize(kNameFieldWidth, ' ');
   }
-  return Next::kContinue;
 }
 
 Next record_input(TextLayer& io, RunState& s) {
@@ -88,19 +90,24 @@ Next record_input(TextLayer& io, RunState& s) {
   return Next::kContinue;
 }
 
-Next polarity(TextLayer& io, RunState& s) {
-  if (!asked_yes(io, " Change +/-? (YES=1)?? :", s.myes)) {
-    return Next::kContinue;
-  }
+void ask_polarity(TextLayer& io, RunState& s) {
+  if (!asked_yes(io, " Change +/-? (YES=1)?? :", s.myes)) return;
   empty_line(io);
   int* answers[3] = {&s.my1, &s.my2, &s.my3};
-  const SampleSpans xr = s.samples();
   for (std::size_t k = 0; k < kComponents; ++k) {
     say(io, k == 0   ? " Change from + to - of FILE 1 ? (YES=1)?? :"
             : k == 1 ? " Change from + to - of FILE 2 ? (YES=1)?? :"
                      : " Change from + to - of FILE 3 ? (YES=1)?? :");
     ask(io, *answers[k]);
-    if (*answers[k] == 1) negate_polarity(xr[k], s.nt);
+  }
+}
+
+Next polarity(TextLayer&, RunState& s) {
+  if (s.myes != 1) return Next::kContinue;
+  const int answers[3] = {s.my1, s.my2, s.my3};
+  const SampleSpans xr = s.samples();
+  for (std::size_t k = 0; k < kComponents; ++k) {
+    if (answers[k] == 1) negate_polarity(xr[k], s.nt);
   }
   return Next::kContinue;
 }
@@ -109,7 +116,7 @@ Next transform_length(TextLayer& io, RunState& s) {
   const std::optional<TransformLength> length = choose_transform_length(s.nt);
   if (!length) {
     say(io, " NT>2**15 !!!!!");
-    return Next::kStop;
+    return Next::kTooLong;
   }
   s.nf = length->nf;
   s.if1 = length->if1;
@@ -141,10 +148,8 @@ Next spectra(TextLayer& io, RunState& s) {
   return Next::kContinue;
 }
 
-Next band_pass_filter(TextLayer& io, RunState& s) {
-  if (!asked_yes(io, " Band Pass Filter? (YES=1)?? :", s.nbd)) {
-    return Next::kContinue;
-  }
+void ask_corners(TextLayer& io, RunState& s) {
+  if (!asked_yes(io, " Band Pass Filter? (YES=1)?? :", s.nbd)) return;
   empty_line(io);
   say(io, "  TRAPEZOIDAL BAND PATH FILTER");
   say(io, "  ENTER fL1<fL2<fH1<fH2 (Hz)");
@@ -154,11 +159,15 @@ Next band_pass_filter(TextLayer& io, RunState& s) {
   io.read(Unit::kConsoleIn, corners, false);
   const BandPassCorners typed{s.fl1, s.fl2, s.fh1, s.fh2};
   if (auto refusal = check_corners(typed)) io.refuse_answer(*refusal);
-  band_pass(typed, s.nom, s.dom, s.spectra());
+}
+
+Next band_pass_filter(TextLayer&, RunState& s) {
+  if (s.nbd != 1) return Next::kContinue;
+  band_pass({s.fl1, s.fl2, s.fh1, s.fh2}, s.nom, s.dom, s.spectra());
   return Next::kContinue;
 }
 
-Next operators(TextLayer& io, RunState& s) {
+void ask_operator(TextLayer& io, RunState& s) {
   empty_line(io);
   say(io, " Integration/Differentiation:");
   say(io, " NO Change         :                 (Enter=0)");
@@ -166,6 +175,9 @@ Next operators(TextLayer& io, RunState& s) {
   say(io, " Double Integration: Ex.) acc -> dis (Enter=2)");
   say(io, " Differentiation:  : Ex.) Vel -> acc (Enter=3)");
   ask(io, s.nit);
+}
+
+Next operators(TextLayer&, RunState& s) {
   integrate_or_differentiate(s.nit, s.nom, s.dom, s.spectra());
   return Next::kContinue;
 }
@@ -184,11 +196,11 @@ Next inverse(TextLayer&, RunState& s) {
   return Next::kContinue;
 }
 
-Next time_window(TextLayer& io, RunState& s) {
+void ask_window(TextLayer& io, RunState& s) {
   empty_line(io);
   say(io, "Cutting data? (No=0,Yes=1)");
   ask(io, s.icut);
-  if (s.icut != 1) return Next::kContinue;
+  if (s.icut != 1) return;
   say(io, "Enter Starting Time (sec)");
   ask(io, s.stime);
   s.nstime = window_start(s.stime, s.dt);
@@ -198,22 +210,31 @@ Next time_window(TextLayer& io, RunState& s) {
   if (auto refusal = check_window_duration(s.dur)) io.refuse_answer(*refusal);
   s.ndur = window_length(s.dur, s.dt);
   say(io, "Number of data =", s.ndur);
+}
+
+Next time_window(TextLayer& io, RunState& s) {
+  if (s.icut != 1) return Next::kContinue;
   s.nt = cut_window(s.nstime, s.ndur, as_const(s.samples()), s.outputs());
   say(io, "New nt =", s.nt);
   return Next::kContinue;
 }
 
-Next row_stride(TextLayer& io, RunState& s) {
+void ask_stride(TextLayer& io, RunState& s) {
   empty_line(io);
   say(io, "Skip Data (no=0; yes=skip number)?");
   ask(io, s.iskip);
   s.iskip = stride_for_skip(s.iskip);
-  return Next::kContinue;
+}
+
+void ask_name(TextLayer& io, RunState& s) {
+  io.write_name_prompt();
+  s.otfile = io.read_name_field();
+  if (auto refusal = check_waveform_file_name(s.otfile)) {
+    io.refuse_answer(*refusal);
+  }
 }
 
 Next waveform_file(TextLayer& io, RunState& s) {
-  io.write_name_prompt();
-  s.otfile = io.read_name_field();
   write_waveform_file(io, s.otfile, as_const(s.outputs()), s.nt, s.iskip, s.dt);
   return Next::kContinue;
 }
@@ -223,44 +244,107 @@ Next final_read(TextLayer& io, RunState&) {
   return Next::kContinue;
 }
 
-using Stage = Next (*)(TextLayer&, RunState&);
+// One stage of the run: the questions it asks (read before its work) and
+// its work, either of them absent; and the lines of the usage text that
+// explain its questions.
+struct Stage {
+  void (*ask)(TextLayer&, RunState&);
+  Next (*act)(TextLayer&, RunState&);
+  std::string_view help;
+};
 
 // The fixed order of the run.
 constexpr Stage kStages[] = {
-    start,             // opening prompt, record file names
-    record_input,      // NS, EW, UD in turn
-    polarity,          // sign changes
-    transform_length,  // an early stop above 32768 samples
-    spectra,           // forward spectra
-    band_pass_filter,  // trapezoidal band-pass
-    operators,         // integration or differentiation
-    spectrum_file,     // the spectrum file
-    inverse,           // inverse transform
-    time_window,       // cutting
-    row_stride,        // skipping
-    waveform_file,     // its name, then the file
-    final_read,        // the answer that ends the run
+    {start, nullptr, ""},         // opening prompt, record file names
+    {nullptr, record_input, ""},  // NS, EW, UD in turn
+    {ask_polarity, polarity,      // sign changes
+     "  Change +/-? (YES=1)                 reverse the polarity of some "
+     "components\n"
+     "    Change from + to - of FILE 1/2/3  1 negates NS / EW / UD (three "
+     "answers)\n"},
+    {nullptr, transform_length, ""},  // an early stop above 32768 samples
+    {nullptr, spectra, ""},           // forward spectra
+    {ask_corners, band_pass_filter,   // trapezoidal band-pass
+     "  Band Pass Filter? (YES=1)           trapezoidal band-pass filter\n"
+     "    ENTER fL1<fL2<fH1<fH2 (Hz)        four corners in Hz, in the order\n"
+     "                                      fL1 <= fL2 <= fH1 <= fH2\n"},
+    {ask_operator, operators,  // integration or differentiation
+     "  Integration/Differentiation         0 none, 1 integrate, 2 integrate "
+     "twice,\n"
+     "                                      3 differentiate\n"},
+    {nullptr, spectrum_file, ""},  // the spectrum file
+    {nullptr, inverse, ""},        // inverse transform
+    {ask_window, time_window,      // cutting
+     "  Cutting data? (No=0,Yes=1)          cut a time window\n"
+     "    Enter Starting Time (sec)         window start, s from the first "
+     "sample\n"
+     "    Enter Duration (sec)              window length, 0 s or more\n"},
+    {ask_stride, nullptr,  // skipping
+     "  Skip Data (no=0; yes=skip number)?  0 writes every sample, n every "
+     "(n+1)-th\n"},
+    {ask_name, waveform_file,  // its name, then the file
+     "  Enter output file name of waveform  the waveform file name (30 "
+     "characters\n"
+     "                                      at most; not a record file's name "
+     "nor\n"
+     "                                      amp3.csv)\n"},
+    {nullptr, final_read,  // the answer that ends the run
+     "  (no question)                       one more line, which may be "
+     "empty, ends\n"
+     "                                      the run\n"},
 };
 
 }  // namespace
 
-RunEnd run_processing(TextLayer& io, RunState& s) {
+RunSummary run_processing(TextLayer& io, RunState& s) {
+  RunSummary summary;
   try {
-    for (const Stage stage : kStages) {
-      if (stage(io, s) == Next::kStop) break;
+    summary.end = RunEnd::kFinished;
+    for (const Stage& stage : kStages) {
+      if (stage.ask) stage.ask(io, s);
+      if (stage.act && stage.act(io, s) == Next::kTooLong) {
+        summary.end = RunEnd::kTooLong;
+        break;
+      }
     }
     io.close_all();
-    return RunEnd::kStopped;
   } catch (const Failure& failure) {
     io.report_failure(failure);
-    return RunEnd::kFailed;
+    summary.end = RunEnd::kFailed;
   } catch (const Interruption& interruption) {
     io.report_interruption(interruption);
-    return RunEnd::kInterrupted;
+    summary.end = RunEnd::kInterrupted;
+    summary.signal = interruption.signal();
   } catch (const std::bad_alloc&) {
     io.report_out_of_memory();
-    return RunEnd::kFailed;
+    summary.end = RunEnd::kFailed;
   }
+  summary.answers = answers_of(s);
+  summary.nt = s.nt;
+  summary.nf = s.nf;
+  return summary;
+}
+
+std::optional<RunAnswers> read_answer_script(std::string_view script) {
+  MemorySource in(script);
+  StringSink out;
+  StringSink err;
+  TextLayer io(in, out, err);
+  const RunStatePtr state = allocate_run_state();
+  try {
+    for (const Stage& stage : kStages) {
+      if (stage.ask) stage.ask(io, *state);
+    }
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+  return answers_of(*state);
+}
+
+std::string questions_help() {
+  std::string help;
+  for (const Stage& stage : kStages) help += stage.help;
+  return help;
 }
 
 }  // namespace smproc

@@ -12,22 +12,29 @@
 #ifndef SMPROC_RUN_PROCESSING_RUN_H_
 #define SMPROC_RUN_PROCESSING_RUN_H_
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "run/run_state.h"
+#include "run/run_summary.h"
 #include "text/text_layer.h"
 
 namespace smproc {
 
-enum class RunEnd {
-  kStopped,      // an orderly stop: exit status 0
-  kFailed,       // the failure report was written: end abnormally
-  kInterrupted,  // the layer's stop request ended it: exit status 1
-};
+// Performs the whole run on a zero-filled run state and says what it did.
+// Failures are reported on the layer's error stream and every open file is
+// closed before it ends kFailed; so is the message of a stop request before
+// it ends kInterrupted.
+RunSummary run_processing(TextLayer& io, RunState& s);
 
-// Performs the whole run on a zero-filled run state. Failures are reported
-// on the layer's error stream and every open file is closed before it
-// returns kFailed; so is the message of a stop request before it returns
-// kInterrupted.
-RunEnd run_processing(TextLayer& io, RunState& s);
+// The answers `script` gives a run, read as a run reads them (the same
+// questions in the same order, with the same checks) without records or
+// files; nothing when the script ends early or an answer is refused.
+std::optional<RunAnswers> read_answer_script(std::string_view script);
+
+// The usage text's explanation of the questions, one stage after another.
+std::string questions_help();
 
 }  // namespace smproc
 

@@ -86,7 +86,7 @@ TEST(HostileRecordTest, MoreSamplesThanTheArraysHoldStopsTheRun) {
   options.cwd = dir.path();
   options.stdin_text = "1\n1\n1\n1\n";
   const ProcessResult result = run_process(smproc_binary(), options);
-  EXPECT_EQ(result.how_ended(), "exit 0");
+  EXPECT_EQ(result.how_ended(), "exit 3");
   const std::string echo = "\r\n NT, DT, avg = 35000  0.00999999978 -0.2\r\n";
   const std::string polarity =
       "\r\n  Change +/-? (YES=1)?? :\r\n"

@@ -85,5 +85,30 @@ TEST(CheckWindowDurationTest, ZeroAndAboveAreSoundBelowZeroIsRefused) {
   EXPECT_EQ(check_window_duration(kNaN), "window duration: NaN" + rule);
 }
 
+TEST(CheckWaveformFileNameTest, RefusesTheNamesOfTheFilesItWouldReplace) {
+  const std::string refused = " refused, it would replace ";
+  const struct {
+    const char* answer;
+    std::optional<std::string> first_line;
+  } cases[] = {
+      {"qm_velardNS",
+       "waveform file name: qm_velardNS" + refused + "the NS record file"},
+      {"qm_velardEW",
+       "waveform file name: qm_velardEW" + refused + "the EW record file"},
+      {"qm_velardUD                   ",
+       "waveform file name: qm_velardUD" + refused + "the UD record file"},
+      {"amp3.csv", "waveform file name: amp3.csv" + refused +
+                       "the spectra just written to it"},
+      {"vel.csv", std::nullopt},
+      {"qm_velardNS.csv", std::nullopt},
+      {" qm_velardNS", std::nullopt},  // a leading blank is part of the name
+      {"QM_VELARDNS", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(check_waveform_file_name(c.answer), c.first_line) << c.answer;
+  }
+}
+
 }  // namespace
 }  // namespace smproc

@@ -47,7 +47,7 @@ TEST(UsageTest, GivesEveryExitStatus) {
   const std::size_t exits = usage.find("Exit status:");
   ASSERT_NE(exits, std::string_view::npos);
   for (const char* status :
-       {"\n  0 ", "NT>2**15", "\n  1 ", "\n  2 ", "SIGABRT", "134"}) {
+       {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "NT>2**15", "SIGABRT", "134"}) {
     EXPECT_NE(usage.find(status, exits), std::string_view::npos) << status;
   }
 }

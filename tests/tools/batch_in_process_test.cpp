@@ -88,6 +88,19 @@ void expect_same_as_smproc(const std::string& what,
   EXPECT_EQ(how_ended(got), expected.how_ended()) << what;
   EXPECT_EQ(got.out, expected.out) << what;
   EXPECT_EQ(got.err, expected.err) << what;
+  // Judged by its summary, the run ends as the program's run is judged by
+  // its end, its output and its files.
+  FinishedRun child;
+  child.exited = expected.exited;
+  child.exit_status = expected.exit_status;
+  child.signal = expected.signal;
+  child.out = expected.out;
+  child.err = expected.err;
+  child.wrote_spectrum = fs::exists(by_program / kSpectrumFileName);
+  const Outcome want_outcome = judge_run(child);
+  const Outcome got_outcome = judge_run(got);
+  EXPECT_EQ(got_outcome.status, want_outcome.status) << what;
+  EXPECT_EQ(got_outcome.reason, want_outcome.reason) << what;
   const auto want_files = folder_files(by_program);
   const auto got_files = folder_files(in_process);
   EXPECT_EQ(got_files.size(), want_files.size()) << what;

@@ -39,7 +39,7 @@ std::vector<std::string> small_file_lines() {
       "Station Height(m) 2",
       "Record Time       2018/01/24 19:51:40",
       "Sampling Freq(Hz) 100Hz",
-      "Duration Time(s)  114",
+      "Duration Time(s)  0.06",
       "Dir.              N-S",
       "Scale Factor      7845(gal)/8223790",
       "Max. Acc. (gal)   32.196",
@@ -121,6 +121,13 @@ TEST(KnetFileTest, RefusesMalformedFilesNamingLineAndExpectation) {
        "a.NS:19: expected an integer count, found \"1.5\""},
       {"letters among counts", 18, "   -5798    x9 ", 0,
        "a.NS:18: expected an integer count, found \"x9\""},
+      // The counts the Duration Time declares, and not one more or less.
+      {"counts cut short", 19, "   12 ", 0,
+       "a.NS:19: Duration Time(s) 0.06 at 100Hz declares 6 counts, found 5: "
+       "the file is truncated"},
+      {"counts running on", 19, "   12   -1   7 ", 0,
+       "a.NS:19: Duration Time(s) 0.06 at 100Hz declares 6 counts, found 7: "
+       "the file runs on past its end"},
       {"rate other than 100 Hz", 11, "Sampling Freq(Hz) 200Hz", 0,
        "a.NS:11: sampling rate 200Hz, but smproc assumes 100Hz (0.01 s); "
        "smconvert resamples it"},
@@ -146,6 +153,7 @@ TEST(KnetFileTest, RefusesMalformedFilesNamingLineAndExpectation) {
 TEST(KnetFileTest, AllowRateAcceptsOtherSamplingRates) {
   std::vector<std::string> lines = small_file_lines();
   lines[10] = "Sampling Freq(Hz) 200Hz";
+  lines[11] = "Duration Time(s)  0.03";
   KnetFile file;
   std::string err;
   ASSERT_TRUE(parse_knet_file("a.NS", join(lines), {.allow_any_rate = true},

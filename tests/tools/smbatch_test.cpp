@@ -46,75 +46,79 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
     std::size_t report_lines;
   } cases[] = {
       {"normal end",
-       {true, 0, 0, "...", "", true},
+       {true, 0, 0, "...", "", true, {}},
        RunStatus::kSucceeded,
        "",
        0},
       {"too many samples",
-       {true, 0, 0,
+       {true,
+        3,
+        0,
         "\r\n NT, DT, avg = 37670  0.00999999978 -1.4E-008\r\n"
         "\r\n NT, DT, avg = 32770  0.00999999978  5.3E-009\r\n"
         "\r\n  Change +/-? (YES=1)?? :\r\n  NT>2**15 !!!!!\r\n",
-        "", false},
+        "",
+        false,
+        {}},
        RunStatus::kFailed,
        "smproc counted 32770 samples, more than the 32768 it can transform: it "
        "stopped "
        "at \"NT>2**15 !!!!!\" and wrote no amp3.csv",
        0},
-      {"too many samples, an old amp3.csv left",
-       {true, 0, 0, "  NT>2**15 !!!!!\r\n", "", true},
+      {"too many samples, a program that ends it with status 0",
+       {true, 0, 0, "  NT>2**15 !!!!!\r\n", "", true, {}},
        RunStatus::kFailed,
        "the record has more than 32768 samples: it stopped at \"NT>2**15 "
        "!!!!!\" and "
        "wrote no amp3.csv",
        0},
       {"no spectrum written",
-       {true, 0, 0, "", "", false},
+       {true, 0, 0, "", "", false, {}},
        RunStatus::kFailed,
        "smproc ended normally but wrote no amp3.csv",
        0},
       {"failure report and abort",
-       {false, 0, SIGABRT, "", report, false},
+       {false, 0, SIGABRT, "", report, false, {}},
        RunStatus::kFailed,
        "smproc failed and aborted; its report:",
        4},
       {"abort without a report",
-       {false, 0, SIGABRT, "", "", false},
+       {false, 0, SIGABRT, "", "", false, {}},
        RunStatus::kFailed,
        "smproc failed and aborted (it wrote no report)",
        0},
       {"interrupt",
-       {true, 1, 0, "", "Interrupt\r\n", false},
+       {true, 1, 0, "", "Interrupt\r\n", false, {}},
        RunStatus::kInterrupted,
        "smproc was interrupted",
        1},
       {"termination",
-       {true, 1, 0, "", "Killed\r\n", false},
+       {true, 1, 0, "", "Killed\r\n", false, {}},
        RunStatus::kInterrupted,
        "smproc was stopped by a termination request",
        1},
       {"hangup",
-       {true, 1, 0, "", "Hangup\r\n", false},
+       {true, 1, 0, "", "Hangup\r\n", false, {}},
        RunStatus::kInterrupted,
        "smproc was stopped by a hangup",
        1},
       {"quit",
-       {true, 1, 0, "", "Quit\r\n", false},
+       {true, 1, 0, "", "Quit\r\n", false, {}},
        RunStatus::kInterrupted,
        "smproc was stopped by the quit key",
        1},
       {"ended by the hangup signal itself",
-       {false, 0, SIGHUP, "", "", false},
+       {false, 0, SIGHUP, "", "", false, {}},
        RunStatus::kInterrupted,
        "smproc was ended by signal 1 (Hangup)",
        0},
       {"could not start",
-       {true, 127, 0, "", "smbatch: cannot run /x: No such file\n", false},
+       {true, 127, 0, "", "smbatch: cannot run /x: No such file\n", false, {}},
        RunStatus::kFailed,
        "smproc exited with status 127; its report:",
        1},
       {"killed",
-       {false, 0, SIGKILL, "", "", false},
+       {false, 0, SIGKILL, "", "", false, {}},
        RunStatus::kFailed,
        "smproc was ended by signal 9 (Killed) (it wrote no report)",
        0},
@@ -125,8 +129,47 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
     EXPECT_EQ(o.reason, c.reason) << c.what;
     EXPECT_EQ(o.report.size(), c.report_lines) << c.what;
   }
-  const Outcome aborted = judge_run({false, 0, SIGABRT, "", report, false});
+  const Outcome aborted = judge_run({false, 0, SIGABRT, "", report, false, {}});
   EXPECT_EQ(aborted.report.at(1), "apparent state: unit 11 named qm_velardEW");
+}
+
+// A run inside this process is judged by its summary alone: the console
+// text, even one that looks like a stop at the sample limit, is not read.
+TEST(RunOutcomeTest, JudgesARunInThisProcessByItsSummary) {
+  const auto with = [](RunEnd end, int nt, int signal, std::string err) {
+    FinishedRun run;
+    run.out = "  NT>2**15 !!!!!\r\n NT, DT, avg = 99";
+    run.err = std::move(err);
+    RunSummary summary;
+    summary.end = end;
+    summary.nt = nt;
+    summary.signal = signal;
+    run.summary = summary;
+    return run;
+  };
+  const struct {
+    const char* what;
+    FinishedRun run;
+    RunStatus status;
+    std::string reason;
+  } cases[] = {
+      {"finished", with(RunEnd::kFinished, 400, 0, ""), RunStatus::kSucceeded,
+       ""},
+      {"too long", with(RunEnd::kTooLong, 32770, 0, ""), RunStatus::kFailed,
+       "smproc counted 32770 samples, more than the 32768 it can transform: "
+       "it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv"},
+      {"failed", with(RunEnd::kFailed, 0, 0, "a\r\nb\r\n"), RunStatus::kFailed,
+       "smproc failed and aborted; its report:"},
+      {"hangup", with(RunEnd::kInterrupted, 0, SIGHUP, "Hangup\r\n"),
+       RunStatus::kInterrupted, "smproc was stopped by a hangup"},
+      {"termination", with(RunEnd::kInterrupted, 0, SIGTERM, "Killed\r\n"),
+       RunStatus::kInterrupted, "smproc was stopped by a termination request"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = judge_run(c.run);
+    EXPECT_EQ(o.status, c.status) << c.what;
+    EXPECT_EQ(o.reason, c.reason) << c.what;
+  }
 }
 
 // ---- The progress line ----------------------------------------------------
@@ -258,6 +301,31 @@ TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
                              "; malformed failed", "; missing failed"}) {
       EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
     }
+  }
+}
+
+// A script whose waveform file would replace a record file fails every
+// run, and the record stays as it was.
+TEST(SmbatchTest, AWaveformFileNamedLikeARecordFileFailsTheRun) {
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", "0\n0\n0\n0\n0\nqm_velardNS\n\n");
+    make_folder(d / "rec", 100);
+    const std::string record = read_file(d / "rec/qm_velardNS");
+
+    const ProcessResult r =
+        smbatch(with_mode(mode, {"--answers", "answers.txt", "rec"}), d);
+    EXPECT_EQ(r.how_ended(), "exit 1");
+    EXPECT_EQ(after_first_line(r.out),
+              "failed:\n"
+              "  rec: smproc failed and aborted; its report:\n"
+              "      waveform file name: qm_velardNS refused, it would "
+              "replace the NS record file\n"
+              "      apparent state: unit 5 (unnamed)\n"
+              "      lately reading sequential formatted external IO\n");
+    EXPECT_EQ(read_file(d / "rec/qm_velardNS"), record);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ struct SmallFile {
   std::string counts = "  1  2  3  4  5  6  7  8\n  9 10\n";
 };
 
+// The Duration Time(s) of the counts at the rate: the header's declared
+// length matches the counts.
+std::string duration_of(const SmallFile& f) {
+  std::istringstream words(f.counts);
+  std::string w;
+  int n = 0;
+  while (words >> w) ++n;
+  const double seconds = n / std::stod(f.rate);
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
+
 std::string small_file_text(const SmallFile& f) {
   return "Origin Time       2020/05/06 07:07:00\n"
          "Lat.              36.0\n"
@@ -60,7 +74,9 @@ std::string small_file_text(const SmallFile& f) {
          "Sampling Freq(Hz) " +
          f.rate +
          "\n"
-         "Duration Time(s)  1\n"
+         "Duration Time(s)  " +
+         duration_of(f) +
+         "\n"
          "Dir.              " +
          f.direction +
          "\n"
@@ -93,9 +109,9 @@ TEST(SmconvertTest, KnetBasePathGivesRecordFilesSmprocReads) {
                 scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(
-      names_in(scratch.path() / "record"),
-      (std::set<std::string>{"qm_velardNS", "qm_velardEW", "qm_velardUD"}));
+  EXPECT_EQ(names_in(scratch.path() / "record"),
+            (std::set<std::string>{"qm_velardNS", "qm_velardEW", "qm_velardUD",
+                                   "record.json", "full_rate.f64"}));
   const std::string ud = read_file(scratch.path() / "record/qm_velardUD");
   EXPECT_EQ(ud.substr(0, ud.find('\n')),
             "Station AOM006 UD component acceleration (gal) from "
@@ -282,7 +298,8 @@ TEST(SmconvertTest, RefusesWhatIsNotARecord) {
        "exit 1",
        "smconvert: refused: notes.txt:1: expected a record in one of the "
        "formats smconvert reads (knet, at2, cosmos, dmg, afad, geonet, smc, "
-       "esm, mseed, stationxml), found none of them (--format names one)\n"
+       "esm, mseed, stationxml, cwb, unam, renadic, bhrc, usc, sac), found "
+       "none of them (--format names one)\n"
        "smconvert: refused: a.NS: cannot read: No such file or directory\n"
        "smconvert: refused: a.EW: cannot read: No such file or directory\n"},
       {{"a.NS", "b.NS", "c.UD"},

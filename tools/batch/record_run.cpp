@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "run/processing_run.h"
-#include "text/writing/byte_sink.h"
 #include "text/reading/byte_source.h"
 #include "text/text_layer.h"
+#include "text/writing/byte_sink.h"
 
 namespace smproc::tools {
 
@@ -34,20 +35,21 @@ FinishedRun RecordRunner::run(const std::filesystem::path& folder,
   MemorySource console_in(answers);
   StringSink console_out;
   StringSink console_err;
-  RunEnd end;
+  RunSummary summary;
   {
     TextLayer io(console_in, console_out, console_err, {folder_fd, stop});
-    end = run_processing(io, *state_);
+    summary = run_processing(io, *state_);
   }
   ::close(folder_fd);
   finished.out = console_out.text();
   finished.err = console_err.text();
-  switch (end) {
-    case RunEnd::kStopped:
+  switch (summary.end) {
+    case RunEnd::kFinished:
       finished.exited = true;
-      // An orderly stop either wrote the spectrum file or stopped early at
-      // the sample limit, which the console output shows.
-      finished.wrote_spectrum = true;
+      break;
+    case RunEnd::kTooLong:
+      finished.exited = true;
+      finished.exit_status = kTooLongExitStatus;
       break;
     case RunEnd::kInterrupted:
       finished.exited = true;
@@ -57,6 +59,8 @@ FinishedRun RecordRunner::run(const std::filesystem::path& folder,
       finished.signal = SIGABRT;
       break;
   }
+  finished.wrote_spectrum = summary.end == RunEnd::kFinished;
+  finished.summary = std::move(summary);
   return finished;
 }
 

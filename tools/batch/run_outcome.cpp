@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/lines.h"
+#include "run/processing_run.h"
 #include "text/process/interruption.h"
 
 namespace smproc::tools {
@@ -41,8 +42,7 @@ std::string last_count(std::string_view out) {
   return std::string(rest.substr(0, rest.find_first_not_of("0123456789")));
 }
 
-std::string too_long_reason(std::string_view out) {
-  const std::string count = last_count(out);
+std::string too_long_reason(const std::string& count) {
   const std::string what =
       count.empty() ? "the record has more than 32768 samples"
                     : "smproc counted " + count +
@@ -56,17 +56,61 @@ std::string signal_text(int signal) {
          (name ? std::string(" (") + name + ")" : "");
 }
 
+// How the summary says a run ended by the stop request's signal.
+const char* stop_reason(int signal) {
+  for (const auto& [known, reason] : kStopReasons) {
+    if (interruption_message(known) == interruption_message(signal)) {
+      return reason;
+    }
+  }
+  return "smproc was stopped";
+}
+
+void add_report_note(Outcome& outcome) {
+  outcome.reason +=
+      outcome.report.empty() ? " (it wrote no report)" : "; its report:";
+}
+
+Outcome judge_summary(const RunSummary& summary, Outcome outcome) {
+  switch (summary.end) {
+    case RunEnd::kFinished:
+      break;
+    case RunEnd::kTooLong:
+      outcome.status = RunStatus::kFailed;
+      outcome.reason = too_long_reason(std::to_string(summary.nt));
+      break;
+    case RunEnd::kFailed:
+      outcome.status = RunStatus::kFailed;
+      outcome.reason = "smproc failed and aborted";
+      add_report_note(outcome);
+      break;
+    case RunEnd::kInterrupted:
+      outcome.status = RunStatus::kInterrupted;
+      outcome.reason = stop_reason(summary.signal);
+      break;
+  }
+  return outcome;
+}
+
 }  // namespace
 
 Outcome judge_run(const FinishedRun& run) {
   Outcome outcome;
   const std::vector<std::string_view> report = split_lines(run.err);
   outcome.report.assign(report.begin(), report.end());
+  if (run.summary) return judge_summary(*run.summary, std::move(outcome));
+  // A program of an earlier build ends the too-long stop with status 0.
+  const bool too_long =
+      run.exited &&
+      (run.exit_status == kTooLongExitStatus || run.exit_status == 0) &&
+      run.out.find(kTooLong) != std::string::npos;
+  if (too_long) {
+    outcome.status = RunStatus::kFailed;
+    outcome.reason = too_long_reason(last_count(run.out));
+    return outcome;
+  }
   if (run.exited && run.exit_status == 0) {
-    if (run.out.find(kTooLong) != std::string::npos) {
-      outcome.status = RunStatus::kFailed;
-      outcome.reason = too_long_reason(run.out);
-    } else if (!run.wrote_spectrum) {
+    if (!run.wrote_spectrum) {
       outcome.status = RunStatus::kFailed;
       outcome.reason = "smproc ended normally but wrote no amp3.csv";
     }
@@ -92,10 +136,7 @@ Outcome judge_run(const FinishedRun& run) {
   } else {
     outcome.reason = "smproc was ended by " + signal_text(run.signal);
   }
-  if (outcome.status == RunStatus::kFailed) {
-    outcome.reason +=
-        outcome.report.empty() ? " (it wrote no report)" : "; its report:";
-  }
+  if (outcome.status == RunStatus::kFailed) add_report_note(outcome);
   return outcome;
 }
 

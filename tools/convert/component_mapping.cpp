@@ -125,6 +125,7 @@ bool map_components(std::vector<Channel> channels,
     ew.azimuth = 90.0;
     ns.notes.push_back(from);
     ew.notes.push_back(from);
+    ns.changes.push_back({"rotate", from});
   } else {
     state_horizontal(&ns, 0, "north");
     state_horizontal(&ew, 90, "east");
@@ -139,6 +140,8 @@ bool map_components(std::vector<Channel> channels,
     ud.gal.assign(ns.gal.size(), 0.0);
     ud.stated_peak.reset();
     ud.notes = {"no vertical channel: zeros (--missing-vertical zero)"};
+    ud.changes = {{"zero-vertical", ud.notes[0]}};
+    ud.original_samples = 0;
   } else {
     ud = std::move(verticals[0]);
     if (ud.state_channel) ud.notes.push_back("from channel " + ud.name);
@@ -154,6 +157,8 @@ bool map_components(std::vector<Channel> channels,
       c.notes.push_back("cut from " + std::to_string(c.gal.size()) + " to " +
                         std::to_string(shortest) +
                         " samples, the shortest component");
+      c.changes.push_back(
+          {"window", "channel " + c.name + " " + c.notes.back()});
       c.gal.resize(shortest);
     }
   }

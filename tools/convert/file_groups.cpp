@@ -17,7 +17,8 @@ std::string group_key(const Channel& c) {
 }  // namespace
 
 std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
-                                   std::optional<SourceFormat> forced) {
+                                   std::optional<SourceFormat> forced,
+                                   std::string_view unit) {
   std::vector<FileGroup> groups;
   struct Loaded {
     std::string path;
@@ -60,7 +61,8 @@ std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
   for (const Loaded& r : records) {
     std::vector<Channel> channels;
     std::string err;
-    if (!read_source(r.path, r.bytes, r.format, metadata, &channels, &err)) {
+    if (!read_source(r.path, r.bytes, r.format, metadata, &channels, &err,
+                     unit)) {
       groups.push_back({"", {r.path}, {}, err});
       continue;
     }

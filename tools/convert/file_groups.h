@@ -23,8 +23,10 @@ struct FileGroup {
 
 // Reads the files and groups their channels. A file that cannot be read
 // (or whose format is not known) makes a group of its own with `error` set.
+// `unit` is the unit stated for files that do not state theirs (--unit).
 std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
-                                   std::optional<SourceFormat> forced);
+                                   std::optional<SourceFormat> forced,
+                                   std::string_view unit = {});
 
 // The folder name of a station label: letters, digits, '.', '-' and '_'
 // kept, anything else made '_'.

@@ -45,6 +45,27 @@ bool read_smc(std::string_view name, std::string_view text,
 bool read_esm(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err);
 
+// Taiwan CWB ASCII: "#Key: value" lines, then time and three components.
+bool read_cwb(std::string_view name, std::string_view text,
+              std::vector<Channel>* out, std::string* err);
+
+// UNAM/CICESE standard acceleration file (Mexico): one column per channel.
+bool read_unam(std::string_view name, std::string_view text,
+               std::vector<Channel>* out, std::string* err);
+
+// RENADIC (Chile) V1: a block of time-value pairs per channel.
+bool read_renadic(std::string_view name, std::string_view text,
+                  std::vector<Channel>* out, std::string* err);
+
+// BHRC (Iran) VOL1DS: a block per component.
+bool read_bhrc(std::string_view name, std::string_view text,
+               std::vector<Channel>* out, std::string* err);
+
+// USC Volume I (uneven time-value pairs) and Volume II: one component per
+// file.
+bool read_usc(std::string_view name, std::string_view text,
+              std::vector<Channel>* out, std::string* err);
+
 }  // namespace smproc::tools
 
 #endif  // SMPROC_TOOLS_CONVERT_FORMAT_READERS_H_

@@ -8,6 +8,7 @@
 #include "common/message_parts.h"
 #include "common/number_text.h"
 #include "common/text.h"
+#include "common/utc_time.h"
 
 namespace smproc::tools {
 namespace {
@@ -107,13 +108,67 @@ constexpr std::array<FieldLayout, kHeaderLines> kFields = {{
 
 enum FieldIndex {
   kOriginTime = 0,
+  kLatitude = 1,
+  kLongitude = 2,
+  kDepth = 3,
   kMagnitude = 4,
   kStationCode = 5,
+  kStationLatitude = 6,
+  kStationLongitude = 7,
+  kStationHeight = 8,
   kRecordTime = 9,
   kSamplingFreq = 10,
+  kDuration = 11,
   kDirection = 12,
   kScaleFactor = 13,
+  kMaxAcc = 14,
 };
+
+// The width of one count with the blank after it: eight to a line of 72.
+constexpr std::size_t kCountWidth = 9;
+
+double number_of(std::string_view s) {
+  double v = 0;
+  parse_finite_number(s, &v);
+  return v;
+}
+
+// A number as the header wrote it ("114", "0.5").
+std::string number_text_plain(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// The counts the header declares: the Duration Time in whole seconds times
+// the rate.
+bool check_count(std::string_view name,
+                 const std::vector<std::string_view>& lines,
+                 bool ends_in_line_end, const KnetHeader& h, std::size_t found,
+                 std::string* err) {
+  const double declared_d = std::round(h.duration_s * h.sampling_hz);
+  const auto declared = static_cast<std::size_t>(declared_d);
+  if (declared_d == static_cast<double>(found)) {
+    const std::string_view last = lines.empty() ? "" : lines.back();
+    if (ends_in_line_end || last.size() % kCountWidth == 0 ||
+        lines.size() <= kHeaderLines) {
+      return true;
+    }
+    *err = at(name, lines.size()) +
+           "expected the last line to end after a whole count (" +
+           std::to_string(kCountWidth) +
+           " characters each), found it cut within one: the file is "
+           "truncated";
+    return false;
+  }
+  *err = at(name, lines.size()) + "Duration Time(s) " +
+         number_text_plain(h.duration_s) + " at " +
+         std::to_string(h.sampling_hz) + "Hz declares " +
+         std::to_string(declared) + " counts, found " + std::to_string(found) +
+         (found < declared ? ": the file is truncated"
+                           : ": the file runs on past its end");
+  return false;
+}
 
 // How much of a field a message about it shows.
 constexpr std::size_t kShownChars = 40;
@@ -238,8 +293,18 @@ bool parse_knet_file(std::string_view name, std::string_view text,
            "Hz (0.01 s); smconvert resamples it";
     return false;
   }
+  h.event_latitude = number_of(values[kLatitude]);
+  h.event_longitude = number_of(values[kLongitude]);
+  h.depth_km = number_of(values[kDepth]);
+  h.station_latitude = number_of(values[kStationLatitude]);
+  h.station_longitude = number_of(values[kStationLongitude]);
+  h.station_height_m = number_of(values[kStationHeight]);
+  h.duration_s = number_of(values[kDuration]);
+  h.max_acc_gal = number_of(values[kMaxAcc]);
   out->counts.clear();
-  return parse_counts(name, lines, &out->counts, err);
+  return parse_counts(name, lines, &out->counts, err) &&
+         check_count(name, lines, !text.empty() && text.back() == '\n', h,
+                     out->counts.size(), err);
 }
 
 std::string knet_sensor(std::string_view direction) {
@@ -264,6 +329,17 @@ Channel knet_channel(const KnetFile& file, std::string_view source,
   c.station = h.station_code;
   c.origin = h.origin_time + " JST M" + h.magnitude;
   c.start = h.record_time + " JST";
+  c.start_utc = utc_from_text(c.start);
+  c.event.origin_time_utc = utc_from_text(h.origin_time + " JST");
+  c.event.magnitude = number_of(h.magnitude);
+  c.event.latitude = h.event_latitude;
+  c.event.longitude = h.event_longitude;
+  c.event.depth_km = h.depth_km;
+  c.latitude = h.station_latitude;
+  c.longitude = h.station_longitude;
+  c.elevation_m = h.station_height_m;
+  if (sensor == "1") c.location = "borehole";
+  if (sensor == "2") c.location = "surface";
   c.name = h.direction;
   const std::optional<Component> comp = direction_component(h.direction);
   c.vertical = comp == Component::kUD;

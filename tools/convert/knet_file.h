@@ -54,6 +54,10 @@ struct KnetHeader {
   std::string scale_text;    // as written: "7845(gal)/8223790"
   double scale_numerator = 0;    // gal, the 7845 of the scale factor
   double scale_denominator = 0;  // counts, the 8223790 of the scale factor
+  double event_latitude = 0, event_longitude = 0, depth_km = 0;
+  double station_latitude = 0, station_longitude = 0, station_height_m = 0;
+  double duration_s = 0;   // Duration Time(s)
+  double max_acc_gal = 0;  // Max. Acc. (gal), |peak| after the offset
 };
 
 struct KnetFile {
@@ -69,7 +73,9 @@ struct KnetReadOptions {
 // messages. Returns false with *err set to "name:line: ..." (what was
 // expected and what was found) for a header line that is missing or
 // malformed, a sampling rate other than 100 Hz (unless the options allow
-// it), a count that is not an integer, or a file without counts.
+// it), a count that is not an integer, a file without counts, or counts
+// other than the Duration Time times the rate (a file cut short or run on;
+// a last line cut within a count).
 bool parse_knet_file(std::string_view name, std::string_view text,
                      const KnetReadOptions& options, KnetFile* out,
                      std::string* err);

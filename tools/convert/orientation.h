@@ -18,8 +18,8 @@ struct Orientation {
 std::optional<Orientation> parse_orientation(std::string_view name);
 
 // The unit names the networks write for acceleration and their factor to
-// gal: g, gal, cm/s^2 (cm/sec2, cm/sec/sec, ...), mm/s^2, m/s^2. Nothing for
-// any other unit.
+// gal: g, g/10 (tenths of g), gal, cm/s^2 (cm/sec2, cm/sec/sec, ...), mm/s^2,
+// m/s^2, nm/s^2. Nothing for any other unit.
 std::optional<double> unit_to_gal(std::string_view unit);
 
 }  // namespace smproc::tools

@@ -1,7 +1,13 @@
 #include "convert/record_conversion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
 
+#include "common/utc_time.h"
+#include "convert/full_rate_copy.h"
 #include "convert/knet_file.h"
 #include "convert/record_window.h"
 #include "convert/record_writer.h"
@@ -28,13 +34,9 @@ std::string too_long(std::size_t n) {
          " holding the most Arias intensity)";
 }
 
-}  // namespace
-
-bool convert_channels(std::vector<Channel> channels,
-                      const ConvertOptions& options, ConvertedRecord* out,
-                      std::string* err) {
-  // Rates from 1 to 100000 samples per second are records; anything else
-  // is a header misread or mistyped.
+// Rates from 1 to 100000 samples per second are records; anything else is
+// a header misread or mistyped.
+bool check_intervals(const std::vector<Channel>& channels, std::string* err) {
   constexpr double kShortest = 1e-5, kLongest = 1.0;
   for (const Channel& ch : channels) {
     if (!(ch.interval >= kShortest && ch.interval <= kLongest)) {
@@ -44,71 +46,264 @@ bool convert_channels(std::vector<Channel> channels,
       return false;
     }
   }
-  std::array<Channel, 3> c;
-  if (!map_components(std::move(channels), options.mapping, &c, err)) {
-    return false;
-  }
-  out->station = station_label(c[0]);
-  out->start = c[0].start;
-  const double interval = c[0].interval;
-  out->source_rate = 1.0 / interval;
-  std::vector<std::string> notes;
+  return true;
+}
 
-  if (!is_at_rate(interval, kRecordRateHz)) {
-    for (Channel& ch : c) {
-      std::vector<double> resampled;
-      if (!resample(ch.gal, out->source_rate, kRecordRateHz, &resampled, err)) {
-        return false;
-      }
-      ch.gal = std::move(resampled);
-      ch.interval = 1.0 / kRecordRateHz;
-    }
-    notes.push_back("resampled from " + number_text(out->source_rate) +
-                    "Hz to 100Hz (linear phase, no time shift)");
+bool resample_components(std::array<Channel, 3>* c, double rate,
+                         std::string* err) {
+  for (Channel& ch : *c) {
+    std::vector<double> resampled;
+    if (!resample(ch.gal, rate, kRecordRateHz, &resampled, err)) return false;
+    ch.gal = std::move(resampled);
+    ch.interval = 1.0 / kRecordRateHz;
   }
+  return true;
+}
+
+std::string window_note(const SampleWindow& w, const char* why) {
+  return "window " + seconds(static_cast<double>(w.first) / kRecordRateHz) +
+         " to " +
+         seconds(static_cast<double>(w.first + w.count - 1) / kRecordRateHz) +
+         " of the record" + why;
+}
+
+// The window of `n` samples at 100 Hz that --window or --fit asks for, with
+// its note; none when the whole record fits.
+bool choose_window(const ConvertOptions& options,
+                   const std::array<Channel, 3>& c,
+                   std::optional<SampleWindow>* window, std::string* note,
+                   std::string* err) {
   const std::size_t n = c[0].gal.size();
-  std::optional<SampleWindow> window;
   if (options.window) {
     SampleWindow w;
     if (!window_of(options.window->start, options.window->duration,
                    kRecordRateHz, n, &w, err)) {
       return false;
     }
-    window = w;
-    notes.push_back(
-        "window " + seconds(static_cast<double>(w.first) / kRecordRateHz) +
-        " to " +
-        seconds(static_cast<double>(w.first + w.count - 1) / kRecordRateHz) +
-        " of the record (--window)");
+    *window = w;
+    *note = window_note(w, " (--window)");
   } else if (options.fit && n > kMostSamples) {
-    window = fit_window({&c[0].gal, &c[1].gal, &c[2].gal}, kRecordRateHz);
-    notes.push_back(
-        "window " +
-        seconds(static_cast<double>(window->first) / kRecordRateHz) + " to " +
-        seconds(static_cast<double>(window->first + window->count - 1) /
-                kRecordRateHz) +
-        " of the record, the most Arias intensity (--fit)");
+    *window = fit_window({&c[0].gal, &c[1].gal, &c[2].gal}, kRecordRateHz);
+    *note = window_note(**window, ", the most Arias intensity (--fit)");
   } else if (n > kMostSamples) {
     *err = too_long(n);
     return false;
   }
-  if (window) {
-    for (Channel& ch : c) {
-      ch.gal = std::vector<double>(
-          ch.gal.begin() + static_cast<std::ptrdiff_t>(window->first),
-          ch.gal.begin() +
-              static_cast<std::ptrdiff_t>(window->first + window->count));
+  return true;
+}
+
+void cut(std::vector<double>* x, std::size_t first, std::size_t count) {
+  first = std::min(first, x->size());
+  count = std::min(count, x->size() - first);
+  x->erase(x->begin() + static_cast<std::ptrdiff_t>(first + count), x->end());
+  x->erase(x->begin(), x->begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+// The same stretch of time at the source's rate.
+SampleWindow at_rate(const SampleWindow& w, double rate) {
+  const double ratio = rate / kRecordRateHz;
+  const auto first = static_cast<std::size_t>(
+      std::llround(static_cast<double>(w.first) * ratio));
+  const auto last = static_cast<std::size_t>(
+      std::llround(static_cast<double>(w.first + w.count - 1) * ratio));
+  return {first, last - first + 1};
+}
+
+double peak(const std::vector<double>& x) {
+  double p = 0;
+  for (double v : x) {
+    if (std::abs(v) > std::abs(p)) p = v;
+  }
+  return p;
+}
+
+void add_change(std::vector<RecordChange>* changes, RecordChange change) {
+  for (const RecordChange& c : *changes) {
+    if (c.step == change.step && c.detail == change.detail) return;
+  }
+  changes->push_back(std::move(change));
+}
+
+std::optional<std::string> text_or_null(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  return s;
+}
+
+// What the channels say of station and event, the first channel that says
+// an item giving it.
+void describe_station_and_event(const std::array<Channel, 3>& c,
+                                RecordDescription* d) {
+  const Channel& first = c[0];
+  d->network = text_or_null(first.network);
+  d->station.code = first.station;
+  d->station.name = text_or_null(first.station_name);
+  d->station.location = text_or_null(first.location);
+  d->station.latitude = first.latitude;
+  d->station.longitude = first.longitude;
+  d->station.elevation_m = first.elevation_m;
+  d->event = first.event;
+  for (const Channel& ch : c) {
+    EventDescription& e = d->event;
+    const EventDescription& o = ch.event;
+    if (!e.origin_time_utc) e.origin_time_utc = o.origin_time_utc;
+    if (!e.magnitude) {
+      e.magnitude = o.magnitude;
+      e.magnitude_type = o.magnitude_type;
+    }
+    if (!e.latitude || !e.longitude) {
+      e.latitude = o.latitude;
+      e.longitude = o.longitude;
+    }
+    if (!e.depth_km) e.depth_km = o.depth_km;
+    if (!d->station.latitude || !d->station.longitude) {
+      d->station.latitude = ch.latitude;
+      d->station.longitude = ch.longitude;
+    }
+    if (!d->station.name) d->station.name = text_or_null(ch.station_name);
+  }
+  if (d->event.latitude && d->event.longitude && d->station.latitude &&
+      d->station.longitude) {
+    d->epicentral_distance_km =
+        epicentral_distance_km(*d->event.latitude, *d->event.longitude,
+                               *d->station.latitude, *d->station.longitude);
+  }
+}
+
+ComponentDescription describe_component(const Channel& ch, Component k) {
+  ComponentDescription d;
+  d.component = std::string(component_name(k));
+  d.source_channel = ch.name;
+  d.azimuth_deg = ch.vertical ? std::nullopt : ch.azimuth;
+  d.dip_deg = ch.dip;
+  if (ch.vertical && !d.dip_deg) d.dip_deg = -90.0;
+  d.source_unit = ch.unit;
+  d.original_rate_hz = 1.0 / ch.interval;
+  d.original_samples = ch.original_samples;
+  d.processing_level = text_or_null(ch.processing_level);
+  d.agency_filter = text_or_null(ch.agency_filter);
+  d.stated_peak_gal = ch.stated_peak;
+  for (const RecordChange& change : ch.changes) {
+    if (change.step == "zero-vertical") d.missing = true;
+  }
+  return d;
+}
+
+std::string unit_change(const Channel& ch) {
+  if (!ch.unit_note.empty()) return ch.unit_note;
+  return ch.unit + " x " + number_text(ch.to_gal) + " = gal";
+}
+
+// How the source's units became gal: one change when the three components
+// share it, else one for each component that needed one.
+void add_unit_changes(const std::array<Channel, 3>& c,
+                      std::vector<RecordChange>* changes) {
+  const auto converted = [](const Channel& ch) {
+    return ch.to_gal != 1 || !ch.unit_note.empty();
+  };
+  const std::string first = unit_change(c[0]);
+  if (converted(c[0]) && unit_change(c[1]) == first &&
+      unit_change(c[2]) == first) {
+    add_change(changes, {"units", first});
+    return;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!converted(c[k])) continue;
+    add_change(
+        changes,
+        {"units", std::string(component_name(static_cast<Component>(k))) +
+                      ": " + unit_change(c[k])});
+  }
+}
+
+RecordDescription describe(const std::array<Channel, 3>& c,
+                           const std::vector<RecordChange>& steps,
+                           double source_rate, std::size_t full_rate_samples,
+                           double start_offset) {
+  RecordDescription d;
+  describe_station_and_event(c, &d);
+  if (c[0].start_utc) {
+    d.record_start_utc = add_seconds(*c[0].start_utc, start_offset);
+  }
+  std::set<std::string> files;
+  d.source_format = c[0].format;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Channel& ch = c[k];
+    d.components.push_back(describe_component(ch, static_cast<Component>(k)));
+    const std::string file =
+        std::filesystem::path(ch.source).filename().string();
+    if (!ch.source.empty() && files.insert(file).second) {
+      d.source_files.push_back(file);
     }
   }
+  add_unit_changes(c, &d.changes);
+  for (const Channel& ch : c) {
+    for (const RecordChange& change : ch.changes)
+      add_change(&d.changes, change);
+  }
+  for (const RecordChange& change : steps) add_change(&d.changes, change);
+  d.record_files.samples = c[0].gal.size();
+  FullRateDescription full;
+  full.rate_hz = source_rate;
+  full.samples = full_rate_samples;
+  d.full_rate = full;
+  return d;
+}
+
+}  // namespace
+
+bool convert_channels(std::vector<Channel> channels,
+                      const ConvertOptions& options, ConvertedRecord* out,
+                      std::string* err) {
+  if (!check_intervals(channels, err)) return false;
+  for (Channel& ch : channels) {
+    if (ch.original_samples == 0) ch.original_samples = ch.gal.size();
+  }
+  std::array<Channel, 3> c;
+  if (!map_components(std::move(channels), options.mapping, &c, err)) {
+    return false;
+  }
+  out->station = station_label(c[0]);
+  out->start = c[0].start;
+  const double source_rate = 1.0 / c[0].interval;
+  out->source_rate = source_rate;
+  std::vector<std::string> notes;
+  std::vector<RecordChange> steps;
+  std::array<std::vector<double>, 3> full = {c[0].gal, c[1].gal, c[2].gal};
+
+  if (!is_at_rate(c[0].interval, kRecordRateHz)) {
+    if (!resample_components(&c, source_rate, err)) return false;
+    notes.push_back("resampled from " + number_text(source_rate) +
+                    "Hz to 100Hz (linear phase, no time shift)");
+    steps.push_back({"resample", notes.back()});
+  }
+  std::optional<SampleWindow> window;
+  std::string window_text;
+  if (!choose_window(options, c, &window, &window_text, err)) return false;
+  double start_offset = 0;
+  if (window) {
+    for (Channel& ch : c) cut(&ch.gal, window->first, window->count);
+    const SampleWindow w = at_rate(*window, source_rate);
+    for (std::vector<double>& x : full) cut(&x, w.first, w.count);
+    start_offset = static_cast<double>(window->first) / kRecordRateHz;
+    notes.push_back(window_text);
+    steps.push_back({options.fit ? "fit" : "window", window_text});
+  }
   if (options.baseline.kind != BaselineKind::kNone) {
-    for (Channel& ch : c) {
-      remove_baseline(options.baseline, ch.interval, &ch.gal);
+    for (std::size_t k = 0; k < 3; ++k) {
+      remove_baseline(options.baseline, c[k].interval, &c[k].gal);
+      remove_baseline(options.baseline, 1.0 / source_rate, &full[k]);
     }
     notes.push_back(baseline_note(options.baseline));
+    steps.push_back({"baseline", notes.back()});
   }
   out->samples = c[0].gal.size();
   out->notes = notes;
+  out->description =
+      describe(c, steps, source_rate, full[0].size(), start_offset);
+  out->full_rate = full_rate_bytes(full);
   for (std::size_t k = 0; k < 3; ++k) {
+    out->stated_peak[k] = c[k].stated_peak;
+    out->converted_peak[k] = peak(c[k].gal);
     c[k].notes.insert(c[k].notes.end(), notes.begin(), notes.end());
     out->texts[k] = format_record_text(c[k], static_cast<Component>(k));
   }

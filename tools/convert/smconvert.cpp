@@ -33,7 +33,9 @@ constexpr const char* kDescription =
     "samples per second, five values to a line, at most 32768 samples.\n\n"
     "Formats, told from the content: K-NET/KiK-net ASCII, PEER NGA .AT2, "
     "COSMOS V1/V2, CSMIP/DMG V1/V2, AFAD ASCII, GeoNet V1A/V2A, USGS SMC, "
-    "ESM ASCII, miniSEED with its StationXML.\n\n"
+    "ESM ASCII, miniSEED with its StationXML, Taiwan CWB ASCII, UNAM/CICESE "
+    "(Mexico) ASCII, RENADIC (Chile) V1, BHRC (Iran) VOL1DS, USC Volume I/II, "
+    "SAC binary.\n\n"
     "FILES are the files of one or many records. The files of one station "
     "and event make one record; one record goes into DIR, several into "
     "DIR/<network>.<station>/. A K-NET record can also be named by the path "
@@ -43,6 +45,7 @@ constexpr const char* kDescription =
 struct Options {
   fs::path out_dir = ".";
   std::string format;
+  std::string unit;
   std::vector<double> window;
   bool fit = false;
   std::vector<std::string> baseline;
@@ -133,7 +136,15 @@ std::string joined(const std::vector<std::string>& files) {
 // Writes one record into `dir`; returns the message to print on failure.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
                   std::string* err) {
-  return write_record_files(dir, record.texts, err);
+  std::vector<RecordFolderFile> files;
+  for (std::size_t k = 0; k < record.texts.size(); ++k) {
+    files.push_back(
+        {std::string(smproc::kRecordFileNames[k]), record.texts[k]});
+  }
+  files.push_back({std::string(kFullRateFile), record.full_rate});
+  files.push_back({std::string(kRecordDescriptionFile),
+                   record_description_text(record.description)});
+  return write_record_folder(dir, files, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
@@ -178,7 +189,7 @@ int run(const Options& o) {
     g.station = station_label(g.channels[0]);
     groups.push_back(std::move(g));
   } else {
-    groups = group_files(o.inputs, forced);
+    groups = group_files(o.inputs, forced, o.unit);
   }
 
   if (groups.size() == 1) {
@@ -249,6 +260,10 @@ static int main_body(int argc, char** argv) {
                  "the content: " +
                      format_options())
       ->option_text("NAME");
+  app.add_option("--unit", o.unit,
+                 "The acceleration unit of files that do not state theirs "
+                 "(SAC): m/s^2, cm/s^2, g, nm/s^2 ...")
+      ->option_text("UNIT");
   app.add_option("--window", o.window,
                  "Keep DURATION seconds from START seconds after the "
                  "record's first sample")

@@ -7,6 +7,7 @@
 #include "convert/format_readers.h"
 #include "convert/knet_file.h"
 #include "convert/mseed_file.h"
+#include "convert/sac_file.h"
 #include "convert/source_text.h"
 
 namespace smproc::tools {
@@ -17,7 +18,7 @@ struct FormatName {
   std::string_view option;
 };
 
-constexpr std::array<FormatName, 10> kNames = {{
+constexpr std::array<FormatName, 16> kNames = {{
     {SourceFormat::kKnet, "knet"},
     {SourceFormat::kPeerAt2, "at2"},
     {SourceFormat::kCosmos, "cosmos"},
@@ -28,6 +29,12 @@ constexpr std::array<FormatName, 10> kNames = {{
     {SourceFormat::kEsm, "esm"},
     {SourceFormat::kMseed, "mseed"},
     {SourceFormat::kStationXml, "stationxml"},
+    {SourceFormat::kCwb, "cwb"},
+    {SourceFormat::kUnam, "unam"},
+    {SourceFormat::kRenadic, "renadic"},
+    {SourceFormat::kBhrc, "bhrc"},
+    {SourceFormat::kUsc, "usc"},
+    {SourceFormat::kSac, "sac"},
 }};
 
 // One K-NET/KiK-net component file as a channel in gal.
@@ -39,6 +46,38 @@ bool read_knet_channel(std::string_view name, std::string_view text,
   }
   out->push_back(knet_channel(file, name, knet_sensor(file.header.direction)));
   return true;
+}
+
+// The formats whose lines say who made them, looked for in the first lines:
+// they come before the generic "accelerogram" title lines of DMG and SMC.
+struct TextMark {
+  SourceFormat format;
+  std::string_view text;
+  std::size_t lines;  // how many first lines to look in
+  bool at_start;      // the line starts with the text (else holds it)
+};
+
+constexpr std::array<TextMark, 7> kMarks = {{
+    {SourceFormat::kBhrc, "* VOL1DS FILE:", 1, true},
+    {SourceFormat::kCwb, "#StationCode:", 30, true},
+    {SourceFormat::kUnam, "ARCHIVO ESTANDAR DE ACELERACION", 20, true},
+    {SourceFormat::kRenadic, "RENADIC", 13, false},
+    {SourceFormat::kUsc, "DATA OF VOLUME I", 2, false},
+    {SourceFormat::kUsc, "STATION USC#", 15, true},
+    {SourceFormat::kUsc, "CORRECTED ACCELEROGRAM  II", 1, true},
+}};
+
+std::optional<SourceFormat> marked_format(
+    const std::vector<std::string_view>& lines) {
+  for (const TextMark& m : kMarks) {
+    for (std::size_t i = 0; i < lines.size() && i < m.lines; ++i) {
+      const bool found =
+          m.at_start ? starts_with_nocase(lines[i], m.text)
+                     : find_nocase(lines[i], m.text) != std::string_view::npos;
+      if (found) return m.format;
+    }
+  }
+  return std::nullopt;
 }
 
 bool first_word_is_digit(std::string_view line) {
@@ -57,7 +96,10 @@ std::string_view format_option(SourceFormat f) {
 
 std::optional<SourceFormat> format_from_option(std::string_view option) {
   for (const FormatName& n : kNames) {
-    if (n.option == option) return n.format;
+    if (n.option.size() == option.size() &&
+        starts_with_nocase(option, n.option)) {
+      return n.format;
+    }
   }
   return std::nullopt;
 }
@@ -74,9 +116,11 @@ std::string format_options() {
 std::optional<SourceFormat> detect_format(std::string_view bytes) {
   if (looks_like_mseed(bytes)) return SourceFormat::kMseed;
   if (looks_like_station_xml(bytes)) return SourceFormat::kStationXml;
+  if (looks_like_sac(bytes)) return SourceFormat::kSac;
   const std::vector<std::string_view> lines =
       split_lines(bytes.substr(0, 16384));
   if (lines.empty()) return std::nullopt;
+  if (const std::optional<SourceFormat> f = marked_format(lines)) return f;
   const std::string_view first = lines[0];
   if (starts_with_nocase(first, "Origin Time")) return SourceFormat::kKnet;
   if (starts_with_nocase(first, "PEER") ||
@@ -108,7 +152,8 @@ std::optional<SourceFormat> detect_format(std::string_view bytes) {
 
 bool read_source(std::string_view name, std::string_view bytes,
                  SourceFormat format, const std::vector<StationXml>& metadata,
-                 std::vector<Channel>* out, std::string* err) {
+                 std::vector<Channel>* out, std::string* err,
+                 std::string_view unit) {
   switch (format) {
     case SourceFormat::kKnet:
       return read_knet_channel(name, bytes, out, err);
@@ -136,6 +181,18 @@ bool read_source(std::string_view name, std::string_view bytes,
       out->push_back(std::move(c));
       return true;
     }
+    case SourceFormat::kCwb:
+      return read_cwb(name, bytes, out, err);
+    case SourceFormat::kUnam:
+      return read_unam(name, bytes, out, err);
+    case SourceFormat::kRenadic:
+      return read_renadic(name, bytes, out, err);
+    case SourceFormat::kBhrc:
+      return read_bhrc(name, bytes, out, err);
+    case SourceFormat::kUsc:
+      return read_usc(name, bytes, out, err);
+    case SourceFormat::kSac:
+      return read_sac(name, bytes, unit, out, err);
     case SourceFormat::kStationXml:
       break;
   }

@@ -24,10 +24,17 @@ enum class SourceFormat {
   kEsm,
   kMseed,
   kStationXml,
+  kCwb,
+  kUnam,
+  kRenadic,
+  kBhrc,
+  kUsc,
+  kSac,
 };
 
 // The name --format takes: knet, at2, cosmos, dmg, afad, geonet, smc, esm,
-// mseed, stationxml.
+// mseed, stationxml, cwb, unam, renadic, bhrc, usc, sac. Case does not
+// matter when reading one.
 std::string_view format_option(SourceFormat f);
 std::optional<SourceFormat> format_from_option(std::string_view option);
 
@@ -40,9 +47,12 @@ std::optional<SourceFormat> detect_format(std::string_view bytes);
 // Reads one record file (not a StationXML file) of the given format into
 // channels (appended to *out). miniSEED takes its sensitivity and azimuths
 // from `metadata`. K-NET/KiK-net files give one channel each, at any rate.
+// `unit` is the unit the user states (--unit) for files that do not state
+// theirs (SAC); empty when none was given.
 bool read_source(std::string_view name, std::string_view bytes,
                  SourceFormat format, const std::vector<StationXml>& metadata,
-                 std::vector<Channel>* out, std::string* err);
+                 std::vector<Channel>* out, std::string* err,
+                 std::string_view unit = {});
 
 }  // namespace smproc::tools
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/record_description.h"
+
 namespace smproc::tools {
 
 // Standard gravity in gal: a value in g times this is a value in gal.
@@ -22,7 +24,8 @@ struct Channel {
   std::string origin;   // the event as the file gives it: "2016-11-13
                         // 11:02:56 UT", an event id, or ""
   std::string start;    // the time of the first sample as written, or ""
-  std::string name;     // the channel as written: "360 deg", "HNN", "N28W"
+  std::optional<std::string> start_utc;  // the same in UTC, ISO 8601
+  std::string name;  // the channel as written: "360 deg", "HNN", "N28W"
   bool vertical = false;
   std::optional<double> azimuth;   // of a horizontal, degrees clockwise from
                                    // north, when known
@@ -36,6 +39,18 @@ struct Channel {
   std::vector<double> gal;         // the samples in gal
   std::vector<std::string> notes;  // what was done to it on the way: the
                                    // header lines say so
+
+  // What the file says of the station and the event beyond the labels
+  // above, for the record description; what it does not say stays empty.
+  std::string station_name;  // the whole name: "Brea Dam"
+  std::string location;      // "surface", "borehole", "00"
+  std::optional<double> latitude, longitude, elevation_m;
+  EventDescription event;             // origin in UTC, magnitude, hypocentre
+  std::optional<double> dip;          // degrees down from horizontal
+  std::string processing_level;       // "V1", "uncorrected", ...
+  std::string agency_filter;          // the agency's band-pass, as stated
+  std::size_t original_samples = 0;   // as read, before any change
+  std::vector<RecordChange> changes;  // what was done to the samples
 
   // The peak acceleration the file's own header states, in gal, and half a
   // unit of its last printed digit (in gal): the data's peak must lie within

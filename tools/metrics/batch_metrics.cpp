@@ -3,13 +3,14 @@
 #include "common/output_file.h"
 #include "metrics/flatfile.h"
 #include "metrics/metrics_files.h"
+#include "run/processing_run.h"
 
 namespace smproc::metrics {
 
 BatchMeasureSettings batch_measure_settings(std::string_view answers,
                                             bool raw) {
   BatchMeasureSettings s;
-  s.answers = read_answer_plan(answers);
+  s.answers = read_answer_script(answers);
   if (s.answers && !raw) s.measure.plan = processing_plan(*s.answers);
   s.measure.periods.assign(standard_periods().begin(),
                            standard_periods().end());
@@ -24,6 +25,7 @@ bool measure_folder(const MeasuredFolder& folder,
   RecordSamples samples;
   if (!read_record_samples(folder.record_folder, &samples, err)) return false;
   out->header = samples.header;
+  out->description = samples.description;
   out->measures = measure_record(samples, settings.measure);
   if (settings.measure.plan) out->corners = settings.measure.plan->corners;
   const RecordMeasures& m = out->measures;

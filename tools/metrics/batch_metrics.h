@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "metrics/answer_plan.h"
 #include "metrics/record_header.h"
 #include "metrics/record_measures.h"
+#include "run/run_summary.h"
 
 namespace smproc::metrics {
 
@@ -31,7 +31,7 @@ struct MeasuredFolder {
 // How a batch measures: the plan its answers ask for, unless raw.
 struct BatchMeasureSettings {
   MeasureSettings measure;
-  std::optional<AnswerPlan> answers;  // as read from the script
+  std::optional<RunAnswers> answers;  // as read from the script
 };
 
 // The settings for the answer script `answers`; with `raw` the record is
@@ -43,6 +43,7 @@ struct FolderMeasures {
   std::string label;
   std::filesystem::path record_folder;
   RecordInfo header;
+  tools::RecordDescription description;
   RecordMeasures measures;
   std::optional<std::array<double, 4>> corners;  // the plan's, Hz
 };

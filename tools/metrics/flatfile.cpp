@@ -58,19 +58,28 @@ struct RecordIdentity {
   std::optional<double> epicentral_distance_km;
 };
 
-// What the record files' header lines tell: the station and the magnitude
-// ("M6.2": magnitude 6.2 of type M).
-RecordIdentity identity_from_header(const RecordInfo& header) {
+// What the record's description tells; the epicentral distance from the
+// two positions when it gives none.
+RecordIdentity identity_of(const tools::RecordDescription& d) {
   RecordIdentity id;
-  id.station_code = header.station;
-  const std::string value = header.magnitude_value();
-  double m = 0;
-  if (!value.empty() &&
-      std::from_chars(value.data(), value.data() + value.size(), m).ec ==
-          std::errc()) {
-    id.magnitude = m;
-    id.magnitude_type =
-        header.magnitude.substr(0, header.magnitude.size() - value.size());
+  id.origin_utc = d.event.origin_time_utc.value_or("");
+  id.magnitude = d.event.magnitude;
+  id.magnitude_type = d.event.magnitude_type.value_or("");
+  id.hypocentre_latitude = d.event.latitude;
+  id.hypocentre_longitude = d.event.longitude;
+  id.hypocentre_depth_km = d.event.depth_km;
+  id.network = d.network.value_or("");
+  id.station_code = d.station.code;
+  id.station_name = d.station.name.value_or("");
+  id.location = d.station.location.value_or("");
+  id.station_latitude = d.station.latitude;
+  id.station_longitude = d.station.longitude;
+  id.epicentral_distance_km = d.epicentral_distance_km;
+  if (!id.epicentral_distance_km && d.event.latitude && d.event.longitude &&
+      d.station.latitude && d.station.longitude) {
+    id.epicentral_distance_km = tools::epicentral_distance_km(
+        *d.event.latitude, *d.event.longitude, *d.station.latitude,
+        *d.station.longitude);
   }
   return id;
 }
@@ -177,7 +186,7 @@ constexpr std::string_view kIdentityHeading =
     "fL2 (Hz),fH1 (Hz),fH2 (Hz),Lowest Usable Frequency (Hz)";
 
 std::string identity_cells(const FolderMeasures& f) {
-  const RecordIdentity id = identity_from_header(f.header);
+  const RecordIdentity id = identity_of(f.description);
   std::array<std::optional<double>, 4> corners;
   if (f.corners) {
     for (std::size_t k = 0; k < 4; ++k) corners[k] = (*f.corners)[k];

@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <system_error>
-
-#include "common/file_text.h"
 
 namespace smproc::metrics {
 namespace {
@@ -29,45 +26,20 @@ std::string system_reason() {
 
 }  // namespace
 
-bool find_full_rate_copy(const std::filesystem::path& folder,
-                         std::optional<FullRateCopy>* copy, std::string* err) {
+bool full_rate_copy_of(const std::filesystem::path& folder,
+                       const tools::RecordDescription& description,
+                       std::optional<FullRateCopy>* copy, std::string* err) {
   copy->reset();
-  const std::filesystem::path path = folder / "record.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  std::string text;
-  if (!tools::read_file_text(path, &text, err)) return false;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    *err = path.string() + ": not a JSON object";
+  if (!description.full_rate) return true;
+  const tools::FullRateDescription& d = *description.full_rate;
+  const std::filesystem::path name = d.file;
+  if (d.file.empty() || name.has_parent_path() || d.file == "." ||
+      d.file == "..") {
+    *err = (folder / tools::kRecordDescriptionFile).string() +
+           ": full_rate names no file of the folder: \"" + d.file + "\"";
     return false;
   }
-  const auto full = doc.find("full_rate");
-  if (full == doc.end() || !full->is_object()) return true;
-  FullRateCopy c;
-  const auto file = full->find("file");
-  const auto rate = full->find("rate_hz");
-  const auto samples = full->find("samples");
-  if (file == full->end() || !file->is_string() || rate == full->end() ||
-      !rate->is_number() || samples == full->end() ||
-      !samples->is_number_unsigned()) {
-    *err = path.string() +
-           ": full_rate needs a file name, rate_hz and a sample count";
-    return false;
-  }
-  const std::string name = file->get<std::string>();
-  if (name.empty() || name.find('/') != std::string::npos || name == "." ||
-      name == "..") {
-    *err = path.string() + ": full_rate names no file of the folder";
-    return false;
-  }
-  c.file = folder / name;
-  c.rate_hz = rate->get<double>();
-  c.samples = samples->get<std::size_t>();
-  const auto unit = full->find("unit");
-  if (unit != full->end() && unit->is_string())
-    c.unit = unit->get<std::string>();
-  *copy = std::move(c);
+  *copy = FullRateCopy{folder / name, d.rate_hz, d.samples, d.unit};
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "common/record_description.h"
 #include "metrics/three_components.h"
 
 namespace smproc::metrics {
@@ -30,12 +31,12 @@ struct FullRateCopy {
   std::string unit = "gal";
 };
 
-// The copy the record description (record.json) of `folder` names, in
-// *copy; nothing when the folder has no description or the description
-// names no copy. Returns false with *err "FOLDER/record.json: reason" when
-// the description is there but cannot be read.
-bool find_full_rate_copy(const std::filesystem::path& folder,
-                         std::optional<FullRateCopy>* copy, std::string* err);
+// The copy the description of the record in `folder` names, in *copy;
+// nothing when it names none. Returns false with *err set when the name is
+// not that of a file in the folder.
+bool full_rate_copy_of(const std::filesystem::path& folder,
+                       const tools::RecordDescription& description,
+                       std::optional<FullRateCopy>* copy, std::string* err);
 
 // Reads the copy into *out (values in copy.unit, dt = 1 / rate_hz). Returns
 // false with *err "FILE: reason" when the file cannot be read, its size is

@@ -37,6 +37,16 @@ std::vector<double> back_to_time(std::vector<Complex> half, std::size_t nf,
 
 }  // namespace
 
+ProcessingPlan processing_plan(const RunAnswers& answers) {
+  ProcessingPlan plan;
+  plan.negate = answers.reversed;
+  if (answers.corners) {
+    const BandPassCorners& c = *answers.corners;
+    plan.corners = std::array<double, 4>{c.fl1, c.fl2, c.fh1, c.fh2};
+  }
+  return plan;
+}
+
 std::size_t transform_length(std::size_t n) {
   std::size_t nf = 4;
   while (nf < n) nf *= 2;

@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "metrics/three_components.h"
+#include "run/run_summary.h"
 
 namespace smproc::metrics {
 
@@ -39,6 +40,9 @@ struct ProcessedRecord {
   ThreeComponents velocity;      // that unit times s
   ThreeComponents displacement;  // that unit times s²
 };
+
+// What the answers `answers` ask of the record.
+ProcessingPlan processing_plan(const RunAnswers& answers);
 
 // Processes `record` (three components of equal length, dt > 0) by `plan`.
 ProcessedRecord process_record(const ThreeComponents& record,

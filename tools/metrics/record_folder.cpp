@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/file_text.h"
@@ -10,6 +11,7 @@
 #include "common/message_parts.h"
 #include "common/number_text.h"
 #include "layout/record_files.h"
+#include "text/reading/list_value.h"
 
 namespace smproc::metrics {
 namespace {
@@ -64,12 +66,12 @@ double interval_named(std::string_view line) {
   return kRecordInterval;
 }
 
-// A sample: a decimal number, its exponent introduced by e, E, d or D.
+// A sample, read as smproc reads it.
 bool parse_sample(std::string_view s, double* v) {
-  std::string text(s);
-  std::replace(text.begin(), text.end(), 'd', 'e');
-  std::replace(text.begin(), text.end(), 'D', 'e');
-  return tools::parse_finite_number(text, v);
+  const std::optional<double> value = read_list_real(s);
+  if (!value || !std::isfinite(*value)) return false;
+  *v = *value;
+  return true;
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <vector>
 
+#include "common/record_description.h"
+#include "common/record_header_lines.h"
 #include "layout/record_files.h"
 
 namespace smproc::metrics {
@@ -14,112 +17,51 @@ std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' ||
-                               line[i] == ',' || line[i] == '\r')) {
-      ++i;
-    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == ',')) ++i;
     const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' &&
-           line[i] != ',' && line[i] != '\r') {
-      ++i;
-    }
+    while (i < line.size() && line[i] != ' ' && line[i] != ',') ++i;
     if (i > start) out.push_back(line.substr(start, i - start));
   }
   return out;
 }
 
-// a is b in any case, maybe followed by a colon ("Origin:").
-bool same_word(std::string_view a, std::string_view b) {
-  if (!a.empty() && a.back() == ':') a.remove_suffix(1);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+RecordInfo from_items(const tools::HeaderLineItems& items) {
+  RecordInfo info;
+  info.station = items.station;
+  info.component = items.component;
+  if (!items.quantity.empty()) info.quantity = parse_quantity(items.quantity);
+  info.unit = items.unit;
+  info.origin = items.origin;
+  info.magnitude = items.magnitude;
+  return info;
+}
+
+// The items of a record.json: the origin in UTC ("2018-01-24 10:51:00
+// UTC"), the magnitude with its type ("Mw6.5"; "M6.5" when the type is not
+// stated).
+std::string shortest(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+RecordInfo from_description(const tools::RecordDescription& d) {
+  RecordInfo info;
+  info.station = d.station_label();
+  info.quantity = parse_quantity(d.record_files.quantity);
+  info.unit = d.record_files.unit;
+  if (d.event.origin_time_utc) {
+    std::string t = *d.event.origin_time_utc;
+    if (!t.empty() && t.back() == 'Z') t.pop_back();
+    if (const std::size_t at = t.find('T'); at != std::string::npos)
+      t[at] = ' ';
+    info.origin = t + " UTC";
   }
-  return true;
-}
-
-bool all_of(std::string_view s, std::string_view allowed) {
-  return !s.empty() && s.find_first_not_of(allowed) == std::string_view::npos;
-}
-
-bool is_date(std::string_view w) {
-  return all_of(w, "0123456789/-") && w.size() >= 8 &&
-         std::isdigit(static_cast<unsigned char>(w.front()));
-}
-
-bool is_time(std::string_view w) {
-  return all_of(w, "0123456789:.") && w.find(':') != std::string_view::npos;
-}
-
-bool is_zone(std::string_view w) {
-  return w.size() >= 2 && w.size() <= 4 &&
-         all_of(w, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-}
-
-// M6.2, Mw6.3, Mj7.0: an M, up to two letters, then a number.
-bool is_magnitude(std::string_view w) {
-  if (w.size() < 2 || w.front() != 'M') return false;
-  std::size_t i = 1;
-  while (i < w.size() && i < 3 &&
-         std::isalpha(static_cast<unsigned char>(w[i])))
-    ++i;
-  const std::string_view number = w.substr(i);
-  return all_of(number, "0123456789.") &&
-         std::isdigit(static_cast<unsigned char>(number.front()));
-}
-
-void read_line(std::string_view line, RecordInfo* info) {
-  const std::vector<std::string_view> w = words(line);
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    if (info->station.empty() && same_word(w[i], "station") &&
-        i + 1 < w.size()) {
-      info->station.assign(w[i + 1].data(), w[i + 1].size());
-    }
-    for (const char* name : {"NS", "EW", "UD"}) {
-      if (info->component.empty() && w[i] == name) info->component = name;
-    }
-    if (!info->quantity) {
-      if (const auto q = parse_quantity(w[i]);
-          q && w[i].size() > 3) {  // the whole word, not "acc"
-        info->quantity = *q;
-        if (i + 1 < w.size() && w[i + 1].size() > 2 &&
-            w[i + 1].front() == '(' && w[i + 1].back() == ')') {
-          info->unit.assign(w[i + 1].data() + 1, w[i + 1].size() - 2);
-        }
-      }
-    }
-    if (info->origin.empty() && same_word(w[i], "origin")) {
-      std::size_t j = i + 1;
-      if (j < w.size() && is_date(w[j])) {
-        std::size_t end = j + 1;
-        if (end < w.size() && is_time(w[end])) ++end;
-        if (end < w.size() && is_zone(w[end])) ++end;
-        // The words as they stand in the line, blanks between them kept.
-        const char* first = w[j].data();
-        const char* last = w[end - 1].data() + w[end - 1].size();
-        info->origin.assign(first, static_cast<std::size_t>(last - first));
-      } else if (j < w.size() &&
-                 std::isdigit(static_cast<unsigned char>(w[j].front()))) {
-        // Another writer's date ("2016 November 13  11:02:56 UT"): the
-        // words up to the end of the item, less a magnitude.
-        const std::size_t item_end =
-            line.find(',', static_cast<std::size_t>(w[j].data() - line.data()));
-        for (; j < w.size() && (item_end == std::string_view::npos ||
-                                w[j].data() < line.data() + item_end);
-             ++j) {
-          if (is_magnitude(w[j])) continue;
-          if (!info->origin.empty()) info->origin.push_back(' ');
-          info->origin.append(w[j].data(), w[j].size());
-        }
-      }
-    }
-    if (info->magnitude.empty() && is_magnitude(w[i])) {
-      info->magnitude.assign(w[i].data(), w[i].size());
-    }
+  if (d.event.magnitude) {
+    info.magnitude =
+        d.event.magnitude_type.value_or("M") + shortest(*d.event.magnitude);
   }
+  return info;
 }
 
 void fill_missing(const RecordInfo& from, RecordInfo* to) {
@@ -160,13 +102,16 @@ std::string RecordInfo::magnitude_value() const {
 }
 
 RecordInfo parse_record_header(std::string_view line1, std::string_view line2) {
-  RecordInfo info;
-  read_line(line1, &info);
-  read_line(line2, &info);
-  return info;
+  return from_items(tools::parse_header_lines(line1, line2));
 }
 
 RecordInfo read_record_info(const std::filesystem::path& folder) {
+  tools::RecordDescription d;
+  std::string err;
+  if (tools::read_record_description(folder, &d, &err) &&
+      !d.from_header_lines) {
+    return from_description(d);
+  }
   RecordInfo info;
   for (std::string_view name : kRecordFileNames) {
     std::ifstream in(folder / name, std::ios::binary);

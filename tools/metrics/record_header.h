@@ -1,21 +1,7 @@
-// What the two header lines of the record files say about the record:
-// station, component, quantity and unit, origin time and magnitude.
-//
-// The lines are free text. smconvert writes, for example,
-//
-//   Station AOM006 NS component acceleration (gal) from AOM0061801241951.NS
-//   (K-NET)
-//   Origin 2018/01/24 19:51:00 JST M6.2, record start 2018/01/24 19:51:40
-//   JST, 100Hz, 11400 samples, scale 7845(gal)/8223790
-//
-// and other writers put the same items in another order. Each item is
-// looked for on its own: the word after "Station"; NS, EW or UD as a word;
-// the first of acceleration/velocity/displacement and the unit in
-// parentheses after it; the date and time after "Origin" or "Origin:" (any
-// case; a date written otherwise, such as "2016 November 13 11:02:56 UT",
-// is taken up to the next comma; with a time zone
-// of two to four capitals when one follows); a magnitude word such as M6.2
-// or Mw6.3. An item the lines do not hold stays empty.
+// What the tools show of a record: station, component, quantity and unit,
+// origin time and magnitude. From the folder's record.json when it has one
+// (origin in UTC, magnitude with its type), else from the two header lines
+// of its record files (common/record_header_lines.h).
 #ifndef SMPROC_TOOLS_METRICS_RECORD_HEADER_H_
 #define SMPROC_TOOLS_METRICS_RECORD_HEADER_H_
 
@@ -49,7 +35,8 @@ struct RecordInfo {
 // Reads the items from the two header lines of one record file.
 RecordInfo parse_record_header(std::string_view line1, std::string_view line2);
 
-// The record the files in `folder` belong to: the header lines of
+// The record the files in `folder` belong to: its record.json, or, without
+// one, the header lines of
 // qm_velardNS, qm_velardEW and qm_velardUD (whichever can be read), the
 // first file that says an item giving it. component stays empty. Files
 // missing or unreadable give an empty RecordInfo.

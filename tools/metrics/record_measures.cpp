@@ -10,8 +10,8 @@ namespace {
 
 // The acceleration unit `name`, or nothing with *err set.
 std::optional<MeasureUnit> acceleration_unit(std::string_view name,
-                                      const std::string& file,
-                                      std::string* err) {
+                                             const std::string& file,
+                                             std::string* err) {
   const std::optional<MeasureUnit> u = find_unit(name.empty() ? "gal" : name);
   if (!u || u->quantity != Quantity::kAcceleration) {
     *err = file + ": unit " + std::string(name) +
@@ -45,8 +45,11 @@ bool read_record_samples(const std::filesystem::path& folder,
                          RecordSamples* out, std::string* err) {
   *out = RecordSamples{};
   out->header = read_record_info(folder);
+  if (!tools::read_record_description(folder, &out->description, err)) {
+    return false;
+  }
   std::optional<FullRateCopy> copy;
-  if (!find_full_rate_copy(folder, &copy, err)) return false;
+  if (!full_rate_copy_of(folder, out->description, &copy, err)) return false;
   if (copy) {
     const std::optional<MeasureUnit> unit =
         acceleration_unit(copy->unit, copy->file.string(), err);

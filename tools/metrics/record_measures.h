@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/record_description.h"
 #include "metrics/processed_record.h"
 #include "metrics/record_header.h"
 #include "metrics/record_metrics.h"
@@ -38,7 +39,8 @@ std::string_view samples_from_name(SamplesFrom from);
 struct RecordSamples {
   ThreeComponents acceleration;
   SamplesFrom from = SamplesFrom::kRecordFiles;
-  RecordInfo header;    // from the record files' header lines
+  RecordInfo header;                     // from the record files' header lines
+  tools::RecordDescription description;  // record.json, else the headers
   std::string warning;  // set when the record files differ in length
 };
 

@@ -12,7 +12,6 @@
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/amplitude_file.h"
-#include "metrics/answer_plan.h"
 #include "metrics/konno_ohmachi.h"
 #include "metrics/metrics_files.h"
 #include "metrics/record_folder.h"
@@ -20,6 +19,7 @@
 #include "metrics/record_metrics.h"
 #include "metrics/units.h"
 #include "metrics/waveform_file.h"
+#include "run/processing_run.h"
 
 namespace {
 
@@ -232,7 +232,8 @@ static int main_body(int argc, char** argv) {
       if (!smproc::tools::read_file_text(o.answers, &script, &err)) {
         return fail(err);
       }
-      const std::optional<AnswerPlan> plan = read_answer_plan(script);
+      const std::optional<smproc::RunAnswers> plan =
+          smproc::read_answer_script(script);
       if (!plan) {
         return fail(o.answers +
                     ": not an answer script smproc can follow to its end");

@@ -1,7 +1,7 @@
 // What an answer script asks smproc to do, in the plots' terms: the
 // band-pass corners, the quantity the operator makes of an acceleration
 // record, the window's start and the waveform file's name. The script is
-// read by metrics/answer_plan.h.
+// read as smproc reads it (run/processing_run.h).
 #ifndef SMPROC_TOOLS_REPORT_ANSWER_SCRIPT_H_
 #define SMPROC_TOOLS_REPORT_ANSWER_SCRIPT_H_
 
@@ -21,8 +21,8 @@ struct Processing {
   std::string waveform_file;         // e.g. "vel.csv"
 };
 
-// Reads the answers; nullopt when the script ends early or an answer is
-// not of the kind smproc asks for.
+// Reads the answers; nullopt when the script ends early or smproc would
+// refuse an answer.
 std::optional<Processing> read_answer_script(std::string_view text);
 
 }  // namespace smproc::tools

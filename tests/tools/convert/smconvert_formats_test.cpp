@@ -234,7 +234,8 @@ TEST(SmconvertFormatsTest, ManyFilesGoToOneFolderPerStation) {
        {"HL.DLFA", "NZ.WPWS", "San_Francisco__1295_Shafter__F"}) {
     EXPECT_EQ(
         names_in(scratch.path() / "event" / station),
-        (std::set<std::string>{"qm_velardNS", "qm_velardEW", "qm_velardUD"}));
+        (std::set<std::string>{"qm_velardNS", "qm_velardEW", "qm_velardUD",
+                               "record.json", "full_rate.f64"}));
     EXPECT_NE(r.out.find(std::string("-> event/") + station), std::string::npos)
         << r.out;
   }

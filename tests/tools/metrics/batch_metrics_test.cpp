@@ -1,5 +1,5 @@
-// The measures after a batch: reading what an answer script asks smproc to
-// write, and smbatch --metrics / --flatfile on the bundled K-NET record.
+// The measures after a batch: smbatch --metrics / --flatfile on the bundled
+// K-NET record.
 #include "metrics/batch_metrics.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "metrics/answer_plan.h"
 #include "support/process.h"
 
 namespace smproc::metrics {
@@ -28,43 +27,6 @@ using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
 const fs::path kExample = fs::path(SMPROC_SOURCE_DIR) / "examples/knet-aom006";
-
-TEST(AnswerPlanTest, OperatorAndWaveformFile) {
-  const struct {
-    std::string script;
-    int operation;  // -1: no plan
-    std::string file;
-  } cases[] = {
-      {read_file(kExample / "answers/spectra-only.txt"), 0, "acc.csv"},
-      {read_file(kExample / "answers/velocity.txt"), 1, "vel.csv"},
-      {read_file(kExample / "answers/displacement.txt"), 2, "dis.csv"},
-      // Polarity answers, corners over three lines, blank lines, a value
-      // after the answer, CR LF.
-      {"1\r\n1\r\n0\r\n1\r\n\r\n1 7\r\n0.1 0.2\r\n20\r\n25 99\r\n2\r\n1\r\n"
-       "10\r\n60\r\n1\r\n  out file.csv  \r\n\r\n",
-       2, "out file.csv"},
-      // A null answer is 0.
-      {"0\n,\n3\n0\n0\nd.csv\n", 3, "d.csv"},
-      // The name is read from the line after the skip, cut to 30
-      // characters.
-      {"0\n0\n1\n0\n0\nabcdefghijklmnopqrstuvwxyz0123456789\n", 1,
-       "abcdefghijklmnopqrstuvwxyz0123"},
-      {"0\n0\n1\n0\n", -1, ""},              // ends before the name
-      {"0\n0\n1\n0\n0\n\n", -1, ""},         // a blank name
-      {"0\n0\n1.5\n0\n0\nv.csv\n", -1, ""},  // not a whole number
-      {"", -1, ""},
-  };
-  for (const auto& c : cases) {
-    const std::optional<AnswerPlan> plan = read_answer_plan(c.script);
-    if (c.operation < 0) {
-      EXPECT_FALSE(plan) << c.script;
-      continue;
-    }
-    ASSERT_TRUE(plan) << c.script;
-    EXPECT_EQ(plan->operation, c.operation) << c.script;
-    EXPECT_EQ(plan->waveform_file, c.file) << c.script;
-  }
-}
 
 std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;

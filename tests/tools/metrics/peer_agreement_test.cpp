@@ -5,16 +5,13 @@
 // record is off by several per cent below 0.5 s.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "convert/format_readers.h"
 #include "support/process.h"
 
 namespace smproc::metrics {
@@ -26,7 +23,6 @@ using smproc::testing::ProcessResult;
 using smproc::testing::read_file;
 using smproc::testing::run_process;
 using smproc::testing::ScratchDir;
-using smproc::testing::write_file;
 
 const fs::path kData =
     fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data/measures";
@@ -66,36 +62,6 @@ std::map<std::string, std::map<double, double>> spectra(const fs::path& file) {
   return out;
 }
 
-// The full-rate copy of the two AT2 files as the converter reads them (NS
-// the 360° file, EW the 090° file, UD zeros), with its description.
-void write_full_rate_copy(const fs::path& folder) {
-  std::array<std::vector<double>, 3> gal;
-  for (const auto& [index, file] : {std::pair{0, kH1}, std::pair{1, kH2}}) {
-    std::vector<tools::Channel> channels;
-    std::string err;
-    ASSERT_TRUE(
-        tools::read_peer_at2(file, read_file(kData / file), &channels, &err))
-        << err;
-    gal[static_cast<std::size_t>(index)] = channels.at(0).gal;
-  }
-  gal[2].assign(gal[0].size(), 0.0);
-  std::string bytes;
-  for (const std::vector<double>& c : gal) {
-    for (double v : c) {
-      const auto bits = std::bit_cast<std::uint64_t>(v);
-      for (int k = 0; k < 8; ++k) bytes += static_cast<char>(bits >> (8 * k));
-    }
-  }
-  write_file(folder / "full_rate.f64", bytes);
-  write_file(
-      folder / "record.json",
-      R"({"schema":"smproc-record/1","full_rate":{"file":"full_rate.f64",)"
-      R"("rate_hz":200,"samples":)" +
-          std::to_string(gal[0].size()) +
-          R"(,"unit":"gal","layout":"float64 little-endian, NS then EW )"
-          R"(then UD, component-major"}})");
-}
-
 struct Worst {
   double short_periods = 0;  // below 0.1 s
   double main_band = 0;      // 0.1-10 s
@@ -119,42 +85,44 @@ Worst worst_deviation(const fs::path& spectra_file) {
 
 TEST(PeerAgreementTest, Rsn8883ThroughSmconvertAndSmmetrics) {
   ScratchDir dir;
-  ProcessOptions convert;
-  convert.cwd = dir.path();
-  convert.args = {"-o",
-                  "rec",
-                  "--missing-vertical",
-                  "zero",
-                  (kData / kH1).string(),
-                  (kData / kH2).string()};
-  const ProcessResult c = run_process(SMCONVERT_BINARY, convert);
+  ProcessOptions run;
+  run.cwd = dir.path();
+  run.args = {"-o",
+              "rec",
+              "--missing-vertical",
+              "zero",
+              (kData / kH1).string(),
+              (kData / kH2).string()};
+  const ProcessResult c = run_process(SMCONVERT_BINARY, run);
   ASSERT_EQ(c.exit_status, 0) << c.out << c.err;
 
-  // A hand-made folder: the record files alone, measured and said so.
-  ProcessOptions measure;
-  measure.cwd = dir.path();
-  measure.args = {"--record", "rec", "-o", "from_files"};
-  ProcessResult m = run_process(SMMETRICS_BINARY, measure);
+  run.args = {"--record", "rec", "-o", "from_full_rate"};
+  ProcessResult m = run_process(SMMETRICS_BINARY, run);
   ASSERT_EQ(m.exit_status, 0) << m.out << m.err;
-  EXPECT_NE(m.out.find("from record files (no full-rate copy)"),
+  EXPECT_NE(m.out.find("from full_rate.f64, 16396 samples at 0.005 s"),
             std::string::npos)
       << m.out;
-  const Worst files = worst_deviation(dir.path() / "from_files/spectra.csv");
-  EXPECT_GT(files.main_band, 0.01);  // the 100 Hz copy loses the short periods
-
-  if (!fs::exists(dir.path() / "rec/full_rate.f64")) {
-    write_full_rate_copy(dir.path() / "rec");
-  }
-  measure.args = {"--record", "rec", "-o", "from_full_rate"};
-  m = run_process(SMMETRICS_BINARY, measure);
-  ASSERT_EQ(m.exit_status, 0) << m.out << m.err;
-  EXPECT_NE(m.out.find("from full_rate.f64"), std::string::npos) << m.out;
   EXPECT_NE(read_file(dir.path() / "from_full_rate/metrics.csv")
                 .find(",full_rate.f64,raw\n"),
             std::string::npos);
   const Worst full = worst_deviation(dir.path() / "from_full_rate/spectra.csv");
   EXPECT_LT(full.main_band, 0.005);
   EXPECT_LT(full.short_periods, 0.025);
+
+  // A hand-made folder: the record files alone, measured and said so. The
+  // 100 Hz copy loses the short periods.
+  fs::create_directory(dir.path() / "hand");
+  for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
+    fs::copy_file(dir.path() / "rec" / name, dir.path() / "hand" / name);
+  }
+  run.args = {"--record", "hand", "-o", "from_files"};
+  m = run_process(SMMETRICS_BINARY, run);
+  ASSERT_EQ(m.exit_status, 0) << m.out << m.err;
+  EXPECT_NE(m.out.find("from record files (no full-rate copy)"),
+            std::string::npos)
+      << m.out;
+  EXPECT_GT(worst_deviation(dir.path() / "from_files/spectra.csv").main_band,
+            0.01);
 }
 
 }  // namespace

@@ -152,31 +152,30 @@ TEST(FullRateRecordTest, ReadsTheDescribedCopyAndRefusesOthers) {
 }
 
 TEST(FullRateRecordTest, FindsTheCopyTheDescriptionNames) {
-  ScratchDir dir;
-  std::optional<FullRateCopy> copy;
-  std::string err;
-  ASSERT_TRUE(find_full_rate_copy(dir.path(), &copy, &err));  // no record.json
-  EXPECT_FALSE(copy);
+  const fs::path folder = "/records/a";
   const struct {
-    std::string json;
+    std::optional<std::string> file;  // nothing: no copy described
     bool ok;
-    bool found;
   } cases[] = {
-      {R"({"schema":"smproc-record/1","full_rate":null})", true, false},
-      {R"({"full_rate":{"file":"full_rate.f64","rate_hz":200,"samples":10}})",
-       true, true},
-      {R"({"full_rate":{"file":"../x.f64","rate_hz":200,"samples":10}})", false,
-       false},
-      {R"({"full_rate":{"file":"f.f64","rate_hz":"fast","samples":10}})", false,
-       false},
-      {"[1, 2", false, false},
+      {std::nullopt, true}, {"full_rate.f64", true},
+      {"../x.f64", false},  {"sub/x.f64", false},
+      {"", false},          {"..", false},
   };
   for (const auto& c : cases) {
-    write_file(dir.path() / "record.json", c.json);
-    EXPECT_EQ(find_full_rate_copy(dir.path(), &copy, &err), c.ok) << c.json;
-    EXPECT_EQ(copy.has_value(), c.found) << c.json;
-    if (c.found) {
-      EXPECT_EQ(copy->file, dir.path() / "full_rate.f64");
+    tools::RecordDescription d;
+    if (c.file) {
+      d.full_rate = tools::FullRateDescription{};
+      d.full_rate->file = *c.file;
+      d.full_rate->rate_hz = 200;
+      d.full_rate->samples = 10;
+    }
+    std::optional<FullRateCopy> copy;
+    std::string err;
+    EXPECT_EQ(full_rate_copy_of(folder, d, &copy, &err), c.ok)
+        << c.file.value_or("none");
+    EXPECT_EQ(copy.has_value(), c.ok && c.file.has_value());
+    if (copy) {
+      EXPECT_EQ(copy->file, folder / "full_rate.f64");
       EXPECT_EQ(copy->rate_hz, 200);
       EXPECT_EQ(copy->samples, 10u);
     }

@@ -1,0 +1,51 @@
+// Times as the record files state them, in UTC as ISO 8601.
+#include "common/utc_time.h"
+
+#include <gtest/gtest.h>
+
+namespace smproc::tools {
+namespace {
+
+TEST(UtcTimeTest, ReadsStatedTimesIntoUtc) {
+  const struct {
+    const char* text;
+    std::optional<int> default_zone;
+    const char* want;  // "" for nothing
+  } cases[] = {
+      // JST is nine hours ahead: the day before in UTC.
+      {"2018/01/24 19:51:00 JST", std::nullopt, "2018-01-24T10:51:00Z"},
+      {"2011/07/01 03:10:00 JST", std::nullopt, "2011-06-30T18:10:00Z"},
+      {"2000-01-01 05:00 JST", std::nullopt, "1999-12-31T20:00:00Z"},
+      // Leap day, and a fraction kept to the millisecond.
+      {"2016/03/01 08:59:59.5 JST", std::nullopt, "2016-02-29T23:59:59.500Z"},
+      {"2016-11-13 11:02:56 UT", std::nullopt, "2016-11-13T11:02:56Z"},
+      {"2016-11-13T11:02:56.1234Z", std::nullopt, "2016-11-13T11:02:56.123Z"},
+      {"2018/11/30 17:29:29    UTC", std::nullopt, "2018-11-30T17:29:29Z"},
+      // Without a zone word only a default zone tells the time.
+      {"1992/06/28 15:05:30.5", std::nullopt, ""},
+      {"1992/06/28 15:05:30.5", 0, "1992-06-28T15:05:30.500Z"},
+      // Not times: a zone not known, a day past the month's end, words.
+      {"2018/01/24 19:51:00 PDT", std::nullopt, ""},
+      {"2019/02/29 00:00:00 UTC", std::nullopt, ""},
+      {"2018/13/01 00:00:00 UTC", std::nullopt, ""},
+      {"To be determined", 0, ""},
+      {"2018/01/24", 0, ""},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> got =
+        utc_from_text(c.text, c.default_zone);
+    EXPECT_EQ(got.value_or(""), c.want) << c.text;
+  }
+}
+
+TEST(UtcTimeTest, AddsSecondsAcrossDayAndYearEnds) {
+  EXPECT_EQ(add_seconds("2018-12-31T23:59:50Z", 12.25).value_or(""),
+            "2019-01-01T00:00:02.250Z");
+  EXPECT_EQ(add_seconds("2018-01-24T10:51:40Z", 0).value_or(""),
+            "2018-01-24T10:51:40Z");
+  EXPECT_FALSE(add_seconds("2018-01-24 10:51:40 JST", 1));
+}
+
+}  // namespace
+}  // namespace smproc::tools
