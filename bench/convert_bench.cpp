@@ -40,7 +40,7 @@ void convert_files(
     std::vector<Channel> channels;
     std::string err;
     for (const auto& [name, text] : files) {
-      if (!read_source(name, text, format, {}, &channels, &err)) {
+      if (!read_source(name, text, format, ReadContext{}, &channels, &err)) {
         state.SkipWithError(err.c_str());
         return;
       }

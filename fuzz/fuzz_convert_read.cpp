@@ -17,7 +17,6 @@
 namespace {
 
 using smproc::tools::Channel;
-using smproc::tools::SourceFormat;
 
 void check(const std::vector<Channel>& channels) {
   for (const Channel& c : channels) {
@@ -40,17 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     metadata.clear();
   }
   const auto detected = smproc::tools::detect_format(bytes);
-  for (SourceFormat f :
-       {SourceFormat::kKnet, SourceFormat::kPeerAt2, SourceFormat::kCosmos,
-        SourceFormat::kDmg, SourceFormat::kAfad, SourceFormat::kGeonet,
-        SourceFormat::kSmc, SourceFormat::kEsm, SourceFormat::kMseed,
-        SourceFormat::kStationXml, SourceFormat::kCwb, SourceFormat::kUnam,
-        SourceFormat::kRenadic, SourceFormat::kBhrc, SourceFormat::kUsc,
-        SourceFormat::kSac}) {
+  smproc::tools::ReadContext context;
+  context.metadata = metadata;
+  context.unit = "m/s^2";
+  for (const smproc::tools::FormatSpec& spec :
+       smproc::tools::source_formats()) {
     std::vector<Channel> channels;
     err.clear();
-    if (smproc::tools::read_source("fuzz", bytes, f, metadata, &channels, &err,
-                                   "m/s^2")) {
+    if (smproc::tools::read_source("fuzz", bytes, spec.format, context,
+                                   &channels, &err)) {
       check(channels);
     } else if (err.empty()) {
       std::abort();  // a refusal must say why

@@ -603,10 +603,51 @@ TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
       << r.err;
   EXPECT_FALSE(fs::exists(scratch.path() / "w.svg"));
 
-  r = smplot({"spectrum", "amp3.csv"}, scratch.path());
-  EXPECT_EQ(r.how_ended(), "exit 2");
-  EXPECT_NE(r.err.find("name the SVG file with -o"), std::string::npos)
-      << r.err;
+  // Without -o the picture goes beside the file, named after it and the kind.
+  fs::create_directory(scratch.path() / "sub");
+  write_file(scratch.path() / "sub/amp3.csv", kSmallAmp3);
+  r = smplot({"spectrum", "sub/amp3.csv"}, scratch.path());
+  EXPECT_EQ(r.how_ended(), "exit 0") << r.err;
+  EXPECT_EQ(r.out, "smplot: wrote sub/amp3-spectrum.svg\n");
+  EXPECT_EQ(
+      with_class(parse_svg(read_file(scratch.path() / "sub/amp3-spectrum.svg")),
+                 "trace")
+          .size(),
+      3u);
+}
+
+// Each kind's help lists its own options and none of the others'.
+TEST(SmplotTest, EachKindsHelpListsOnlyItsOptions) {
+  const std::vector<std::string> all = {
+      "--panels", "--smooth",     "--corners", "--quantity",
+      "--t0",     "--same-scale", "--damping", "--unit"};
+  const struct {
+    const char* kind;
+    std::vector<std::string> own;
+  } cases[] = {
+      {"spectrum",
+       {"--panels", "--smooth", "--corners", "--quantity", "--unit"}},
+      {"waveform",
+       {"--t0", "--same-scale", "--corners", "--quantity", "--unit"}},
+      {"response", {"--damping"}},
+      {"husid", {"--t0", "--corners", "--quantity", "--unit"}},
+  };
+  ScratchDir scratch;
+  for (const auto& c : cases) {
+    for (const char* help : {"--help", "-h"}) {
+      const ProcessResult r = smplot({c.kind, help}, scratch.path());
+      ASSERT_EQ(r.how_ended(), "exit 0") << c.kind;
+      for (const char* common : {"--output", "--title", "--record"}) {
+        EXPECT_NE(r.out.find(common), std::string::npos) << c.kind << common;
+      }
+      for (const std::string& option : all) {
+        const bool own =
+            std::find(c.own.begin(), c.own.end(), option) != c.own.end();
+        EXPECT_EQ(r.out.find(option + " ") != std::string::npos, own)
+            << c.kind << " " << option;
+      }
+    }
+  }
 }
 
 TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
@@ -635,6 +676,10 @@ TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
       {{"husid", "amp3.csv", "-o", "s.svg", "--quantity", "vel"},
        "exit 2",
        "husid draws acceleration; --quantity must be acc"},
+      {{"husid", "vel.csv", "-o", "s.svg"},
+       "exit 1",
+       "smplot: vel.csv: the file's name says it holds velocity, not "
+       "acceleration: the Husid curves need an acceleration waveform file"},
       {{"response", "amp3.csv", "-o", "s.svg"},
        "exit 1",
        "smplot: amp3.csv:1: expected the heading"},

@@ -21,6 +21,7 @@
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/tool_main.h"
 #include "layout/record_files.h"
@@ -81,7 +82,7 @@ int parse_arguments(int argc, char** argv, Options* options) {
   CLI::App app(kDescription, "smbatch");
   app.get_formatter()->column_width(20);
   app.footer(kFooter);
-  app.set_help_flag("--help", "show this text");
+  smproc::tools::add_help_and_version(app, "smbatch");
   app.add_option("--answers", options->answers,
                  "the answer script, one answer per line")
       ->type_name("FILE");
@@ -124,6 +125,9 @@ int parse_arguments(int argc, char** argv, Options* options) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
+    return -1;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << smproc::tools::version_line("smbatch") << '\n';
     return -1;
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());

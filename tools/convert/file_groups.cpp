@@ -16,36 +16,49 @@ std::string group_key(const Channel& c) {
 
 }  // namespace
 
-std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
-                                   std::optional<SourceFormat> forced,
-                                   std::string_view unit) {
-  std::vector<FileGroup> groups;
-  struct Loaded {
-    std::string path;
-    std::string bytes;
-    SourceFormat format;
-  };
-  std::vector<Loaded> records;
-  std::vector<StationXml> metadata;
+namespace {
+
+struct Loaded {
+  std::string path;
+  std::string bytes;
+  SourceFormat format;
+};
+
+// " (the content looks like COSMOS: --format cosmos)" when a forced format
+// is not the one the content shows.
+std::string format_hint(std::string_view bytes, SourceFormat forced) {
+  const std::optional<SourceFormat> seen = detect_format(bytes);
+  if (!seen || *seen == forced) return "";
+  const FormatSpec& spec = format_spec(*seen);
+  return " (the content looks like " + std::string(spec.title) + ": --format " +
+         std::string(spec.option) + ")";
+}
+
+// Reads each file; StationXML files go to *metadata, record files to
+// *records, and a file that cannot be read makes a group with its error.
+void load_files(const std::vector<std::string>& paths,
+                const GroupOptions& options, std::vector<Loaded>* records,
+                std::vector<StationXml>* metadata, GroupedFiles* out) {
   for (const std::string& path : paths) {
     std::string bytes, err;
     if (!read_file_text(path, &bytes, &err)) {
-      groups.push_back({"", {path}, {}, err});
+      out->groups.push_back({"", {path}, {}, err});
       continue;
     }
     std::optional<SourceFormat> format = detect_format(bytes);
     if (format == SourceFormat::kStationXml) {
       StationXml doc;
       if (!parse_station_xml(path, bytes, &doc, &err)) {
-        groups.push_back({"", {path}, {}, err});
+        out->groups.push_back({"", {path}, {}, err});
       } else {
-        metadata.push_back(std::move(doc));
+        metadata->push_back(std::move(doc));
+        out->station_xml.push_back(path);
       }
       continue;
     }
-    if (forced) format = forced;
+    if (options.forced) format = options.forced;
     if (!format) {
-      groups.push_back(
+      out->groups.push_back(
           {"",
            {path},
            {},
@@ -55,28 +68,41 @@ std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
                "), found none of them (--format names one)"});
       continue;
     }
-    records.push_back({path, std::move(bytes), *format});
+    records->push_back({path, std::move(bytes), *format});
   }
+}
+
+}  // namespace
+
+GroupedFiles group_files(const std::vector<std::string>& paths,
+                         const GroupOptions& options) {
+  GroupedFiles out;
+  std::vector<Loaded> records;
+  std::vector<StationXml> metadata;
+  load_files(paths, options, &records, &metadata, &out);
+  ReadContext context;
+  context.metadata = metadata;
+  context.unit = options.unit;
   std::map<std::string, std::size_t> index;
   for (const Loaded& r : records) {
     std::vector<Channel> channels;
     std::string err;
-    if (!read_source(r.path, r.bytes, r.format, metadata, &channels, &err,
-                     unit)) {
-      groups.push_back({"", {r.path}, {}, err});
+    if (!read_source(r.path, r.bytes, r.format, context, &channels, &err)) {
+      if (options.forced) err += format_hint(r.bytes, *options.forced);
+      out.groups.push_back({"", {r.path}, {}, err});
       continue;
     }
     for (Channel& c : channels) {
       const std::string key = group_key(c);
-      auto [it, added] = index.emplace(key, groups.size());
-      if (added) groups.push_back({station_label(c), {}, {}, ""});
-      FileGroup& g = groups[it->second];
+      auto [it, added] = index.emplace(key, out.groups.size());
+      if (added) out.groups.push_back({station_label(c), {}, {}, ""});
+      FileGroup& g = out.groups[it->second];
       if (g.files.empty() || g.files.back() != r.path)
         g.files.push_back(r.path);
       g.channels.push_back(std::move(c));
     }
   }
-  return groups;
+  return out;
 }
 
 std::string folder_name(std::string_view station) {

@@ -21,12 +21,22 @@ struct FileGroup {
   std::string error;  // set when a file of the group could not be read
 };
 
+struct GroupOptions {
+  std::optional<SourceFormat> forced;  // --format
+  std::string unit;                    // --unit
+};
+
+struct GroupedFiles {
+  std::vector<FileGroup> groups;
+  std::vector<std::string> station_xml;  // the StationXML files read
+};
+
 // Reads the files and groups their channels. A file that cannot be read
-// (or whose format is not known) makes a group of its own with `error` set.
-// `unit` is the unit stated for files that do not state theirs (--unit).
-std::vector<FileGroup> group_files(const std::vector<std::string>& paths,
-                                   std::optional<SourceFormat> forced,
-                                   std::string_view unit = {});
+// (or whose format is not known) makes a group of its own with `error` set;
+// when a forced format does not read a file that looks like another format,
+// the error names that format.
+GroupedFiles group_files(const std::vector<std::string>& paths,
+                         const GroupOptions& options);
 
 // The folder name of a station label: letters, digits, '.', '-' and '_'
 // kept, anything else made '_'.

@@ -2,7 +2,9 @@
 // formats into the three record files smproc reads, at 100 samples per
 // second and at most 32768 samples, one folder per station.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -11,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/tool_main.h"
 #include "convert/component_files.h"
@@ -45,12 +48,13 @@ constexpr const char* kDescription =
 struct Options {
   fs::path out_dir = ".";
   std::string format;
-  std::string unit;
   std::vector<double> window;
   bool fit = false;
   std::vector<std::string> baseline;
   bool rotate = false;
   std::string missing_vertical;
+  std::string unit;
+  bool force = false;
   std::vector<std::string> inputs;
 };
 
@@ -61,7 +65,7 @@ bool knet_form(const std::vector<std::string>& inputs) {
     std::error_code ec;
     const fs::path p = inputs[0];
     return parse_extension(p).has_value() ||
-           (!p.has_extension() && !fs::is_regular_file(p, ec));
+           (!p.has_extension() && !fs::exists(p, ec));
   }
   if (inputs.size() != 3) return false;
   for (const std::string& s : inputs) {
@@ -161,6 +165,153 @@ void report_written(const fs::path& dir, const ConvertedRecord& r) {
   }
 }
 
+// A file smconvert or the tools after it write into a record folder, or a
+// folder holding such files: given among the inputs (smconvert * run twice
+// in one folder), it is passed over with a note rather than read.
+bool own_output(const fs::path& p) {
+  const std::string name = p.filename().string();
+  for (std::string_view own : smproc::kRecordFileNames) {
+    if (name == own) return true;
+  }
+  if (name == kRecordDescriptionFile || name == kFullRateFile) return true;
+  std::error_code ec;
+  return fs::is_directory(p, ec) &&
+         fs::exists(p / std::string(kRecordDescriptionFile), ec);
+}
+
+std::vector<std::string> inputs_to_read(const std::vector<std::string>& in) {
+  std::vector<std::string> kept;
+  for (const std::string& path : in) {
+    if (own_output(path)) {
+      std::cerr << "smconvert: note: passing over " << path
+                << ", an output of smconvert, not a source record\n";
+    } else {
+      kept.push_back(path);
+    }
+  }
+  return kept;
+}
+
+bool read_groups(const Options& o, const std::vector<std::string>& inputs,
+                 const GroupOptions& options, GroupedFiles* out,
+                 std::string* err) {
+  if (knet_form(inputs) &&
+      (!options.forced || options.forced == SourceFormat::kKnet)) {
+    FileGroup g;
+    g.files = inputs;
+    if (!read_knet_record(inputs, &g.channels, err)) return false;
+    g.station = station_label(g.channels[0]);
+    out->groups.push_back(std::move(g));
+    return true;
+  }
+  (void)o;
+  *out = group_files(inputs, options);
+  return true;
+}
+
+// The files in `dir` that the tools write after smconvert (amp3.csv,
+// waveform, metrics, plots): those of a record other than the one about
+// to be written there.
+std::vector<std::string> other_outputs(const fs::path& dir,
+                                       const ConvertedRecord& record) {
+  std::error_code ec;
+  std::vector<std::string> found;
+  if (!fs::is_directory(dir, ec)) return found;
+  // The same record converted again: its first header line is the same.
+  std::string text, err;
+  const fs::path ns = dir / std::string(smproc::kRecordFileNames[0]);
+  if (read_file_text(ns, &text, &err) &&
+      text.substr(0, text.find('\n')) ==
+          record.texts[0].substr(0, record.texts[0].find('\n'))) {
+    return found;
+  }
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string ext = entry.path().extension().string();
+    if (entry.is_regular_file(ec) &&
+        (ext == ".csv" || ext == ".svg" || ext == ".html")) {
+      found.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Each component whose converted peak differs from the one its source
+// states by more than 1 %.
+void report_peaks(const ConvertedRecord& r) {
+  constexpr std::array<const char*, 3> kNames = {"NS", "EW", "UD"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!r.stated_peak[k]) continue;
+    const double stated = std::abs(*r.stated_peak[k]);
+    const double got = std::abs(r.converted_peak[k]);
+    if (std::abs(got - stated) > 0.01 * stated) {
+      std::cerr << "smconvert: note: " << r.station << " " << kNames[k]
+                << ": the source states a peak of " << number_text(stated)
+                << " gal, the record files' peak is " << number_text(got)
+                << " gal\n";
+    }
+  }
+}
+
+// Converts and writes one group into `dir`; false with the message printed.
+bool convert_group(FileGroup& g, const ConvertOptions& convert,
+                   const Options& o, const fs::path& dir_or_parent,
+                   bool one_record, std::set<std::string>* used) {
+  const std::string files = joined(g.files);
+  const std::string who =
+      one_record ? "" : g.station + ": refused (" + files + "): ";
+  std::string err;
+  if (!g.error.empty()) {
+    std::cerr << "smconvert: " << (one_record ? "" : "refused: ") << g.error
+              << '\n';
+    return false;
+  }
+  ConvertedRecord record;
+  if (!convert_channels(std::move(g.channels), convert, &record, &err)) {
+    std::cerr << "smconvert: " << (one_record ? files + ": " : who) << err
+              << '\n';
+    return false;
+  }
+  fs::path dir = dir_or_parent;
+  if (!one_record) {
+    const std::string label = record.description.station_label();
+    std::string name = folder_name(label);
+    for (int k = 2; used->count(name); ++k) {
+      name = folder_name(label) + "_" + std::to_string(k);
+    }
+    used->insert(name);
+    dir /= name;
+  }
+  const std::vector<std::string> others = other_outputs(dir, record);
+  if (!others.empty() && !o.force) {
+    std::cerr << "smconvert: " << who << dir.string()
+              << " holds outputs of another record (" << joined(others)
+              << "): convert into another folder, or give --force to write "
+                 "beside them\n";
+    return false;
+  }
+  if (!write_record(dir, record, &err)) {
+    std::cerr << "smconvert: " << who << err << '\n';
+    return false;
+  }
+  report_written(dir, record);
+  report_peaks(record);
+  return true;
+}
+
+// Why nothing was written when no file gave a record and none was refused
+// with a message of its own.
+std::string nothing_read(const std::vector<std::string>& inputs,
+                         const GroupedFiles& grouped) {
+  if (!grouped.station_xml.empty()) {
+    return joined(grouped.station_xml) +
+           ": StationXML describes miniSEED channels and holds no samples; "
+           "give it with the miniSEED files of the record";
+  }
+  if (inputs.empty()) return "every file given is an output of smconvert";
+  return "no record in " + joined(inputs);
+}
+
 int run(const Options& o) {
   ConvertOptions convert;
   std::string err;
@@ -168,79 +319,32 @@ int run(const Options& o) {
     std::cerr << "smconvert: " << err << '\n';
     return 2;
   }
-  std::optional<SourceFormat> forced;
+  GroupOptions group;
+  group.unit = o.unit;
   if (!o.format.empty()) {
-    forced = format_from_option(o.format);
-    if (!forced) {
+    group.forced = format_from_option(o.format);
+    if (!group.forced) {
       std::cerr << "smconvert: --format: expected one of " << format_options()
                 << ", found " << o.format << '\n';
       return 2;
     }
   }
-
-  std::vector<FileGroup> groups;
-  if (knet_form(o.inputs) && (!forced || forced == SourceFormat::kKnet)) {
-    FileGroup g;
-    g.files = o.inputs;
-    if (!read_knet_record(o.inputs, &g.channels, &g.error)) {
-      std::cerr << "smconvert: " << g.error << '\n';
-      return 1;
-    }
-    g.station = station_label(g.channels[0]);
-    groups.push_back(std::move(g));
-  } else {
-    groups = group_files(o.inputs, forced, o.unit);
+  const std::vector<std::string> inputs = inputs_to_read(o.inputs);
+  GroupedFiles grouped;
+  if (!read_groups(o, inputs, group, &grouped, &err)) {
+    std::cerr << "smconvert: " << err << '\n';
+    return 1;
   }
-
-  if (groups.size() == 1) {
-    FileGroup& g = groups[0];
-    ConvertedRecord record;
-    if (!g.error.empty()) {
-      std::cerr << "smconvert: " << g.error << '\n';
-      return 1;
-    }
-    if (!convert_channels(std::move(g.channels), convert, &record, &err)) {
-      std::cerr << "smconvert: " << joined(g.files) << ": " << err << '\n';
-      return 1;
-    }
-    if (!write_record(o.out_dir, record, &err)) {
-      std::cerr << "smconvert: " << err << '\n';
-      return 1;
-    }
-    report_written(o.out_dir, record);
-    return 0;
+  if (grouped.groups.empty()) {
+    std::cerr << "smconvert: no record written: "
+              << nothing_read(inputs, grouped) << '\n';
+    return 1;
   }
-
-  // Many records: one folder per station.
+  const bool one_record = grouped.groups.size() == 1;
   int status = 0;
   std::set<std::string> used;
-  for (FileGroup& g : groups) {
-    ConvertedRecord record;
-    if (!g.error.empty()) {
-      std::cerr << "smconvert: refused: " << g.error << '\n';
-      status = 1;
-      continue;
-    }
-    const std::string files = joined(g.files);
-    if (!convert_channels(std::move(g.channels), convert, &record, &err)) {
-      std::cerr << "smconvert: " << g.station << ": refused (" << files
-                << "): " << err << '\n';
-      status = 1;
-      continue;
-    }
-    std::string name = folder_name(g.station);
-    for (int k = 2; used.count(name); ++k) {
-      name = folder_name(g.station) + "_" + std::to_string(k);
-    }
-    used.insert(name);
-    const fs::path dir = o.out_dir / name;
-    if (!write_record(dir, record, &err)) {
-      std::cerr << "smconvert: " << g.station << ": refused (" << files
-                << "): " << err << '\n';
-      status = 1;
-      continue;
-    }
-    report_written(dir, record);
+  for (FileGroup& g : grouped.groups) {
+    if (!convert_group(g, convert, o, o.out_dir, one_record, &used)) status = 1;
   }
   return status;
 }
@@ -250,6 +354,7 @@ int run(const Options& o) {
 static int main_body(int argc, char** argv) {
   CLI::App app(kDescription, "smconvert");
   app.get_formatter()->column_width(34);
+  smproc::tools::add_help_and_version(app, "smconvert");
   Options o;
   app.add_option("-o,--output", o.out_dir,
                  "Folder of the record files (created when missing; default: "
@@ -260,10 +365,6 @@ static int main_body(int argc, char** argv) {
                  "the content: " +
                      format_options())
       ->option_text("NAME");
-  app.add_option("--unit", o.unit,
-                 "The acceleration unit of files that do not state theirs "
-                 "(SAC): m/s^2, cm/s^2, g, nm/s^2 ...")
-      ->option_text("UNIT");
   app.add_option("--window", o.window,
                  "Keep DURATION seconds from START seconds after the "
                  "record's first sample")
@@ -285,10 +386,19 @@ static int main_body(int argc, char** argv) {
   app.add_option("--missing-vertical", o.missing_vertical,
                  "Convert a record of two horizontals with a UD of zeros")
       ->option_text("zero");
+  app.add_option("--unit", o.unit,
+                 "The acceleration unit of files that do not state theirs "
+                 "(SAC): m/s^2, cm/s^2, g, nm/s^2 ...")
+      ->option_text("UNIT");
+  app.add_flag("--force", o.force,
+               "Write into a folder that holds another record's outputs "
+               "(amp3.csv, waveforms, metrics, plots), leaving them there");
   app.add_option("FILES", o.inputs, "The record files");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "smconvert: " << e.what() << "\n\n" << app.help();

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/amplitude_file.h"
+#include "metrics/file_quantity.h"
 #include "metrics/konno_ohmachi.h"
 #include "metrics/metrics_files.h"
 #include "metrics/record_folder.h"
@@ -50,6 +52,41 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// The waveform options and the quantity each takes.
+struct WaveformOption {
+  const char* name;
+  std::string Options::*file;
+  Quantity quantity;
+};
+
+constexpr WaveformOption kWaveformOptions[] = {
+    {"--acc", &Options::acc, Quantity::kAcceleration},
+    {"--vel", &Options::vel, Quantity::kVelocity},
+    {"--dis", &Options::dis, Quantity::kDisplacement},
+};
+
+// Refuses a waveform file given as one quantity whose name says it holds
+// another (vel.csv as --acc). Returns 0, or the exit status to end with.
+int check_quantities(const Options& o) {
+  for (const WaveformOption& option : kWaveformOptions) {
+    const std::string& file = o.*option.file;
+    if (file.empty()) continue;
+    const auto mismatch =
+        smproc::metrics::quantity_mismatch(file, option.quantity);
+    if (!mismatch) continue;
+    const auto named = smproc::metrics::quantity_from_file_name(
+        std::filesystem::path(file).filename().string());
+    std::string hint;
+    for (const WaveformOption& other : kWaveformOptions) {
+      if (other.quantity == named) hint = other.name;
+    }
+    std::cerr << "smmetrics: " << option.name << " " << *mismatch
+              << "; give it with " << hint << "\n";
+    return 2;
+  }
+  return 0;
+}
+
 // The unit of each quantity: the defaults, then those named by --unit.
 bool choose_units(const std::vector<std::string>& names,
                   std::array<MeasureUnit, 3>* units, std::string* err) {
@@ -84,11 +121,13 @@ bool read_series(const std::string& path, const MeasureUnit& unit,
   return true;
 }
 
-// The measures of the record folder o.record, written to o.out_dir.
-int measure_record_folder(const Options& o, const MeasureSettings& settings) {
-  std::string err;
+// The measures of the record folder o.record, as the files to write into
+// o.out_dir. False with *err set when the folder cannot be read.
+bool measure_record_folder(const Options& o, const MeasureSettings& settings,
+                           std::vector<smproc::tools::OutputFile>* outputs,
+                           std::string* err) {
   RecordSamples samples;
-  if (!read_record_samples(o.record, &samples, &err)) return fail(err);
+  if (!read_record_samples(o.record, &samples, err)) return false;
   if (!samples.warning.empty()) {
     std::cerr << "smmetrics: " << o.record << ": " << samples.warning << '\n';
   }
@@ -105,21 +144,15 @@ int measure_record_folder(const Options& o, const MeasureSettings& settings) {
             << '\n';
   const RecordMeasures m = measure_record(samples, settings);
   std::cout << '\n' << format_summary(m.metrics);
-  std::error_code ec;
-  fs::create_directories(o.out_dir, ec);
   const fs::path out_dir = o.out_dir;
   const MeasuredFrom from = {samples_from_name(m.samples_from),
                              processing_name(m)};
-  const std::vector<smproc::tools::OutputFile> files = {
-      {out_dir / "metrics.csv", format_metrics_csv(m.metrics.rows, from)},
-      {out_dir / "spectra.csv", format_spectra_csv(m.metrics.spectra)},
-      {out_dir / "husid.csv", format_husid_csv(m.husid, m.dt)},
-  };
-  if (!smproc::tools::write_output_files(files, &err)) return fail(err);
-  std::cout << "\nwritten:";
-  for (const auto& f : files) std::cout << ' ' << f.path.string();
-  std::cout << '\n';
-  return 0;
+  outputs->push_back(
+      {out_dir / "metrics.csv", format_metrics_csv(m.metrics.rows, from)});
+  outputs->push_back(
+      {out_dir / "spectra.csv", format_spectra_csv(m.metrics.spectra)});
+  outputs->push_back({out_dir / "husid.csv", format_husid_csv(m.husid, m.dt)});
+  return true;
 }
 
 void describe(const char* what, const std::string& from,
@@ -142,6 +175,7 @@ static int main_body(int argc, char** argv) {
       "acceleration) and fas_smoothed.csv (with --amp) into the output "
       "folder and prints a summary.",
       "smmetrics");
+  smproc::tools::add_help_and_version(app, "smmetrics");
   app.add_option("--acc", o.acc,
                  "waveform file of acceleration (time, NS, EW, UD as smproc "
                  "writes it)");
@@ -151,7 +185,9 @@ static int main_body(int argc, char** argv) {
                  "record folder to measure instead of --acc: its full-rate "
                  "copy (full_rate.f64) when record.json names one, else its "
                  "record files qm_velardNS/EW/UD")
-      ->excludes("--acc");
+      ->excludes("--acc")
+      ->excludes("--vel")
+      ->excludes("--dis");
   app.add_option("--answers", o.answers,
                  "with --record: process the record as this smproc answer "
                  "script does (offset, polarity, band-pass) and take PGV and "
@@ -199,6 +235,8 @@ static int main_body(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "smmetrics: " << e.what() << "\nRun with --help for more "
               << "information.\n";
@@ -215,6 +253,7 @@ static int main_body(int argc, char** argv) {
     std::cerr << "smmetrics: --fmin is above --fmax\n";
     return 2;
   }
+  if (int s = check_quantities(o)) return s;
 
   std::string err;
   std::array<MeasureUnit, 3> units;
@@ -222,6 +261,7 @@ static int main_body(int argc, char** argv) {
     std::cerr << "smmetrics: " << err << '\n';
     return 2;
   }
+  std::vector<smproc::tools::OutputFile> outputs;
   if (!o.record.empty()) {
     MeasureSettings settings;
     settings.periods = o.periods;
@@ -240,7 +280,7 @@ static int main_body(int argc, char** argv) {
       }
       settings.plan = processing_plan(*plan);
     }
-    return measure_record_folder(o, settings);
+    if (!measure_record_folder(o, settings, &outputs, &err)) return fail(err);
   }
   MetricsRequest request;
   request.periods = o.periods;
@@ -264,7 +304,6 @@ static int main_body(int argc, char** argv) {
   describe("velocity", o.vel, request.velocity, units[1]);
   describe("displacement", o.dis, request.displacement, units[2]);
 
-  std::vector<smproc::tools::OutputFile> outputs;
   if (request.acceleration || request.velocity || request.displacement) {
     const RecordMetrics m = compute_record_metrics(request);
     std::cout << '\n' << format_summary(m);

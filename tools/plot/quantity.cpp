@@ -14,10 +14,6 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 // Units of acceleration and the length unit they are counted in.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6>
     kAccelerationUnits = {{{"gal", "cm"},
@@ -28,14 +24,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6>
                            {"m/s²", "m"}}};
 
 }  // namespace
-
-std::optional<Quantity> quantity_from_file_name(std::string_view file_name) {
-  const std::string name = lower(file_name);
-  if (starts_with(name, "acc")) return Quantity::kAcceleration;
-  if (starts_with(name, "vel")) return Quantity::kVelocity;
-  if (starts_with(name, "dis")) return Quantity::kDisplacement;
-  return std::nullopt;
-}
 
 std::string quantity_unit(std::string_view acceleration_unit,
                           std::optional<Quantity> to) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "metrics/file_quantity.h"
 #include "metrics/units.h"
 
 namespace smproc::tools {
@@ -22,9 +23,8 @@ using metrics::parse_quantity;
 using metrics::Quantity;
 using metrics::quantity_name;
 
-// The quantity a waveform file's name suggests: acc*.csv, vel*.csv, dis*.csv;
-// nullopt otherwise.
-std::optional<Quantity> quantity_from_file_name(std::string_view file_name);
+// The quantity a waveform file's name suggests (metrics/file_quantity.h).
+using metrics::quantity_from_file_name;
 
 // The unit of `to` for a record of acceleration in `acceleration_unit`
 // (gal, cm/s2, m/s2, ...): "gal" -> "cm/s" for velocity, "cm" for

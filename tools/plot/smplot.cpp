@@ -1,4 +1,5 @@
-// smplot: draws smproc's spectrum file or a waveform file as an SVG plot.
+// smplot: draws a file smproc or smmetrics wrote as an SVG plot. The plot
+// kinds are a table: each names its options and its drawing.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
@@ -31,10 +33,12 @@ constexpr const char* kDescription =
     "Draws a file smproc wrote as a self-contained SVG picture. Titles and "
     "units come from the header lines of the record files (qm_velardNS, ...) "
     "beside the file plotted, or from --record DIR; the options override "
-    "them.";
+    "them. Without -o the picture is written beside the file, named after it "
+    "and the plot kind (vel.csv -> vel-waveform.svg).";
 
-// What every subcommand takes.
-struct Common {
+// Everything a plot kind may take from the command line.
+struct PlotArgs {
+  std::string kind;
   fs::path input;
   fs::path output;
   std::string title;
@@ -42,32 +46,74 @@ struct Common {
   std::string quantity;
   std::vector<double> corners;
   fs::path record;
+  bool panels = false;
+  double smooth = 0;
+  double t0 = 0;
+  bool same_scale = false;
+  double damping = 0;
 };
 
-void add_common(CLI::App* sub, Common* c, const char* input_help) {
-  sub->add_option("file", c->input, input_help)->required();
-  sub->add_option("-o,--output", c->output,
-                  "the SVG file to write (replaced when it exists)");
-  sub->add_option("--title", c->title,
-                  "the plot's title (default: station and event from the "
-                  "record's header, else the file name)");
-  sub->add_option("--unit", c->unit,
-                  "the unit of the values plotted, e.g. gal, cm/s or cm "
-                  "(default: from the record's unit and the quantity); a "
-                  "spectrum's axis reads UNIT·s");
-  sub->add_option("--quantity", c->quantity,
-                  "what the file holds: acc, vel or dis (default for a "
-                  "waveform: from the file name, acc*.csv, vel*.csv, "
-                  "dis*.csv)");
-  sub->add_option("--corners", c->corners,
-                  "the band-pass corners fL1,fL2,fH1,fH2 in Hz, shown in the "
-                  "subtitle and marked on a spectrum")
-      ->expected(4)
-      ->delimiter(',');
-  sub->add_option("--record", c->record,
-                  "the folder of the record files (default: the file's "
-                  "folder)");
+// The options beyond the file, -o, --title and --record, which every kind
+// takes.
+enum Option : unsigned {
+  kUnit = 1U << 0,
+  kQuantity = 1U << 1,
+  kCorners = 1U << 2,
+  kPanels = 1U << 3,
+  kSmooth = 1U << 4,
+  kT0 = 1U << 5,
+  kSameScale = 1U << 6,
+  kDamping = 1U << 7,
+};
+
+void add_option(CLI::App* sub, PlotArgs* a, Option option) {
+  switch (option) {
+    case kUnit:
+      sub->add_option("--unit", a->unit,
+                      "the unit of the values plotted, e.g. gal, cm/s or cm "
+                      "(default: from the record's unit and the quantity); "
+                      "a spectrum's axis reads UNIT·s");
+      return;
+    case kQuantity:
+      sub->add_option("--quantity", a->quantity,
+                      "what the file holds: acc, vel or dis (default: from "
+                      "the file name, acc*.csv, vel*.csv, dis*.csv)");
+      return;
+    case kCorners:
+      sub->add_option("--corners", a->corners,
+                      "the band-pass corners fL1,fL2,fH1,fH2 in Hz, shown in "
+                      "the subtitle and marked on a spectrum")
+          ->expected(4)
+          ->delimiter(',');
+      return;
+    case kPanels:
+      sub->add_flag("--panels", a->panels, "one panel per component");
+      return;
+    case kSmooth:
+      sub->add_option("--smooth", a->smooth,
+                      "overlay the spectra smoothed with a Konno-Ohmachi "
+                      "window of bandwidth B (e.g. 40) over the raw ones")
+          ->check(CLI::PositiveNumber);
+      return;
+    case kT0:
+      sub->add_option("--t0", a->t0,
+                      "seconds added to the file's times: the window's "
+                      "start, for a file cut from the record");
+      return;
+    case kSameScale:
+      sub->add_flag("--same-scale", a->same_scale,
+                    "one vertical scale for the three components");
+      return;
+    case kDamping:
+      sub->add_option("--damping", a->damping,
+                      "the damping ratio to draw (default: 0.05 when the "
+                      "file has it, else its smallest)");
+      return;
+  }
 }
+
+constexpr Option kAllOptions[] = {kUnit,   kQuantity, kCorners,   kPanels,
+                                  kSmooth, kT0,       kSameScale, kDamping};
 
 int fail(const std::string& message) {
   std::cerr << "smplot: " << message << '\n';
@@ -80,32 +126,43 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
-// Checks the common options and fills the plot options from them. Returns 0,
-// or the exit status to end with.
-int plot_options(const Common& c, std::optional<Quantity> default_quantity,
+// The picture's path: -o, else beside the input, "vel.csv" ->
+// "vel-waveform.svg".
+fs::path output_path(const PlotArgs& a) {
+  if (!a.output.empty()) return a.output;
+  fs::path out = a.input;
+  out.replace_filename(a.input.stem().string() + "-" + a.kind + ".svg");
+  return out;
+}
+
+// Checks the options and fills the plot options from them. Returns 0, or the
+// exit status to end with.
+int plot_options(const PlotArgs& a, std::optional<Quantity> default_quantity,
                  PlotOptions* options) {
-  if (c.output.empty()) return usage_error("name the SVG file with -o");
-  options->title = c.title;
-  options->unit = c.unit;
-  options->source = c.input.filename().string();
+  options->title = a.title;
+  options->unit = a.unit;
+  options->source = a.input.filename().string();
   options->quantity = default_quantity;
-  if (!c.quantity.empty()) {
-    const auto q = smproc::tools::parse_quantity(c.quantity);
+  if (!a.quantity.empty()) {
+    const auto q = smproc::tools::parse_quantity(a.quantity);
     if (!q) {
       return usage_error("--quantity must be acc, vel or dis, not " +
-                         c.quantity);
+                         a.quantity);
     }
     options->quantity = *q;
   }
-  if (!c.corners.empty()) {
-    const auto& f = c.corners;
+  if (!a.corners.empty()) {
+    const auto& f = a.corners;
     if (!(f[0] >= 0 && f[0] < f[1] && f[1] < f[2] && f[2] < f[3])) {
       return usage_error(
           "--corners needs four frequencies 0 <= fL1 < fL2 < fH1 < fH2");
     }
     options->corners = smproc::tools::Corners{f[0], f[1], f[2], f[3]};
   }
-  const fs::path folder = c.record.empty() ? c.input.parent_path() : c.record;
+  options->t0 = a.t0;
+  options->panels = a.panels;
+  options->same_scale = a.same_scale;
+  const fs::path folder = a.record.empty() ? a.input.parent_path() : a.record;
   options->record = smproc::metrics::read_record_info(
       folder.empty() ? fs::path(".") : folder);
   return 0;
@@ -123,174 +180,203 @@ int read_table(const fs::path& input, smproc::tools::TableKind kind,
   return 0;
 }
 
-int finish(const fs::path& output, const std::string& svg) {
+int finish(const PlotArgs& a, const std::string& svg) {
+  const fs::path output = output_path(a);
   std::string err;
   if (!smproc::tools::write_output_file(output, svg, &err)) return fail(err);
+  if (a.output.empty())
+    std::cout << "smplot: wrote " << output.string() << '\n';
   return 0;
+}
+
+int draw_spectrum(const PlotArgs& a) {
+  PlotOptions options;
+  if (int s = plot_options(a, std::nullopt, &options)) return s;
+  smproc::tools::ComponentTable table;
+  if (int s =
+          read_table(a.input, smproc::tools::TableKind::kSpectrum, &table)) {
+    return s;
+  }
+  if (a.smooth > 0) {
+    const smproc::tools::SmoothedSpectra smoothed =
+        smproc::tools::smooth_spectra(table, a.smooth);
+    return finish(
+        a, smproc::tools::render_spectrum_svg(table, options, &smoothed));
+  }
+  return finish(a, smproc::tools::render_spectrum_svg(table, options));
+}
+
+int draw_waveform(const PlotArgs& a) {
+  PlotOptions options;
+  if (int s = plot_options(
+          a,
+          smproc::tools::quantity_from_file_name(a.input.filename().string()),
+          &options)) {
+    return s;
+  }
+  smproc::tools::ComponentTable table;
+  if (int s =
+          read_table(a.input, smproc::tools::TableKind::kWaveform, &table)) {
+    return s;
+  }
+  return finish(a, smproc::tools::render_waveform_svg(table, options));
+}
+
+int draw_response(const PlotArgs& a) {
+  PlotOptions options;
+  if (int s = plot_options(a, std::nullopt, &options)) return s;
+  std::string text, err;
+  std::vector<smproc::metrics::SpectrumRow> rows;
+  if (!smproc::tools::read_file_text(a.input, &text, &err) ||
+      !smproc::metrics::parse_spectra_csv(a.input.string(), text, &rows,
+                                          &err)) {
+    return fail(err);
+  }
+  const std::vector<double> dampings = smproc::tools::dampings_of(rows);
+  if (dampings.empty()) {
+    return fail(a.input.string() +
+                ": expected rows of period, damping, component and PSA; "
+                "found none");
+  }
+  double chosen = a.damping;
+  if (chosen == 0) {
+    chosen = std::find(dampings.begin(), dampings.end(),
+                       smproc::metrics::kDefaultDamping) != dampings.end()
+                 ? smproc::metrics::kDefaultDamping
+                 : dampings.front();
+  } else if (std::find(dampings.begin(), dampings.end(), chosen) ==
+             dampings.end()) {
+    return fail(a.input.string() + ": no spectra at damping " +
+                std::to_string(chosen));
+  }
+  return finish(a, smproc::tools::render_response_svg(rows, chosen, options));
+}
+
+int draw_husid(const PlotArgs& a) {
+  PlotOptions options;
+  if (int s = plot_options(a, Quantity::kAcceleration, &options)) return s;
+  if (options.quantity != Quantity::kAcceleration) {
+    return usage_error("husid draws acceleration; --quantity must be acc");
+  }
+  if (a.quantity.empty()) {
+    if (auto mismatch = smproc::metrics::quantity_mismatch(
+            a.input, Quantity::kAcceleration)) {
+      return fail(*mismatch +
+                  ": the Husid curves need an acceleration waveform file "
+                  "(say --quantity acc if the name misleads)");
+    }
+  }
+  smproc::tools::ComponentTable table;
+  if (int s =
+          read_table(a.input, smproc::tools::TableKind::kWaveform, &table)) {
+    return s;
+  }
+  if (table.x.size() < 2 || !(table.x[1] > table.x[0])) {
+    return fail(a.input.string() +
+                ": expected at least two rows at increasing times");
+  }
+  const auto unit = smproc::metrics::find_unit(values_unit(options));
+  const double to_si =
+      unit && unit->quantity == smproc::metrics::Quantity::kAcceleration
+          ? unit->to_si
+          : 0;
+  return finish(a, smproc::tools::render_husid_svg(table, to_si, options));
+}
+
+struct PlotKind {
+  const char* name;
+  const char* help;
+  const char* input_help;
+  unsigned options;  // Option bits
+  int (*draw)(const PlotArgs&);
+};
+
+constexpr PlotKind kPlotKinds[] = {
+    {"spectrum",
+     "the Fourier amplitude spectra of amp3.csv (NS, EW, UD) against "
+     "frequency on log-log axes",
+     "the spectrum file (amp3.csv)",
+     kUnit | kQuantity | kCorners | kPanels | kSmooth, draw_spectrum},
+    {"waveform",
+     "the three components of a waveform file as stacked traces against "
+     "time, each peak marked",
+     "the waveform file (e.g. vel.csv)",
+     kUnit | kQuantity | kCorners | kT0 | kSameScale, draw_waveform},
+    {"response",
+     "the response spectra of spectra.csv (as smmetrics writes it): "
+     "pseudo-spectral acceleration against period on log-log axes, NS, EW, "
+     "UD and RotD50",
+     "the response spectrum file (spectra.csv)", kDamping, draw_response},
+    {"husid",
+     "the Husid curves of an acceleration waveform file (e.g. acc.csv), "
+     "with the D5-75 and D5-95 intervals shaded",
+     "the acceleration waveform file", kUnit | kQuantity | kCorners | kT0,
+     draw_husid},
+};
+
+// "spectrum, waveform, response or husid".
+std::string kind_names() {
+  std::string names;
+  const std::size_t count = std::size(kPlotKinds);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " or " : ", ";
+    names += kPlotKinds[i].name;
+  }
+  return names;
 }
 
 }  // namespace
 
 static int main_body(int argc, char** argv) {
   CLI::App app(kDescription, "smplot");
+  smproc::tools::add_help_and_version(app, "smplot");
   app.require_subcommand(1);
-
-  Common spectrum_args;
-  bool panels = false;
-  CLI::App* spectrum = app.add_subcommand(
-      "spectrum",
-      "the Fourier amplitude spectra of amp3.csv (NS, EW, UD) against "
-      "frequency on log-log axes");
-  add_common(spectrum, &spectrum_args, "the spectrum file (amp3.csv)");
-  spectrum->add_flag("--panels", panels, "one panel per component");
-  double smooth = 0;
-  spectrum
-      ->add_option("--smooth", smooth,
-                   "overlay the spectra smoothed with a Konno-Ohmachi window "
-                   "of bandwidth B (e.g. 40) over the raw ones")
-      ->check(CLI::PositiveNumber);
-
-  Common waveform_args;
-  double t0 = 0;
-  bool same_scale = false;
-  CLI::App* waveform = app.add_subcommand(
-      "waveform",
-      "the three components of a waveform file as stacked traces against "
-      "time, each peak marked");
-  add_common(waveform, &waveform_args, "the waveform file (e.g. vel.csv)");
-  waveform->add_option("--t0", t0,
-                       "seconds added to the file's times: the window's "
-                       "start, for a file cut from the record");
-  waveform->add_flag("--same-scale", same_scale,
-                     "one vertical scale for the three components");
-
-  Common response_args;
-  double damping = 0;
-  CLI::App* response = app.add_subcommand(
-      "response",
-      "the response spectra of spectra.csv (as smmetrics writes it): "
-      "pseudo-spectral acceleration against period on log-log axes, NS, EW, "
-      "UD and RotD50");
-  add_common(response, &response_args, "the response spectrum file");
-  response->add_option("--damping", damping,
-                       "the damping ratio to draw (default: 0.05 when the "
-                       "file has it, else its smallest)");
-
-  Common husid_args;
-  double husid_t0 = 0;
-  CLI::App* husid = app.add_subcommand(
-      "husid",
-      "the Husid curves of an acceleration waveform file (e.g. acc.csv), "
-      "with the D5-75 and D5-95 intervals shaded");
-  add_common(husid, &husid_args, "the acceleration waveform file");
-  husid->add_option("--t0", husid_t0,
-                    "seconds added to the file's times (a window's start)");
-
-  const auto known_kind = [&](std::string_view word) {
-    for (const CLI::App* kind : {spectrum, waveform, response, husid}) {
-      if (kind->get_name() == word) return true;
+  PlotArgs args;
+  std::vector<std::pair<CLI::App*, const PlotKind*>> subcommands;
+  for (const PlotKind& kind : kPlotKinds) {
+    CLI::App* sub = app.add_subcommand(kind.name, kind.help);
+    sub->set_help_flag("-h,--help", "show this text and exit");
+    sub->add_option("file", args.input, kind.input_help)->required();
+    sub->add_option("-o,--output", args.output,
+                    "the SVG file to write, replaced when it exists "
+                    "(default: beside the file, FILE-KIND.svg)");
+    sub->add_option("--title", args.title,
+                    "the plot's title (default: station and event from the "
+                    "record's header, else the file name)");
+    for (const Option option : kAllOptions) {
+      if (kind.options & option) add_option(sub, &args, option);
     }
-    return false;
-  };
-  if (argc > 1 && argv[1][0] != '-' && !known_kind(argv[1])) {
-    return usage_error(std::string("no plot kind ") + argv[1] +
-                       ": say spectrum, waveform, response or husid");
+    sub->add_option("--record", args.record,
+                    "the folder of the record files (default: the file's "
+                    "folder)");
+    subcommands.emplace_back(sub, &kind);
+  }
+
+  if (argc > 1 && argv[1][0] != '-') {
+    const std::string_view word = argv[1];
+    const bool known =
+        std::any_of(std::begin(kPlotKinds), std::end(kPlotKinds),
+                    [&](const PlotKind& kind) { return word == kind.name; });
+    if (!known) {
+      return usage_error(std::string("no plot kind ") + argv[1] + ": say " +
+                         kind_names());
+    }
   }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());
   }
-
-  PlotOptions options;
-  smproc::tools::ComponentTable table;
-  if (spectrum->parsed()) {
-    if (int s = plot_options(spectrum_args, std::nullopt, &options)) {
-      return s;
-    }
-    options.panels = panels;
-    if (int s = read_table(spectrum_args.input,
-                           smproc::tools::TableKind::kSpectrum, &table)) {
-      return s;
-    }
-    if (smooth > 0) {
-      const smproc::tools::SmoothedSpectra smoothed =
-          smproc::tools::smooth_spectra(table, smooth);
-      return finish(spectrum_args.output, smproc::tools::render_spectrum_svg(
-                                              table, options, &smoothed));
-    }
-    return finish(spectrum_args.output,
-                  smproc::tools::render_spectrum_svg(table, options));
+  for (const auto& [sub, kind] : subcommands) {
+    if (!sub->parsed()) continue;
+    args.kind = kind->name;
+    return kind->draw(args);
   }
-  if (response->parsed()) {
-    if (int s = plot_options(response_args, std::nullopt, &options)) {
-      return s;
-    }
-    std::string text, err;
-    std::vector<smproc::metrics::SpectrumRow> rows;
-    if (!smproc::tools::read_file_text(response_args.input, &text, &err) ||
-        !smproc::metrics::parse_spectra_csv(response_args.input.string(), text,
-                                            &rows, &err)) {
-      return fail(err);
-    }
-    const std::vector<double> dampings = smproc::tools::dampings_of(rows);
-    if (dampings.empty()) {
-      return fail(response_args.input.string() + ": no spectra in the file");
-    }
-    double chosen = damping;
-    if (chosen == 0) {
-      chosen = std::find(dampings.begin(), dampings.end(),
-                         smproc::metrics::kDefaultDamping) != dampings.end()
-                   ? smproc::metrics::kDefaultDamping
-                   : dampings.front();
-    } else if (std::find(dampings.begin(), dampings.end(), chosen) ==
-               dampings.end()) {
-      return fail(response_args.input.string() + ": no spectra at damping " +
-                  std::to_string(chosen));
-    }
-    return finish(response_args.output,
-                  smproc::tools::render_response_svg(rows, chosen, options));
-  }
-  if (husid->parsed()) {
-    if (int s = plot_options(husid_args, Quantity::kAcceleration, &options)) {
-      return s;
-    }
-    if (options.quantity != Quantity::kAcceleration) {
-      return usage_error("husid draws acceleration; --quantity must be acc");
-    }
-    options.t0 = husid_t0;
-    if (int s = read_table(husid_args.input,
-                           smproc::tools::TableKind::kWaveform, &table)) {
-      return s;
-    }
-    if (table.x.size() < 2 || !(table.x[1] > table.x[0])) {
-      return fail(husid_args.input.string() +
-                  ": expected at least two rows at increasing times");
-    }
-    const auto unit = smproc::metrics::find_unit(values_unit(options));
-    const double to_si =
-        unit && unit->quantity == smproc::metrics::Quantity::kAcceleration
-            ? unit->to_si
-            : 0;
-    return finish(husid_args.output,
-                  smproc::tools::render_husid_svg(table, to_si, options));
-  }
-  if (int s = plot_options(waveform_args,
-                           smproc::tools::quantity_from_file_name(
-                               waveform_args.input.filename().string()),
-                           &options)) {
-    return s;
-  }
-  options.t0 = t0;
-  options.same_scale = same_scale;
-  if (int s = read_table(waveform_args.input,
-                         smproc::tools::TableKind::kWaveform, &table)) {
-    return s;
-  }
-  return finish(waveform_args.output,
-                smproc::tools::render_waveform_svg(table, options));
+  return usage_error("name a plot kind: " + kind_names());
 }
 
 int main(int argc, char** argv) {

@@ -52,7 +52,8 @@ std::vector<Channel> read_variant(const char* file, SourceFormat expected) {
   EXPECT_EQ(detect_format(bytes), expected);
   std::vector<Channel> channels;
   std::string err;
-  EXPECT_TRUE(read_source(file, bytes, expected, {}, &channels, &err, "m/s^2"))
+  EXPECT_TRUE(
+      read_source(file, bytes, expected, {{}, "m/s^2"}, &channels, &err))
       << err;
   return channels;
 }
@@ -309,9 +310,9 @@ TEST(RegionalFormatsTest, ByteSwappedSacReadsTheSame) {
   ASSERT_EQ(detect_format(big), SourceFormat::kSac);
   std::vector<Channel> a, b;
   std::string err;
-  ASSERT_TRUE(read_source("le.sac", little, kSac, {}, &a, &err, "m/s^2"))
+  ASSERT_TRUE(read_source("le.sac", little, kSac, {{}, "m/s^2"}, &a, &err))
       << err;
-  ASSERT_TRUE(read_source("be.sac", big, kSac, {}, &b, &err, "m/s^2")) << err;
+  ASSERT_TRUE(read_source("be.sac", big, kSac, {{}, "m/s^2"}, &b, &err)) << err;
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(a[0].gal, b[0].gal);
@@ -351,8 +352,8 @@ TEST(RegionalFormatsTest, SacUnitComesFromTheUser) {
     SCOPED_TRACE(k.what);
     std::vector<Channel> channels;
     std::string err;
-    const bool read =
-        read_source("k.sac", *k.bytes, kSac, {}, &channels, &err, k.unit);
+    const bool read = read_source("k.sac", *k.bytes, kSac,
+                                  {{}, std::string(k.unit)}, &channels, &err);
     EXPECT_EQ(read, std::string(k.message).empty()) << err;
     if (read) {
       EXPECT_NEAR(signed_peak(channels[0].gal), k.peak_gal, 1e-6);

@@ -130,7 +130,8 @@ constexpr LowPassedPeak kLowPassedPeaks[] = {
 TEST(ResamplingTest, RealRecordsKeepTheirPeakAndItsTime) {
   for (const char* folder :
        {"peer_at2", "cosmos_v1", "esm", "smc", "geonet_v1a"}) {
-    const std::vector<FileGroup> groups = group_files(files_in(folder), {});
+    const std::vector<FileGroup> groups =
+        group_files(files_in(folder), {}).groups;
     ASSERT_EQ(groups.size(), 1u) << folder;
     for (const Channel& c : groups[0].channels) {
       SCOPED_TRACE(std::string(folder) + " " + c.name);

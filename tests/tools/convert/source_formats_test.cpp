@@ -144,7 +144,7 @@ TEST(SourceFormatsTest, EachSampleReadsAsItsHeaderSays) {
         EXPECT_EQ(detected, c.format) << f;
       }
     }
-    const std::vector<FileGroup> groups = group_files(files, std::nullopt);
+    const std::vector<FileGroup> groups = group_files(files, {}).groups;
     ASSERT_EQ(groups.size(), 1u);
     const FileGroup& g = groups[0];
     ASSERT_EQ(g.error, "");
@@ -176,8 +176,7 @@ TEST(SourceFormatsTest, EachSampleReadsAsItsHeaderSays) {
 // against values found by reading the numbers independently.
 TEST(SourceFormatsTest, UnitsBecomeGal) {
   auto channels_of = [](const std::string& folder) {
-    const std::vector<FileGroup> g =
-        group_files(files_in(folder), std::nullopt);
+    const std::vector<FileGroup> g = group_files(files_in(folder), {}).groups;
     return g.at(0).channels;
   };
   // AT2 in g: the 360 component peaks at -0.15980313 g at 27.905 s, sample 5581

@@ -75,6 +75,16 @@ TEST(SmmetricsTest, UsageErrors) {
       {{"--record", kExample.string(), "--damping", "5"}, "--damping"},
       {{"--record", kExample.string(), "--periods", "0.1,-1"}, "--periods"},
       {{"--record", ".", "--acc", "a.csv"}, "excludes"},
+      // A file whose name says it holds another quantity than the option.
+      {{"--acc", "vel.csv"},
+       "smmetrics: --acc vel.csv: the file's name says it holds velocity, "
+       "not acceleration; give it with --vel\n"},
+      {{"--vel", "out/acc_1.csv"},
+       "smmetrics: --vel out/acc_1.csv: the file's name says it holds "
+       "acceleration, not velocity; give it with --acc\n"},
+      {{"--dis", "Velocity.csv"},
+       "smmetrics: --dis Velocity.csv: the file's name says it holds "
+       "velocity, not displacement; give it with --vel\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult r = smmetrics(dir.path(), c.args);

@@ -1,0 +1,50 @@
+// What every tool's command line shares: -h and --help show the usage,
+// --version the toolkit's version, both with status 0 and nothing else
+// done.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/process.h"
+
+namespace smproc::tools {
+namespace {
+
+using smproc::testing::ProcessOptions;
+using smproc::testing::ProcessResult;
+using smproc::testing::run_process;
+using smproc::testing::ScratchDir;
+
+TEST(CommandLineTest, EveryToolHasHelpAndVersion) {
+  const struct {
+    const char* name;
+    const char* binary;
+  } tools[] = {
+      {"smconvert", SMCONVERT_BINARY},
+      {"smplot", SMPLOT_BINARY},
+      {"smbatch", SMBATCH_BINARY},
+      {"smmetrics", SMMETRICS_BINARY},
+  };
+  for (const auto& tool : tools) {
+    ScratchDir dir;
+    ProcessOptions options;
+    options.cwd = dir.path();
+    options.args = {"--version"};
+    ProcessResult r = run_process(tool.binary, options);
+    EXPECT_EQ(r.how_ended(), "exit 0") << tool.name << r.err;
+    EXPECT_EQ(r.out, std::string(tool.name) + " " + SMPROC_VERSION + "\n");
+    for (const char* help : {"-h", "--help"}) {
+      options.args = {help};
+      r = run_process(tool.binary, options);
+      EXPECT_EQ(r.how_ended(), "exit 0") << tool.name << " " << help << r.err;
+      EXPECT_NE(r.out.find("--version"), std::string::npos)
+          << tool.name << " " << help;
+      EXPECT_EQ(r.err, "") << tool.name << " " << help;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << tool.name;
+  }
+}
+
+}  // namespace
+}  // namespace smproc::tools
