@@ -60,11 +60,9 @@ void BM_ResponseSpectraKernel(benchmark::State& state) {
   for (double t : standard_periods()) {
     steps.push_back(oscillator_step(t, 0.05, r.dt));
   }
-  std::vector<double> peaks(steps.size());
   for (auto _ : state) {
     for (const auto& v : r.values) {
-      run_oscillators(steps, v, peaks, {}, kernel);
-      benchmark::DoNotOptimize(peaks.data());
+      benchmark::DoNotOptimize(peak_responses(steps, v, kernel));
     }
   }
 }

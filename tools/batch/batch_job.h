@@ -6,12 +6,20 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/run_outcome.h"
+#include "common/output_file.h"
 
 namespace smproc::tools {
+
+// An answer script of one job: its name in the run folder and its bytes.
+struct JobAnswers {
+  std::string file;
+  std::string text;
+};
 
 struct BatchJob {
   std::string label;                 // the folder as named by the user
@@ -20,6 +28,12 @@ struct BatchJob {
                                      // the record files are copied there
   Outcome prepared;                  // a failure found before the run (then
                                      // it is not started), else success
+  // The job's own answer script (smbatch --auto-corners), used instead of
+  // the batch's when set.
+  std::optional<JobAnswers> own_answers;
+  // Files written into the run folder before the run (the own answer
+  // script is written there too): names in the run folder and bytes.
+  std::vector<OutputFile> files_before_run;
 };
 
 struct BatchSettings {

@@ -61,6 +61,7 @@ std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
 
 // In the child: becomes smproc, in the run folder, reading the answers.
 [[noreturn]] void exec_smproc(const BatchJob& job,
+                              const std::filesystem::path& answers,
                               const BatchSettings& settings,
                               const sigset_t& mask, int out_fd, int err_fd) {
   ::setpgid(0, 0);
@@ -74,10 +75,10 @@ std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   ::dup2(out_fd, STDOUT_FILENO);
   ::dup2(err_fd, STDERR_FILENO);
-  const int in = ::open(settings.answers.c_str(), O_RDONLY);
+  const int in = ::open(answers.c_str(), O_RDONLY);
   if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) {
-    std::fprintf(stderr, "smbatch: cannot read %s: %s\n",
-                 settings.answers.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "smbatch: cannot read %s: %s\n", answers.c_str(),
+                 std::strerror(errno));
     _exit(127);
   }
   if (::chdir(job.run_folder.c_str()) != 0) {
@@ -107,9 +108,10 @@ bool start_run(std::size_t index, const BatchJob& job,
     if (run->err_fd >= 0) ::close(run->err_fd);
     return false;
   }
+  const std::filesystem::path answers = answers_file_of(job, settings);
   run->pid = ::fork();
   if (run->pid == 0)
-    exec_smproc(job, settings, child_mask, run->out_fd, run->err_fd);
+    exec_smproc(job, answers, settings, child_mask, run->out_fd, run->err_fd);
   if (run->pid < 0) {
     *error =
         failed_run(std::string("cannot start smproc: ") + std::strerror(errno));

@@ -103,7 +103,7 @@ Outcome Pool::run_one(std::size_t index, RecordRunner& runner) {
   Outcome error;
   if (!prepare_run_folder(job, &error)) return error;
   const FinishedRun finished =
-      runner.run(job.run_folder, settings_.answers_text, &stop_);
+      runner.run(job.run_folder, answers_text_of(job, settings_), &stop_);
   if (settings_.on_run) settings_.on_run(index, finished);
   return judge_run(finished);
 }

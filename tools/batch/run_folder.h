@@ -1,5 +1,6 @@
 // Making a folder ready for its run: with -o, the record files are copied
-// into the run folder first.
+// into the run folder first; then the job's own answer script and its other
+// files are written there.
 #ifndef SMPROC_TOOLS_BATCH_RUN_FOLDER_H_
 #define SMPROC_TOOLS_BATCH_RUN_FOLDER_H_
 
@@ -7,9 +8,15 @@
 
 namespace smproc::tools {
 
-// Copies the record files when the job runs in a copy; returns false with
-// the failure in *error when that fails.
+// Copies the record files when the job runs in a copy and writes the job's
+// files; returns false with the failure in *error when that fails.
 bool prepare_run_folder(const BatchJob& job, Outcome* error);
+
+// The answer script of the job's run: its own, else the batch's.
+const std::string& answers_text_of(const BatchJob& job,
+                                   const BatchSettings& settings);
+std::filesystem::path answers_file_of(const BatchJob& job,
+                                      const BatchSettings& settings);
 
 }  // namespace smproc::tools
 

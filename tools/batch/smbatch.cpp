@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/auto_corners.h"
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
@@ -27,6 +28,7 @@
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
 #include "report/report.h"
+#include "run/processing_run.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ struct Options {
   bool metrics = false;
   bool raw = false;
   std::string flatfile;
+  bool auto_corners = false;
   std::vector<std::string> folders;
 };
 
@@ -116,6 +119,12 @@ int parse_arguments(int argc, char** argv, Options* options) {
   app.add_flag("--raw", options->raw,
                "measure the records unprocessed (mean removed; no\n"
                "PGV or PGD), labelled raw");
+  app.add_flag("--auto-corners", options->auto_corners,
+               "choose each record's band-pass corners from its\n"
+               "signal-to-noise ratio and check its quality: the\n"
+               "answer script's band-pass answer is replaced by the\n"
+               "record's corners in answers.auto.txt, written with\n"
+               "quality.json beside the record's outputs");
   app.add_option("FOLDER", options->folders, "the record folders");
   const auto usage_error = [&app](std::string_view message) {
     std::cerr << "smbatch: " << message << "\n\n" << app.help();
@@ -276,6 +285,28 @@ void print_summary(const std::vector<BatchJob>& jobs,
       "not finished");
 }
 
+// The judged records and the flags of those that did not pass:
+//
+//   auto-corners: 3 records judged, 1 flagged
+//     FOLDER: corners 0.0707 0.141 18.8 37.5, low-snr;tail
+void print_corners(const std::vector<BatchJob>& jobs,
+                   const std::vector<smproc::tools::JobCorners>& corners) {
+  int judged = 0;
+  int flagged = 0;
+  std::string lines;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!corners[i].judged) continue;
+    ++judged;
+    if (corners[i].qa.empty()) continue;
+    ++flagged;
+    lines += "  " + jobs[i].label + ": " + corners[i].qa + '\n';
+  }
+  std::cout << "auto-corners: " << judged
+            << (judged == 1 ? " record judged, " : " records judged, ")
+            << flagged << " flagged\n"
+            << lines;
+}
+
 bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
                   const BatchResult& result) {
   std::vector<smproc::tools::ReportRecord> records;
@@ -298,23 +329,33 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
 }
 
 // Measures each folder right after its run succeeded, on the thread that
-// ran it; each slot is written by that run alone.
+// ran it, with the plan the run followed: its answers as it read them (runs
+// in this process), else the job's own answer script or the batch's. Each
+// slot is written by that run alone.
 class Measurer {
  public:
   Measurer(const std::vector<BatchJob>& jobs, std::string_view answers,
            bool raw)
       : jobs_(jobs),
-        settings_(smproc::metrics::batch_measure_settings(answers, raw)),
+        batch_answers_(smproc::read_answer_script(answers)),
+        raw_(raw),
         slots_(jobs.size()) {}
 
   void measure(std::size_t index, const smproc::tools::FinishedRun& run) {
     if (smproc::tools::judge_run(run).status != RunStatus::kSucceeded) return;
     const BatchJob& job = jobs_[index];
+    std::optional<smproc::RunAnswers> answers = batch_answers_;
+    if (run.summary) {
+      answers = run.summary->answers;
+    } else if (job.own_answers) {
+      answers = smproc::read_answer_script(job.own_answers->text);
+    }
     smproc::metrics::MeasureResult& slot = slots_[index];
     slot.label = job.label;
     smproc::metrics::FolderMeasures m;
     if (smproc::metrics::measure_folder(
-            {job.label, job.run_folder, job.run_folder}, settings_, &m,
+            {job.label, job.run_folder, job.run_folder},
+            smproc::metrics::batch_measure_settings(answers, raw_), &m,
             &slot.error)) {
       slot.measures = std::move(m);
     }
@@ -333,7 +374,8 @@ class Measurer {
 
  private:
   const std::vector<BatchJob>& jobs_;
-  const smproc::metrics::BatchMeasureSettings settings_;
+  const std::optional<smproc::RunAnswers> batch_answers_;
+  const bool raw_;
   std::vector<smproc::metrics::MeasureResult> slots_;
 };
 
@@ -366,6 +408,18 @@ static int main_body(int argc, char** argv) {
 
   std::vector<BatchJob> jobs;
   if (!make_jobs(options, &jobs)) return 2;
+  std::vector<smproc::tools::JobCorners> corners;
+  if (options.auto_corners) {
+    const std::optional<smproc::quality::CornerScript> script =
+        smproc::quality::CornerScript::from(settings.answers_text);
+    if (!script) {
+      std::cerr << "smbatch: --auto-corners needs an answer script that can "
+                   "be followed to its end; "
+                << options.answers << " cannot\n";
+      return 2;
+    }
+    corners = smproc::tools::judge_jobs(jobs, *script, settings.jobs);
+  }
   std::optional<Measurer> measurer;
   if (options.metrics) {
     measurer.emplace(jobs, settings.answers_text, options.raw);
@@ -380,6 +434,7 @@ static int main_body(int argc, char** argv) {
           ? smproc::tools::run_batch(jobs, settings, progress)
           : smproc::tools::run_batch_in_process(jobs, settings, progress);
   print_summary(jobs, result);
+  if (options.auto_corners) print_corners(jobs, corners);
   if (result.abandoned) {
     std::cout.flush();
     std::cerr.flush();

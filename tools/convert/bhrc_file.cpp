@@ -24,6 +24,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
+#include "common/utc_time.h"
 #include "convert/channel_blocks.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -213,6 +214,59 @@ bool orient(std::string_view name, std::size_t start, const BlockText& t,
   return true;
 }
 
+// "38.474 N 47.059 E" after `label`: degrees north and east.
+void position(std::string_view line, std::string_view label,
+              std::optional<double>* latitude,
+              std::optional<double>* longitude) {
+  const std::vector<std::string_view> w = words(after(line, label));
+  if (w.size() < 4) return;
+  const std::optional<double> lat = parse_real(w[0]), lon = parse_real(w[2]);
+  if (!lat || !lon || (w[1] != "N" && w[1] != "S") ||
+      (w[3] != "E" && w[3] != "W")) {
+    return;
+  }
+  *latitude = w[1] == "S" ? -*lat : *lat;
+  *longitude = w[3] == "W" ? -*lon : *lon;
+}
+
+// "mb      Ms      Mw6.1   M        ML": the first type given a value.
+void magnitude(std::string_view line, EventDescription* e) {
+  for (std::string_view w : words(line)) {
+    std::size_t digits = 0;
+    while (digits < w.size() && (w[digits] < '0' || w[digits] > '9')) ++digits;
+    if (digits == 0 || digits == w.size() || (w[0] != 'M' && w[0] != 'm')) {
+      continue;
+    }
+    if (const std::optional<double> m = parse_real(w.substr(digits))) {
+      e->magnitude = m;
+      e->magnitude_type = std::string(w.substr(0, digits));
+      return;
+    }
+  }
+}
+
+// Station and event: the station line ("Ahar    Station   38.474 N 47.059
+// E   Altitude 1360m") and the epicentre line ("Epicenter 38.520 N 46.860
+// E   FD 12 Km ... Mw6.1"). Origin times are UTC.
+void describe(const std::vector<std::string_view>& lines, std::size_t start,
+              const BlockText& t, Channel* c) {
+  const std::string_view station = t.station_line;
+  c->station_name = trim(station.substr(0, kStationNameWidth));
+  position(station, "Station", &c->latitude, &c->longitude);
+  const std::string_view altitude = first_word(after(station, "Altitude"));
+  c->elevation_m = parse_real(altitude.substr(0, altitude.find('m')));
+  const auto epicentre = find_text_line(lines, start, "Epicenter");
+  if (epicentre) {
+    const std::string_view e = lines[*epicentre];
+    position(e, "Epicenter", &c->event.latitude, &c->event.longitude);
+    c->event.depth_km = parse_real(first_word(after(e, "FD")));
+    const std::size_t km = find_nocase(e, " Km");
+    magnitude(km == std::string_view::npos ? e : e.substr(km + 3), &c->event);
+  }
+  c->event.origin_time_utc = utc_from_text(c->origin, 0);
+  c->processing_level = "VOL1 (uncorrected)";
+}
+
 bool read_block(std::string_view name,
                 const std::vector<std::string_view>& lines, std::size_t* i,
                 std::vector<Channel>* out, std::string* err) {
@@ -230,6 +284,7 @@ bool read_block(std::string_view name,
   c.format = "BHRC VOL1DS";
   c.station = t.file_id;
   c.origin = trim(after(lines[start + 2], "Origin Time :"));
+  describe(lines, start, t, &c);
   c.name = t.component;
   c.unit = t.unit;
   c.to_gal = t.to_gal;

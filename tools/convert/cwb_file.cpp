@@ -22,6 +22,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
+#include "common/utc_time.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
 #include "convert/source_text.h"
@@ -90,7 +91,8 @@ std::vector<std::string> column_titles(std::string_view sequence) {
   return titles;
 }
 
-// The time zone a key names, "StartTime(GMT+08)" -> "GMT+08"; "" when none.
+// What a key holds in brackets: the time zone of "StartTime(GMT+08)", the
+// unit of "Depth(km)"; "" when none.
 std::string_view zone_of(std::string_view key) {
   const std::size_t open = key.find('('), close = key.rfind(')');
   if (open == std::string_view::npos || close == std::string_view::npos ||
@@ -237,6 +239,63 @@ std::string timed(const CwbHeader& h, std::string_view prefix) {
          (zone.empty() ? "" : " (" + std::string(zone) + ")");
 }
 
+// "GMT+08" -> 480, "GMT-03:30" -> -210; "UTC"/"GMT" -> 0.
+std::optional<int> zone_offset(std::string_view zone) {
+  if (const std::optional<int> plain = zone_minutes(zone)) return plain;
+  const std::size_t sign = zone.find_first_of("+-");
+  if (sign == std::string_view::npos || !zone_minutes(zone.substr(0, sign))) {
+    return std::nullopt;
+  }
+  const std::string_view hhmm = zone.substr(sign + 1);
+  const std::size_t colon = hhmm.find(':');
+  const std::optional<long long> h = parse_integer(hhmm.substr(0, colon));
+  const std::optional<long long> m =
+      colon == std::string_view::npos ? 0
+                                      : parse_integer(hhmm.substr(colon + 1));
+  if (!h || !m || *h > 14 || *m > 59 || *m < 0 || *h < 0) return std::nullopt;
+  const int minutes = static_cast<int>(*h * 60 + *m);
+  return zone[sign] == '-' ? -minutes : minutes;
+}
+
+// "2018/02/06-23:50:29.000" in the key's zone, as UTC.
+std::optional<std::string> utc_of(const CwbHeader& h, std::string_view prefix) {
+  std::string_view key;
+  const HeaderValue* v = find_key(h, prefix, &key);
+  const std::optional<int> zone = zone_offset(zone_of(key));
+  if (!v || !zone) return std::nullopt;
+  std::string text(v->text);
+  const std::size_t dash = text.find('-');
+  if (dash != std::string::npos) text[dash] = ' ';
+  return utc_from_text(text, *zone);
+}
+
+std::optional<double> number_at(const CwbHeader& h, std::string_view prefix) {
+  const HeaderValue* v = find_key(h, prefix);
+  return v ? parse_real(v->text) : std::nullopt;
+}
+
+// Station and event for the record description.
+void describe(const CwbHeader& h, Channel* c) {
+  if (const HeaderValue* n = find_key(h, "StationName")) {
+    c->station_name = n->text;
+  }
+  c->latitude = number_at(h, "StationLatitude(N)");
+  c->longitude = number_at(h, "StationLongitude(E)");
+  c->start_utc = utc_of(h, "StartTime");
+  c->event.origin_time_utc = utc_of(h, "Origin Time");
+  c->event.latitude = number_at(h, "EpicenterLatitude(N)");
+  c->event.longitude = number_at(h, "EpicenterLongitude(E)");
+  c->event.depth_km = number_at(h, "Depth(km)");
+  std::string_view key;
+  if (const HeaderValue* m = find_key(h, "Magnitude", &key)) {
+    c->event.magnitude = parse_real(m->text);
+    const std::string_view type = zone_of(key);  // "Magnitude(Ml)"
+    if (c->event.magnitude && !type.empty()) {
+      c->event.magnitude_type = std::string(type);
+    }
+  }
+}
+
 bool make_channels(std::string_view name, const CwbHeader& h, const Layout& l,
                    const std::vector<double>& values, std::size_t first_line,
                    std::vector<Channel>* out, std::string* err) {
@@ -268,6 +327,7 @@ bool make_channels(std::string_view name, const CwbHeader& h, const Layout& l,
       c.gal.push_back(values[r * 4 + k] * l.to_gal);
     }
     stated_peak(h, l.titles[k], l.to_gal, &c);
+    describe(h, &c);
     out->push_back(std::move(c));
   }
   return true;

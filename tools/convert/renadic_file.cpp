@@ -22,6 +22,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
+#include "common/utc_time.h"
 #include "convert/channel_blocks.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
@@ -173,6 +174,93 @@ bool read_text(std::string_view name,
   return read_counts(name, lines, start, t, err);
 }
 
+// "18.483S" -> -18.483; "70.314W" -> -70.314.
+std::optional<double> degrees(std::string_view s) {
+  if (s.size() < 2) return std::nullopt;
+  const char side = static_cast<char>(s.back() & ~0x20);
+  const std::optional<double> v = parse_real(s.substr(0, s.size() - 1));
+  if (!v || (side != 'N' && side != 'S' && side != 'E' && side != 'W')) {
+    return std::nullopt;
+  }
+  return side == 'S' || side == 'W' ? -*v : *v;
+}
+
+// The first two words that are a latitude and a longitude; none when both
+// are zero (the files' way of not knowing).
+bool position(std::string_view text, std::optional<double>* latitude,
+              std::optional<double>* longitude) {
+  const std::vector<std::string_view> w = words(text);
+  for (std::size_t k = 0; k + 1 < w.size(); ++k) {
+    const std::optional<double> lat = degrees(w[k]), lon = degrees(w[k + 1]);
+    if (lat && lon) {
+      if (*lat == 0 && *lon == 0) return false;
+      *latitude = lat;
+      *longitude = lon;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "11/13/2009 3:05:27 (GMT)" in UTC; nothing for another zone and for the
+// unset clock of analogue recorders, 01/01/1980 0:00:00.
+std::optional<std::string> start_utc(std::string_view line) {
+  const std::vector<std::string_view> w = words(line);
+  if (w.size() < 3 || w[2] != "(GMT)" || w[0] == "01/01/1980") {
+    return std::nullopt;
+  }
+  const std::string_view d = w[0], t = w[1];
+  const std::size_t a = d.find('/'), b = d.rfind('/');
+  const std::size_t c1 = t.find(':'), c2 = t.rfind(':');
+  if (a == b || c1 == c2) return std::nullopt;
+  const auto m = parse_integer(d.substr(0, a));
+  const auto day = parse_integer(d.substr(a + 1, b - a - 1));
+  const auto y = parse_integer(d.substr(b + 1));
+  const auto h = parse_integer(t.substr(0, c1));
+  const auto mi = parse_integer(t.substr(c1 + 1, c2 - c1 - 1));
+  const auto sec = parse_real(t.substr(c2 + 1));
+  if (!m || !day || !y || !h || !mi || !sec || *y < 1 || *y > 9999 || *m < 1 ||
+      *m > 12 || *day < 1 || *day > 31 || *h < 0 || *h > 23 || *mi < 0 ||
+      *mi > 59) {
+    return std::nullopt;
+  }
+  return iso_utc(CivilTime{static_cast<int>(*y), static_cast<int>(*m),
+                           static_cast<int>(*day), static_cast<int>(*h),
+                           static_cast<int>(*mi), *sec});
+}
+
+// Station position (line 5), hypocentre and magnitude ("HYPOCENTER:
+// 0.000N 0.000E H= 0.0KM ML= 0.00": zeros are not known), record start.
+void describe(const std::vector<std::string_view>& lines, std::size_t start,
+              Channel* c) {
+  c->station_name = c->station;
+  c->start_utc = start_utc(lines[start + 2]);
+  c->processing_level = "V1 (uncorrected)";
+  const auto station = find_text_line(lines, start, "STATION NO.");
+  if (station) {
+    position(after(lines[*station], "STATION NO."), &c->latitude,
+             &c->longitude);
+  }
+  const auto hypo = find_text_line(lines, start, "HYPOCENTER:");
+  if (!hypo) return;
+  const std::string_view line = lines[*hypo];
+  if (position(after(line, "HYPOCENTER:"), &c->event.latitude,
+               &c->event.longitude)) {
+    std::string_view h = first_word(after(line, "H="));
+    c->event.depth_km = parse_real(h.substr(0, find_nocase(h, "KM")));
+  }
+  const std::size_t eq = line.rfind('=');
+  const std::vector<std::string_view> before = words(line.substr(0, eq));
+  const std::optional<double> m =
+      eq == std::string_view::npos
+          ? std::nullopt
+          : parse_real(first_word(line.substr(eq + 1)));
+  if (m && *m > 0 && !before.empty() && before.back() != "H") {
+    c->event.magnitude = m;
+    c->event.magnitude_type = std::string(before.back());
+  }
+}
+
 bool read_headers(std::string_view name,
                   const std::vector<std::string_view>& lines, std::size_t* pos,
                   const BlockText& t, std::string* err) {
@@ -215,9 +303,11 @@ bool read_pairs(std::string_view name,
   c->interval = even.interval;
   c->gal = std::move(even.values);
   for (double& v : c->gal) v *= t.to_gal;
+  c->original_samples = t.points;
   if (even.interpolated) {
     c->notes.push_back("uneven time-value pairs interpolated linearly to " +
                        number_text(even.interval) + " s");
+    c->changes.push_back({"interpolate", c->notes.back()});
   }
   return true;
 }
@@ -239,6 +329,7 @@ bool read_block(std::string_view name,
   c.unit = t.unit;
   c.to_gal = t.to_gal;
   if (!read_pairs(name, lines, &pos, t, &c, err)) return false;
+  describe(lines, start, &c);
   if (const std::optional<double> peak = parse_real(t.peak);
       peak && t.peak_to_gal > 0) {
     c.stated_peak = *peak * t.peak_to_gal;

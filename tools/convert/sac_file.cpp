@@ -26,12 +26,13 @@ constexpr std::int32_t kUndefinedInteger = -12345;
 // Floats by index.
 constexpr std::size_t kDelta = 0, kBegin = 5, kOrigin = 7, kStationLat = 31,
                       kStationLon = 32, kStationElevation = 33, kEventLat = 35,
-                      kEventLon = 36, kEventDepth = 38, kMagnitude = 39,
-                      kAzimuth = 57, kIncidence = 58;
+                      kEventLon = 36, kMagnitude = 39, kAzimuth = 57,
+                      kIncidence = 58;
 // Integers by index.
 constexpr std::size_t kYear = 0, kDay = 1, kHour = 2, kMinute = 3, kSecond = 4,
                       kMillisecond = 5, kVersionField = 6, kPoints = 9,
-                      kFileType = 15, kQuantity = 16, kEvenlySpaced = 35;
+                      kFileType = 15, kQuantity = 16, kMagnitudeType = 25,
+                      kEvenlySpaced = 35;
 // Strings by byte offset, 8 characters each.
 constexpr std::size_t kStationName = 440, kLocation = 464, kChannelName = 600,
                       kNetworkName = 608;
@@ -51,6 +52,14 @@ constexpr std::array<QuantityCode, 6> kQuantities = {{
     {50, "volts (IDEP 50)", false},
     {kUndefinedInteger, "not stated (IDEP undefined)", true},
 }};
+
+// IMAGTYP: the magnitude's type.
+struct MagnitudeCode {
+  std::int32_t code;
+  const char* type;
+};
+constexpr std::array<MagnitudeCode, 6> kMagnitudeTypes = {
+    {{52, "mb"}, {53, "Ms"}, {54, "ML"}, {55, "Mw"}, {56, "Md"}, {57, "Mx"}}};
 
 struct Header {
   bool swapped = false;
@@ -106,10 +115,15 @@ Header read_header(std::string_view bytes, bool swapped) {
   return h;
 }
 
+// A header float as the shortest decimal that reads back as it: DELTA
+// 0.01, not 0.00999999977648; nothing when undefined.
 std::optional<double> value(const Header& h, std::size_t k) {
   const float v = h.floats[k];
   if (v == kUndefined || !std::isfinite(v)) return std::nullopt;
-  return static_cast<double>(v);
+  char digits[32];
+  const auto r = std::to_chars(digits, digits + sizeof digits, v);
+  return parse_real(
+      std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
 }
 
 // An 8-character string without its padding; "" when undefined.
@@ -302,20 +316,26 @@ void describe(const Header& h, Channel* c) {
   c->format = h.swapped ? "SAC (big-endian)" : "SAC";
   c->network = text(h, kNetworkName);
   c->station = text(h, kStationName);
+  c->location = text(h, kLocation);
   c->name = text(h, kChannelName);
   const std::optional<double> begin = value(h, kBegin);
   c->start = utc_text(h, begin.value_or(0));
+  if (!c->start.empty()) c->start_utc = c->start;
   if (const std::optional<double> o = value(h, kOrigin)) {
     c->origin = utc_text(h, *o);
+    if (!c->origin.empty()) c->event.origin_time_utc = c->origin;
   }
-  (void)kLocation;
-  (void)kStationLat;
-  (void)kStationLon;
-  (void)kStationElevation;
-  (void)kEventLat;
-  (void)kEventLon;
-  (void)kEventDepth;
-  (void)kMagnitude;
+  c->latitude = value(h, kStationLat);
+  c->longitude = value(h, kStationLon);
+  c->elevation_m = value(h, kStationElevation);
+  c->event.latitude = value(h, kEventLat);
+  c->event.longitude = value(h, kEventLon);
+  c->event.magnitude = value(h, kMagnitude);
+  for (const MagnitudeCode& m : kMagnitudeTypes) {
+    if (c->event.magnitude && m.code == h.ints[kMagnitudeType]) {
+      c->event.magnitude_type = m.type;
+    }
+  }
 }
 
 }  // namespace
@@ -350,12 +370,7 @@ bool read_sac(std::string_view name, std::string_view bytes,
       !orient(name, h, &c, err)) {
     return false;
   }
-  // DELTA as the shortest decimal its float stands for: 0.01, not
-  // 0.00999999977648.
-  char digits[32];
-  const auto r =
-      std::to_chars(digits, digits + sizeof digits, h.floats[kDelta]);
-  c.interval = parse_real(std::string_view(digits, r.ptr)).value_or(0);
+  c.interval = *value(h, kDelta);
   if (c.station.empty()) {
     *err = where(name) + "expected the station (KSTNM), found none";
     return false;

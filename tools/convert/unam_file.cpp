@@ -25,6 +25,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
+#include "common/utc_time.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
 #include "convert/source_text.h"
@@ -295,6 +296,52 @@ std::string joined_time(std::string_view date, std::string_view time) {
   return std::string(date) + " " + std::string(time) + " GMT";
 }
 
+// "16.84851 LAT. N" and "99.85157 LONG. W" (the item's value and its
+// continuation line): degrees north and east.
+void coordinates(const UnamHeader& h, std::string_view prefix,
+                 std::optional<double>* latitude,
+                 std::optional<double>* longitude) {
+  const Item* item = find_item(h, prefix);
+  if (!item) return;
+  for (std::string_view v : item->values) {
+    const std::vector<std::string_view> w = words(v);
+    if (w.size() < 3) continue;
+    const std::optional<double> deg = parse_real(w[0]);
+    if (!deg) continue;
+    const char side = static_cast<char>(w.back()[0] & ~0x20);
+    if (starts_with_nocase(w[1], "LAT") && (side == 'N' || side == 'S')) {
+      *latitude = side == 'S' ? -*deg : *deg;
+    }
+    if (starts_with_nocase(w[1], "LON") && (side == 'E' || side == 'W')) {
+      *longitude = side == 'W' ? -*deg : *deg;
+    }
+  }
+}
+
+// "/M=7.1" or "/Mw=7.1/ML=6.9": the first magnitude and its type.
+void magnitude(const UnamHeader& h, EventDescription* e) {
+  std::string_view s = first_value(h, "MAGNITUD");
+  while (!s.empty() && s.front() == '/') s.remove_prefix(1);
+  s = s.substr(0, s.find('/'));
+  const std::size_t eq = s.find('=');
+  if (eq == std::string_view::npos) return;
+  e->magnitude = parse_real(s.substr(eq + 1));
+  if (e->magnitude) e->magnitude_type = std::string(trim(s.substr(0, eq)));
+}
+
+// Station and event for the record description.
+void describe(const UnamHeader& h, Channel* c) {
+  c->station_name = first_value(h, "NOMBRE DE LA ESTACION");
+  coordinates(h, "COORDENADAS DE LA ESTACION", &c->latitude, &c->longitude);
+  c->elevation_m = parse_real(first_value(h, "ALTITUD (msnm)"));
+  coordinates(h, "COORDENADAS DEL EPICENTRO", &c->event.latitude,
+              &c->event.longitude);
+  c->event.depth_km = parse_real(first_value(h, "PROFUNDIDAD FOCAL (Km)"));
+  magnitude(h, &c->event);
+  c->event.origin_time_utc = utc_from_text(c->origin);
+  c->start_utc = utc_from_text(c->start);
+}
+
 void make_channels(std::string_view name, const UnamHeader& h, const Layout& l,
                    const std::vector<double>& values, std::size_t first,
                    std::vector<Channel>* out) {
@@ -320,6 +367,7 @@ void make_channels(std::string_view name, const UnamHeader& h, const Layout& l,
     c.origin = joined_time(date, first_value(h, "HORA EPICENTRO"));
     c.start = joined_time(date, first_value(h, "HORA DE LA PRIMERA MUESTRA"));
     c.name = l.orientations[k];
+    describe(h, &c);
     c.vertical = o->vertical;
     c.azimuth = o->azimuth;
     c.interval = l.interval;

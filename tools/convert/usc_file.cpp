@@ -31,11 +31,13 @@
 //
 // Its stated peak acceleration does not keep the data's sign.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
+#include "common/utc_time.h"
 #include "convert/format_readers.h"
 #include "convert/orientation.h"
 #include "convert/source_text.h"
@@ -83,6 +85,75 @@ std::optional<std::size_t> find_text_line(
   return std::nullopt;
 }
 
+// "34 06 52N, 118 22 47W" (degrees, minutes, seconds): degrees north and
+// east; nothing for anything else.
+bool dms_position(std::string_view text, std::optional<double>* latitude,
+                  std::optional<double>* longitude) {
+  std::string s(text);
+  for (char& ch : s) {
+    if (ch == ',') ch = ' ';
+  }
+  const std::vector<std::string_view> w = words(s);
+  if (w.size() < 6) return false;
+  std::optional<double> v[2];
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::string_view sec = w[3 * k + 2];
+    const auto d = parse_real(w[3 * k]), m = parse_real(w[3 * k + 1]);
+    const auto sc =
+        sec.empty() ? std::nullopt : parse_real(sec.substr(0, sec.size() - 1));
+    const char side = sec.empty() ? ' ' : static_cast<char>(sec.back() & ~0x20);
+    if (!d || !m || !sc || (k == 0 && side != 'N' && side != 'S') ||
+        (k == 1 && side != 'E' && side != 'W')) {
+      return false;
+    }
+    const double deg = *d + *m / 60 + *sc / 3600;
+    v[k] = side == 'S' || side == 'W' ? -deg : deg;
+  }
+  *latitude = v[0];
+  *longitude = v[1];
+  return true;
+}
+
+// "JAN 17, 1994 -1230 GMT": the minute, in UTC.
+std::optional<std::string> minute_utc(std::string_view text) {
+  static constexpr std::array<std::string_view, 12> kMonths = {
+      "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::string s(text);
+  for (char& ch : s) {
+    if (ch == ',' || ch == '-') ch = ' ';
+  }
+  const std::vector<std::string_view> w = words(s);
+  if (w.size() < 5 || w[4] != "GMT" || w[3].size() != 4) return std::nullopt;
+  const auto month = std::find(kMonths.begin(), kMonths.end(), w[0]);
+  const auto day = parse_integer(w[1]), year = parse_integer(w[2]);
+  const auto hhmm = parse_integer(w[3]);
+  if (month == kMonths.end() || !day || !year || !hhmm || *year < 1 ||
+      *year > 9999 || *day < 1 || *day > 31 || *hhmm < 0) {
+    return std::nullopt;
+  }
+  return iso_utc(CivilTime{
+      static_cast<int>(*year), static_cast<int>(month - kMonths.begin() + 1),
+      static_cast<int>(*day), static_cast<int>(*hhmm / 100),
+      static_cast<int>(*hhmm % 100), 0});
+}
+
+// Station position and name, epicentre, the record's start minute.
+void describe(const std::vector<std::string_view>& lines, std::size_t start,
+              std::size_t station_line, Channel* c) {
+  dms_position(after(text_of(lines[station_line]), c->station), &c->latitude,
+               &c->longitude);
+  if (station_line + 1 < lines.size()) {
+    c->station_name = text_of(lines[station_line + 1]);
+  }
+  if (const auto e = find_text_line(lines, start, "EPICENTER")) {
+    std::string_view where = after(text_of(lines[*e]), "EPICENTER");
+    if (!where.empty() && where.front() == '-') where.remove_prefix(1);
+    dms_position(where, &c->event.latitude, &c->event.longitude);
+  }
+  c->start_utc = minute_utc(c->start);
+}
+
 struct VolumeOneText {
   std::size_t points = 0;
   std::size_t points_line = 0;
@@ -128,6 +199,7 @@ bool read_text(std::string_view name,
   }
   c->vertical = o->vertical;
   c->azimuth = o->azimuth;
+  describe(lines, start, *station, c);
   const std::optional<double> n =
       parse_real(first_word(after(lines[*points], "NO. OF POINTS =")));
   const std::optional<std::size_t> count = n ? whole_count(*n) : std::nullopt;
@@ -208,9 +280,11 @@ bool read_pairs(std::string_view name,
   c->interval = even.interval;
   c->gal = std::move(even.values);
   for (double& v : c->gal) v *= t.to_gal;
+  c->original_samples = t.points;
   if (even.interpolated) {
     c->notes.push_back("uneven time-value pairs interpolated linearly to " +
                        number_text(even.interval) + " s");
+    c->changes.push_back({"interpolate", c->notes.back()});
   }
   return true;
 }
@@ -228,6 +302,7 @@ bool read_volume_one(std::string_view name,
     return false;
   }
   c->format = "USC Volume I";
+  c->processing_level = "Volume I (uncorrected)";
   c->unit = t.unit;
   c->to_gal = t.to_gal;
   return read_pairs(name, lines, pos, t, c, err);
@@ -392,6 +467,24 @@ void stated_peak(const std::vector<std::string_view>& lines, Channel* c) {
   }
 }
 
+// "ACCELEROGRAM IS BAND-PASS FILTERED BETWEEN  .225- .325 AND 25.00-27.00
+// HZ." and "MAGNITUDE =  6.7    EPICENTRAL DISTANCE = ...".
+void describe_volume_two(const std::vector<std::string_view>& lines,
+                         Channel* c) {
+  for (std::size_t k = 1 + kTextLines;
+       k < lines.size() && k < 2 * kMostTextLines; ++k) {
+    const std::string_view text = trim(lines[k]);  // 80 columns of text
+    const std::string_view band = after(text, "FILTERED BETWEEN");
+    if (!band.empty() && c->agency_filter.empty()) {
+      c->agency_filter = "band-pass " + std::string(band);
+    }
+    const std::string_view m = after(text, "MAGNITUDE =");
+    if (!m.empty() && !c->event.magnitude) {
+      c->event.magnitude = parse_real(first_word(m));
+    }
+  }
+}
+
 bool read_volume_two(std::string_view name,
                      const std::vector<std::string_view>& lines, Channel* c,
                      std::string* err) {
@@ -402,11 +495,13 @@ bool read_volume_two(std::string_view name,
     return false;
   }
   c->format = "USC Volume II";
+  c->processing_level = "Volume II (corrected)";
   c->source_line = static_cast<int>(pos + 2);
   if (!read_blocks(name, lines, pos, corrected_count(lines), c, err)) {
     return false;
   }
   stated_peak(lines, c);
+  describe_volume_two(lines, c);
   return true;
 }
 

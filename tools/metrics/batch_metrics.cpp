@@ -7,10 +7,10 @@
 
 namespace smproc::metrics {
 
-BatchMeasureSettings batch_measure_settings(std::string_view answers,
-                                            bool raw) {
+BatchMeasureSettings batch_measure_settings(
+    const std::optional<RunAnswers>& answers, bool raw) {
   BatchMeasureSettings s;
-  s.answers = read_answer_script(answers);
+  s.answers = answers;
   if (s.answers && !raw) s.measure.plan = processing_plan(*s.answers);
   s.measure.periods.assign(standard_periods().begin(),
                            standard_periods().end());
@@ -76,22 +76,6 @@ int finish_measures(const std::vector<MeasureResult>& results,
   report << '\n';
   if (!failed.empty()) report << "metrics failed:\n" << failed;
   return failures;
-}
-
-int measure_folders(const std::vector<MeasuredFolder>& folders,
-                    const BatchMeasureSettings& settings,
-                    const std::filesystem::path& flatfile,
-                    std::ostream& report) {
-  std::vector<MeasureResult> results;
-  for (const MeasuredFolder& folder : folders) {
-    MeasureResult r;
-    r.label = folder.label;
-    FolderMeasures m;
-    if (measure_folder(folder, settings, &m, &r.error))
-      r.measures = std::move(m);
-    results.push_back(std::move(r));
-  }
-  return finish_measures(results, flatfile, report);
 }
 
 }  // namespace smproc::metrics

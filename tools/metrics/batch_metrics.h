@@ -31,12 +31,13 @@ struct MeasuredFolder {
 // How a batch measures: the plan its answers ask for, unless raw.
 struct BatchMeasureSettings {
   MeasureSettings measure;
-  std::optional<RunAnswers> answers;  // as read from the script
+  std::optional<RunAnswers> answers;  // as the run read them
 };
 
-// The settings for the answer script `answers`; with `raw` the record is
-// measured unprocessed.
-BatchMeasureSettings batch_measure_settings(std::string_view answers, bool raw);
+// The settings for a run of `answers` (nothing: answers that could not be
+// read, measured raw); with `raw` the record is measured unprocessed.
+BatchMeasureSettings batch_measure_settings(
+    const std::optional<RunAnswers>& answers, bool raw);
 
 // The measures of one folder.
 struct FolderMeasures {
@@ -73,12 +74,6 @@ struct MeasureResult {
 // Returns the number of folders that could not be measured (+1 when the
 // flatfile cannot be written).
 int finish_measures(const std::vector<MeasureResult>& results,
-                    const std::filesystem::path& flatfile,
-                    std::ostream& report);
-
-// Measures every folder, one after another, then finish_measures().
-int measure_folders(const std::vector<MeasuredFolder>& folders,
-                    const BatchMeasureSettings& settings,
                     const std::filesystem::path& flatfile,
                     std::ostream& report);
 

@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 
 #include "metrics/oscillator.h"
 #include "metrics/oscillator_bank.h"
+#include "metrics/point_scan.h"
 #include "metrics/rotation.h"
+#include "metrics/vector_kernel.h"
 
 namespace smproc::metrics {
 namespace {
@@ -35,9 +38,90 @@ std::vector<OscillatorStep> period_steps(std::span<const double> periods,
   return steps;
 }
 
-// Periods whose responses are kept at once for the rotation: bounds the
-// memory of long records.
-constexpr std::size_t kRotationBatch = 16;
+// Periods rotated together: one oscillator bank's row.
+constexpr std::size_t kRotationGroup = 32;
+
+// Samples of the responses held at once for the rotation: the responses of
+// a group to one piece stay in the processor's cache, and a long record
+// needs no more memory than a short one.
+constexpr std::size_t kRotationPiece = 256;
+
+// The responses of both components to one piece of the record, sample by
+// sample (OscillatorBank::advance).
+struct PieceResponses {
+  OscillatorBank bank1, bank2;
+  std::vector<double> u1, u2;
+
+  std::size_t run(std::span<const double> acc1, std::span<const double> acc2,
+                  std::size_t begin) {
+    const std::size_t rows =
+        std::min(acc1.size(), begin + kRotationPiece) - begin;
+    const std::size_t row = bank1.row();
+    bank1.advance(acc1, begin, begin + rows, std::span(u1).first(row * rows));
+    bank2.advance(acc2, begin, begin + rows, std::span(u2).first(row * rows));
+    return rows;
+  }
+};
+
+// RotD peaks of the oscillators `steps` (at most kRotationGroup) for two
+// components of equal length. The record is run piece by piece, twice:
+// first for the extreme points of each oscillator, which set the floor
+// below which no sample is a peak, and the largest distance from the
+// origin in each piece; then again, from the state saved at its start, for
+// each piece that reaches some oscillator's floor, to keep the samples that
+// reach it.
+std::vector<RotDPeaks> group_rotd_peaks(std::span<const OscillatorStep> steps,
+                                        std::span<const double> acc1,
+                                        std::span<const double> acc2,
+                                        int angles) {
+  const VectorKernel kernel = fastest_vector_kernel();
+  PieceResponses r{
+      OscillatorBank(steps, kernel), OscillatorBank(steps, kernel), {}, {}};
+  const std::size_t row = r.bank1.row();
+  r.u1.resize(row * kRotationPiece);
+  r.u2.resize(row * kRotationPiece);
+  const std::size_t n = acc1.size();
+
+  LaneExtremes extremes(row);
+  std::vector<double> reach;  // per piece, per lane
+  std::vector<OscillatorBank::State> starts;
+  for (std::size_t begin = 0; begin < n; begin += kRotationPiece) {
+    starts.push_back(r.bank1.state());
+    starts.push_back(r.bank2.state());
+    const std::size_t rows = r.run(acc1, acc2, begin);
+    reach.resize(reach.size() + row, 0.0);
+    update_lane_extremes(r.u1.data(), r.u2.data(), rows, row, &extremes,
+                         reach.data() + reach.size() - row, kernel);
+  }
+
+  std::vector<PeakFloor> floors;
+  // Lanes past the last oscillator keep nothing.
+  std::vector<double> floor2(row, std::numeric_limits<double>::infinity());
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    floors.push_back(peak_floor(extremes.of(k)));
+    floor2[k] = floors[k].floor2;
+  }
+  std::vector<std::vector<PlanePoint>> candidates(row);
+  for (std::size_t p = 0; p * kRotationPiece < n; ++p) {
+    bool reaches = false;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      reaches = reaches || reach[p * row + k] >= floor2[k];
+    }
+    if (!reaches) continue;
+    r.bank1.restore(starts[2 * p]);
+    r.bank2.restore(starts[2 * p + 1]);
+    const std::size_t rows = r.run(acc1, acc2, p * kRotationPiece);
+    lane_points_beyond(r.u1.data(), r.u2.data(), rows, row, floor2, candidates,
+                       kernel);
+  }
+
+  std::vector<RotDPeaks> out;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    out.push_back(
+        rotd_from_candidates(std::move(candidates[k]), floors[k], angles));
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -57,10 +141,7 @@ std::span<const double> standard_periods() { return kStandardPeriods; }
 std::vector<double> peak_displacements(std::span<const double> acc, double dt,
                                        std::span<const double> periods,
                                        double damping) {
-  const std::vector<OscillatorStep> steps = period_steps(periods, damping, dt);
-  std::vector<double> peaks(periods.size(), 0.0);
-  run_oscillators(steps, acc, peaks);
-  return peaks;
+  return peak_responses(period_steps(periods, damping, dt), acc);
 }
 
 std::vector<SpectralOrdinate> response_spectrum(std::span<const double> acc,
@@ -80,27 +161,18 @@ RotDSpectra rotd_response_spectra(std::span<const double> acc1,
                                   std::span<const double> acc2, double dt,
                                   std::span<const double> periods,
                                   double damping, int angles) {
-  RotDSpectra out;
   const std::size_t n = std::min(acc1.size(), acc2.size());
-  acc1 = acc1.first(n);
-  acc2 = acc2.first(n);
   const std::vector<OscillatorStep> steps = period_steps(periods, damping, dt);
-  std::vector<double> u1(kRotationBatch * n);
-  std::vector<double> u2(kRotationBatch * n);
-  std::vector<double> pk(kRotationBatch);
-  for (std::size_t first = 0; first < steps.size(); first += kRotationBatch) {
-    const std::size_t count = std::min(kRotationBatch, steps.size() - first);
-    const std::span<const OscillatorStep> batch(steps.data() + first, count);
-    const std::span<double> peaks(pk.data(), count);
-    run_oscillators(batch, acc1, peaks, std::span(u1.data(), count * n));
-    run_oscillators(batch, acc2, peaks, std::span(u2.data(), count * n));
-    for (std::size_t l = 0; l < count; ++l) {
-      const std::span<const double> x(u1.data() + l * n, n);
-      const std::span<const double> y(u2.data() + l * n, n);
-      const RotDPeaks r = rotd_peaks(x, y, angles);
-      const double t = periods[first + l];
-      out.rotd50.push_back(ordinate_from_sd(t, damping, r.rotd50));
-      out.rotd100.push_back(ordinate_from_sd(t, damping, r.rotd100));
+  RotDSpectra out;
+  for (std::size_t first = 0; first < steps.size(); first += kRotationGroup) {
+    const std::size_t count = std::min(kRotationGroup, steps.size() - first);
+    const std::vector<RotDPeaks> peaks =
+        group_rotd_peaks(std::span(steps).subspan(first, count), acc1.first(n),
+                         acc2.first(n), angles);
+    for (std::size_t k = 0; k < count; ++k) {
+      const double t = periods[first + k];
+      out.rotd50.push_back(ordinate_from_sd(t, damping, peaks[k].rotd50));
+      out.rotd100.push_back(ordinate_from_sd(t, damping, peaks[k].rotd100));
     }
   }
   return out;

@@ -294,6 +294,89 @@ TEST(RegionalFormatsTest, ComponentsPointWhereTheFilesSay) {
   }
 }
 
+// What each file states of its station and event, for the record
+// description: names, positions, times in UTC (CWB's GMT+08 taken back 8
+// hours; RENADIC's unset 1980 clock not a time), magnitudes with their type.
+TEST(RegionalFormatsTest, DescriptionsSayWhatTheFilesState) {
+  constexpr double kNone = 1e300;
+  const struct {
+    const char* file;
+    SourceFormat format;
+    const char* name;
+    double latitude, longitude, elevation;
+    const char* start_utc;   // "" when not known
+    const char* origin_utc;  // "" when not known
+    double magnitude;
+    const char* magnitude_type;
+    double event_latitude, event_longitude, depth_km;
+  } cases[] = {
+      {"cwb/2-ECU.dat", kCwb, "Chulu", 22.860, 121.092, kNone,
+       "2018-02-06T15:50:29Z", "2018-02-06T15:50:42Z", 6.0, "Ml", 24.14, 121.69,
+       10.0},
+      {"unam/CANA1709.191", kUnam, "LAS CANAS", 18.567007, -101.977162, 340,
+       "2017-09-19T18:14:44Z", "2017-09-19T18:14:40Z", 7.1, "M", 18.3353,
+       -98.6763, 38.5},
+      {"renadic/arica0911131.v1", kRenadic, "ARICA", -18.483, -70.314, kNone,
+       "2009-11-13T03:05:27Z", "", kNone, "", kNone, kNone, kNone},
+      {"renadic/huara0911131.v1", kRenadic, "HUARA", kNone, kNone, kNone, "",
+       "", kNone, "", kNone, kNone, kNone},
+      {"bhrc/5520-1.V1", kBhrc, "Ahar", 38.474, 47.059, 1360, "",
+       "2012-08-11T12:23:16Z", 6.1, "Mw", 38.520, 46.860, 12},
+      {"usc/017m30lw.e0/017m30lw.e0a", kUsc,
+       "8510 WONDERLAND AVE., LOS ANGELES, CA", 34 + 6 / 60.0 + 52 / 3600.0,
+       -(118 + 22 / 60.0 + 47 / 3600.0), kNone, "1994-01-17T12:30:00Z", "",
+       kNone, "", 34 + 12 / 60.0 + 48 / 3600.0,
+       -(118 + 32 / 60.0 + 13 / 3600.0), kNone},
+      {"usc/017m30bt.s0a", kUsc,
+       "BIG TUJUNGA STATION, ANGELES NATIONAL FOREST, CA",
+       34 + 17 / 60.0 + 11 / 3600.0, -(118 + 13 / 60.0 + 31 / 3600.0), kNone,
+       "1994-01-17T12:30:00Z", "", 6.7, "", 34 + 12 / 60.0 + 48 / 3600.0,
+       -(118 + 32 / 60.0 + 13 / 3600.0), kNone},
+      {"sac/UW.ALCT/ALCTENE.UW..sac", kSac, "", 47.6469, -122.0377, 55,
+       "2001-02-28T18:54:26.000Z", "2001-02-28T18:54:32.830Z", 6.8, "", 47.149,
+       -122.72667, kNone},
+  };
+  const auto expect_value = [](const std::optional<double>& v, double want,
+                               const char* what) {
+    EXPECT_EQ(v.has_value(), want != kNone) << what;
+    if (v && want != kNone) {
+      EXPECT_NEAR(*v, want, 1e-4) << what;
+    }
+  };
+  const auto expect_text = [](const std::optional<std::string>& v,
+                              const char* want, const char* what) {
+    EXPECT_EQ(v.value_or(""), want) << what;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.file);
+    const std::vector<Channel> channels = read_variant(k.file, k.format);
+    ASSERT_FALSE(channels.empty());
+    const Channel& c = channels[0];
+    EXPECT_EQ(c.station_name, k.name);
+    expect_value(c.latitude, k.latitude, "latitude");
+    expect_value(c.longitude, k.longitude, "longitude");
+    expect_value(c.elevation_m, k.elevation, "elevation");
+    expect_text(c.start_utc, k.start_utc, "start");
+    expect_text(c.event.origin_time_utc, k.origin_utc, "origin");
+    expect_value(c.event.magnitude, k.magnitude, "magnitude");
+    expect_text(c.event.magnitude_type, k.magnitude_type, "magnitude type");
+    expect_value(c.event.latitude, k.event_latitude, "event latitude");
+    expect_value(c.event.longitude, k.event_longitude, "event longitude");
+    expect_value(c.event.depth_km, k.depth_km, "depth");
+  }
+  // The agency's band of a corrected USC file, and the pairs' interpolation
+  // of an uncorrected one, are said.
+  const std::vector<Channel> corrected = read_variant("usc/017m30bt.s0a", kUsc);
+  EXPECT_NE(corrected[0].agency_filter.find(".225- .325 AND 25.00-27.00 HZ"),
+            std::string::npos)
+      << corrected[0].agency_filter;
+  const std::vector<Channel> film =
+      read_variant("usc/017m30lw.e0/017m30lw.e0a", kUsc);
+  ASSERT_EQ(film[0].changes.size(), 1u);
+  EXPECT_EQ(film[0].changes[0].step, "interpolate");
+  EXPECT_EQ(film[0].original_samples, 7065u);
+}
+
 // The same file with every header number and sample in the other byte
 // order: detected by its header version and read the same.
 TEST(RegionalFormatsTest, ByteSwappedSacReadsTheSame) {

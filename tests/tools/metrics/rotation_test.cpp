@@ -8,8 +8,11 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "metrics/oscillator.h"
+#include "metrics/record_folder.h"
 #include "metrics/response_spectrum.h"
 
 namespace smproc::metrics {
@@ -75,6 +78,92 @@ TEST(RotationTest, MotionAlongOneLine) {
     EXPECT_NEAR(r.rotd100, peak, 1e-12);
     EXPECT_NEAR(r.angle100, phi, 1e-9);
     EXPECT_NEAR(r.rotd50, peak * std::cos(kPi / 4), 1e-12);
+  }
+}
+
+// The definition: every sample scanned for every angle.
+RotDPeaks plain_rotd(const std::vector<double>& x, const std::vector<double>& y,
+                     int angles) {
+  std::vector<double> peaks;
+  for (int k = 0; k < angles; ++k) {
+    const double theta = k * kPi / angles;
+    double pk = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      pk = std::max(pk,
+                    std::fabs(x[i] * std::cos(theta) + y[i] * std::sin(theta)));
+    }
+    peaks.push_back(pk);
+  }
+  RotDPeaks r;
+  r.rotd100 = *std::max_element(peaks.begin(), peaks.end());
+  std::sort(peaks.begin(), peaks.end());
+  const auto m = static_cast<std::size_t>(angles);
+  r.rotd50 = m % 2 ? peaks[m / 2] : (peaks[m / 2 - 1] + peaks[m / 2]) / 2;
+  return r;
+}
+
+Pair knet_horizontals() {
+  RecordFolder r;
+  std::string err;
+  EXPECT_TRUE(read_record_folder(
+      std::string(SMPROC_SOURCE_DIR) + "/examples/knet-aom006", &r, &err))
+      << err;
+  return {r.samples.values[0], r.samples.values[1]};
+}
+
+// The oscillator's responses to both components.
+Pair responses(const Pair& acc, double period) {
+  Pair u{std::vector<double>(acc.x.size()), std::vector<double>(acc.x.size())};
+  oscillator_displacement(acc.x, 0.01, period, 0.05, u.x);
+  oscillator_displacement(acc.y, 0.01, period, 0.05, u.y);
+  return u;
+}
+
+// Real motion (a K-NET record and oscillator responses to it, from nearly
+// straight to nearly round paths), noise, and a path along one line: the
+// hull of the few samples that can be peaks gives the definition's values.
+TEST(RotationTest, EqualsThePlainLoopOnRealAndRandomRecords) {
+  const Pair knet = knet_horizontals();
+  std::mt19937 gen(3);
+  std::normal_distribution<double> noise;
+  Pair random{std::vector<double>(5000), std::vector<double>(5000)};
+  for (std::size_t i = 0; i < 5000; ++i) {
+    random.x[i] = noise(gen);
+    random.y[i] = noise(gen);
+  }
+  Pair line{std::vector<double>(2000), std::vector<double>(2000)};
+  for (std::size_t i = 0; i < 2000; ++i) {
+    line.x[i] = std::sin(0.01 * static_cast<double>(i * i));
+    line.y[i] = -0.5 * line.x[i];
+  }
+  const struct {
+    const char* name;
+    Pair p;
+  } cases[] = {{"AOM006 acceleration", knet},
+               {"AOM006 T 0.05 s", responses(knet, 0.05)},
+               {"AOM006 T 0.3 s", responses(knet, 0.3)},
+               {"AOM006 T 2 s", responses(knet, 2.0)},
+               {"AOM006 T 10 s", responses(knet, 10.0)},
+               {"noise", random},
+               {"one line", line}};
+  for (const auto& c : cases) {
+    for (int angles : {180, 7}) {
+      const RotDPeaks want = plain_rotd(c.p.x, c.p.y, angles);
+      const RotDPeaks got = rotd_peaks(c.p.x, c.p.y, angles);
+      EXPECT_NEAR(got.rotd50, want.rotd50, 1e-12 * want.rotd50) << c.name;
+      EXPECT_NEAR(got.rotd100, want.rotd100, 1e-12 * want.rotd100) << c.name;
+    }
+  }
+  // The spectra, whose responses are rotated many periods at once and in
+  // pieces, against the definition on each period's responses.
+  const std::vector<double> periods = {0.05, 0.3, 1.0, 2.0, 10.0};
+  const RotDSpectra s =
+      rotd_response_spectra(knet.x, knet.y, 0.01, periods, 0.05);
+  for (std::size_t k = 0; k < periods.size(); ++k) {
+    const Pair u = responses(knet, periods[k]);
+    const RotDPeaks want = plain_rotd(u.x, u.y, 180);
+    EXPECT_NEAR(s.rotd50[k].sd, want.rotd50, 1e-12 * want.rotd50) << k;
+    EXPECT_NEAR(s.rotd100[k].sd, want.rotd100, 1e-12 * want.rotd100) << k;
   }
 }
 
