@@ -689,7 +689,7 @@ TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
       {{}, "exit 2", "A subcommand is required"},
       {{"spectra", "amp3.csv", "-o", "s.svg"},
        "exit 2",
-       "no plot kind spectra: say spectrum, waveform, response or husid"},
+       "no plot kind spectra: say spectrum, waveform, response, husid or snr"},
   };
   for (const auto& c : cases) {
     const ProcessResult r = smplot(c.args, scratch.path());

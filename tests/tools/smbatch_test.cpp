@@ -368,6 +368,55 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
   }
 }
 
+TEST(SmbatchTest, OutputFolderThatIsTheSourceIsRefusedAndNothingIsTouched) {
+  // The copy's folder named as the source folder another way: a copy over
+  // the record itself would destroy it.
+  const struct {
+    const char* cwd;  // under the scratch folder
+    std::vector<std::string> args;
+    const char* folder;  // as the message names it
+  } cases[] = {
+      {"data", {"-o", ".", "rec1"}, "rec1"},
+      {"", {"-o", "data", "data/rec1/"}, "data/rec1/"},
+      {"", {"--process", "-o", "./data", "data/rec1"}, "data/rec1"},
+      {"", {"-o", "linked", "data/rec1"}, "data/rec1"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", kSpectraOnly);
+    make_folder(d / "data/rec1", 100);
+    fs::create_directory(d / "linked");
+    fs::create_directory_symlink(d / "data/rec1", d / "linked/rec1");
+    const std::string record = read_file(d / "data/rec1/qm_velardNS");
+    std::vector<std::string> args = {"--answers", (d / "answers.txt").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult r = smbatch(args, d / c.cwd);
+    EXPECT_EQ(r.how_ended(), "exit 2") << c.args[1] << r.out << r.err;
+    EXPECT_NE(r.err.find(std::string("the copy of ") + c.folder + " would be " +
+                         c.folder + " itself"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(d / "data/rec1/qm_velardNS"), record);
+    EXPECT_FALSE(fs::exists(d / "data/rec1/amp3.csv"));
+  }
+}
+
+TEST(SmbatchTest, ARecordFileLinkedIntoTheCopyIsLeftWhole) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "answers.txt", kSpectraOnly);
+  make_folder(d / "in/rec1", 100);
+  fs::create_directories(d / "out/rec1");
+  fs::create_symlink(d / "in/rec1/qm_velardNS", d / "out/rec1/qm_velardNS");
+  const std::string record = read_file(d / "in/rec1/qm_velardNS");
+  const ProcessResult r =
+      smbatch({"--answers", "answers.txt", "-o", "out", "in/rec1"}, d);
+  EXPECT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
+  EXPECT_EQ(read_file(d / "in/rec1/qm_velardNS"), record);
+  EXPECT_TRUE(fs::exists(d / "out/rec1/amp3.csv"));
+}
+
 // Writes an executable shell script.
 void write_script(const fs::path& p, const std::string& body) {
   write_file(p, "#!/bin/sh\n" + body);

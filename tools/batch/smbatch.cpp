@@ -21,9 +21,11 @@
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
+#include "batch/run_folder.h"
 #include "batch/run_outcome.h"
 #include "common/command_line.h"
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "common/tool_main.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
@@ -238,6 +240,13 @@ bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
         return false;
       }
       job.run_folder = fs::absolute(options.out_dir) / name;
+      if (is_source_folder(job)) {
+        std::cerr << "smbatch: -o " << options.out_dir << ": the copy of "
+                  << folder << " would be " << folder
+                  << " itself; with -o the copies need a folder of their own "
+                     "(leave out -o to run in the folders)\n";
+        return false;
+      }
     }
     jobs->push_back(std::move(job));
   }
@@ -317,10 +326,12 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
     records.push_back({jobs[i].label, jobs[i].run_folder,
                        o.status == RunStatus::kSucceeded, failure});
   }
+  smproc::tools::ReportSettings settings =
+      smproc::tools::report_settings_for(options.answers);
+  settings.auto_corners = options.auto_corners;
   std::string err;
-  if (!smproc::tools::write_batch_report(
-          options.report, records,
-          smproc::tools::report_settings_for(options.answers), &err)) {
+  if (!smproc::tools::write_batch_report(options.report, records, settings,
+                                         &err)) {
     std::cerr << "smbatch: " << err << '\n';
     return false;
   }
@@ -402,6 +413,13 @@ static int main_body(int argc, char** argv) {
                                      &err)) {
     std::cerr << "smbatch: the answer script " << err << '\n';
     return 2;
+  }
+  for (const std::string& output : {options.report, options.flatfile}) {
+    if (!output.empty() &&
+        smproc::tools::output_is_an_input(output, {options.answers}, &err)) {
+      std::cerr << "smbatch: " << err << '\n';
+      return 2;
+    }
   }
   settings.answers = fs::absolute(options.answers);
   settings.jobs = options.jobs > 0 ? options.jobs : available_processors();

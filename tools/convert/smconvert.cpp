@@ -13,8 +13,10 @@
 #include <system_error>
 #include <vector>
 
+#include "common/clean_text.h"
 #include "common/command_line.h"
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "common/tool_main.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
@@ -139,7 +141,7 @@ std::string joined(const std::vector<std::string>& files) {
 
 // Writes one record into `dir`; returns the message to print on failure.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
-                  std::string* err) {
+                  const std::vector<std::string>& inputs, std::string* err) {
   std::vector<RecordFolderFile> files;
   for (std::size_t k = 0; k < record.texts.size(); ++k) {
     files.push_back(
@@ -148,11 +150,16 @@ bool write_record(const fs::path& dir, const ConvertedRecord& record,
   files.push_back({std::string(kFullRateFile), record.full_rate});
   files.push_back({std::string(kRecordDescriptionFile),
                    record_description_text(record.description)});
+  // An input that is one of the files the record would replace is refused.
+  const std::vector<fs::path> input_paths(inputs.begin(), inputs.end());
+  for (const RecordFolderFile& f : files) {
+    if (output_is_an_input(dir / f.name, input_paths, err)) return false;
+  }
   return write_record_folder(dir, files, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
-  std::cout << "smconvert: " << r.station << " record"
+  std::cout << "smconvert: " << clean_text(r.station) << " record"
             << (r.start.empty() ? "" : " of " + r.start) << ", " << r.samples
             << " samples at 100 Hz";
   for (const std::string& note : r.notes) std::cout << "; " << note;
@@ -290,7 +297,7 @@ bool convert_group(FileGroup& g, const ConvertOptions& convert,
                  "beside them\n";
     return false;
   }
-  if (!write_record(dir, record, &err)) {
+  if (!write_record(dir, record, o.inputs, &err)) {
     std::cerr << "smconvert: " << who << err << '\n';
     return false;
   }

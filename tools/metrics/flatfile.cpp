@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "common/clean_text.h"
+#include "common/number_format.h"
 #include "metrics/units.h"
 
 namespace smproc::metrics {
@@ -14,11 +16,10 @@ namespace {
 constexpr double kCentimetre = 100;  // cm per m
 constexpr int kDigits = 7;
 
-// A CSV cell: quoted when it holds a comma, a quote or a line end.
-std::string text_cell(std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(s);
-  }
+// A CSV cell, as clean text: quoted when it holds a comma or a quote.
+std::string text_cell(std::string_view text) {
+  const std::string s = tools::clean_text(text);
+  if (s.find_first_of(",\"") == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {
     if (c == '"') out += '"';
@@ -29,10 +30,7 @@ std::string text_cell(std::string_view s) {
 
 std::string number_cell(double v) {
   if (!std::isfinite(v)) return "";
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v,
-                               std::chars_format::general, kDigits);
-  return std::string(buf, r.ptr);
+  return tools::general_number(v, kDigits);
 }
 
 std::string number_cell(const std::optional<double>& v) {
@@ -41,9 +39,10 @@ std::string number_cell(const std::optional<double>& v) {
 
 // "T0.010S" for 0.01 s.
 std::string period_name(double period) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "T%.3fS", period);
-  return buf;
+  std::string name = "T";
+  name += tools::fixed_number(period, 3);
+  name += 'S';
+  return name;
 }
 
 // Who and what a row is about.

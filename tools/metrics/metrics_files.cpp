@@ -7,6 +7,7 @@
 
 #include "common/lines.h"
 #include "common/message_parts.h"
+#include "common/number_format.h"
 #include "common/number_text.h"
 #include "common/output_file.h"
 #include "common/text.h"
@@ -20,10 +21,7 @@ constexpr double kCentimetre = 100;  // cm per m
 
 std::string number(double v) {
   if (std::isnan(v)) return "";
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v,
-                               std::chars_format::general, kDigits);
-  return std::string(buf, r.ptr);
+  return tools::general_number(v, kDigits);
 }
 
 void append_cells(std::string* out, std::initializer_list<double> values) {

@@ -10,6 +10,7 @@
 
 #include "common/command_line.h"
 #include "common/file_text.h"
+#include "common/finite_option.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/amplitude_file.h"
@@ -27,10 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace smproc::metrics;
+using smproc::tools::finite_in;
 
 constexpr double kDefaultFmin = 0.1;
 constexpr double kDefaultFmax = 50;
 constexpr int kDefaultPerDecade = 40;
+
+// The ranges of the numeric options: oscillator periods (s), damping
+// ratios, smoothed frequencies (Hz) and the smoothing bandwidth b.
+constexpr double kShortestPeriod = 0.001, kLongestPeriod = 100;
+constexpr double kMostDamping = 0.99;
+constexpr double kLowestFrequency = 0.001, kHighestFrequency = 1000;
+constexpr double kLeastBandwidth = 1, kMostBandwidth = 1000;
 
 struct Options {
   std::string acc, vel, dis, record, amp, answers;
@@ -210,16 +219,16 @@ static int main_body(int argc, char** argv) {
                  "oscillator periods in s, comma-separated (default: the 111 "
                  "periods 0.01-20 s of the NGA-West2 flatfile)")
       ->delimiter(',')
-      ->check(CLI::PositiveNumber);
+      ->check(finite_in(kShortestPeriod, kLongestPeriod, "s"));
   app.add_option("--damping", o.dampings,
                  "damping ratios, comma-separated (default 0.05)")
       ->delimiter(',')
-      ->check(CLI::Range(0.0, 0.99));
+      ->check(finite_in(0, kMostDamping));
   app.add_option("--fmin", o.fmin, "lowest smoothed frequency, Hz")
-      ->check(CLI::PositiveNumber)
+      ->check(finite_in(kLowestFrequency, kHighestFrequency, "Hz"))
       ->capture_default_str();
   app.add_option("--fmax", o.fmax, "highest smoothed frequency, Hz")
-      ->check(CLI::PositiveNumber)
+      ->check(finite_in(kLowestFrequency, kHighestFrequency, "Hz"))
       ->capture_default_str();
   app.add_option("--per-decade", o.per_decade,
                  "smoothed frequencies per decade")
@@ -227,7 +236,7 @@ static int main_body(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("-b,--bandwidth", o.bandwidth,
                  "Konno-Ohmachi bandwidth coefficient b")
-      ->check(CLI::PositiveNumber)
+      ->check(finite_in(kLeastBandwidth, kMostBandwidth))
       ->capture_default_str();
   app.add_option("-o,--output", o.out_dir, "folder for the output files")
       ->capture_default_str();
@@ -324,6 +333,13 @@ static int main_body(int argc, char** argv) {
               << " to " << o.fmax << " Hz, b = " << o.bandwidth << '\n';
     outputs.push_back(
         {out_dir / "fas_smoothed.csv", format_smoothed_csv(centres, smoothed)});
+  }
+  // An input named like an output is refused, never replaced.
+  const std::vector<fs::path> inputs = {o.acc, o.vel, o.dis, o.amp};
+  for (const smproc::tools::OutputFile& f : outputs) {
+    if (smproc::tools::output_is_an_input(f.path, inputs, &err)) {
+      return fail(err);
+    }
   }
   // All or none: a failure leaves every earlier file as it was.
   if (!smproc::tools::write_output_files(outputs, &err)) return fail(err);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/number_format.h"
+
 namespace smproc::tools {
 namespace {
 
@@ -294,10 +296,7 @@ void draw_note(SvgDocument& doc, double plot_height, std::string_view text) {
 }
 
 std::string short_number(double v, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v,
-                               std::chars_format::fixed, decimals);
-  std::string s(buf, r.ptr);
+  std::string s = fixed_number(v, decimals);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
