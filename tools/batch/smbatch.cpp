@@ -17,16 +17,20 @@
 #include <thread>
 #include <vector>
 
+#include "batch/answer_scripts.h"
 #include "batch/auto_corners.h"
 #include "batch/batch_runner.h"
+#include "batch/flatfile_join.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
 #include "batch/run_folder.h"
 #include "batch/run_outcome.h"
+#include "batch/shard.h"
 #include "common/command_line.h"
 #include "common/file_text.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
+#include "convert/record_folders.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
 #include "report/report.h"
@@ -54,7 +58,16 @@ constexpr const char* kDescription =
     "By default each run happens in its folder and writes amp3.csv and the\n"
     "waveform file there, beside the records. With -o DIR the record files\n"
     "are first copied to DIR/NAME (NAME: the folder's own name) and the run\n"
-    "happens there; the folders are then only read.\n";
+    "happens there; the folders are then only read.\n"
+    "\n"
+    "Files among the arguments are the files of records as the networks\n"
+    "publish them (any format smconvert reads): they are grouped into\n"
+    "records as smconvert -o does, each converted into DIR/<station>/\n"
+    "(-o DIR is then needed) and run there.\n"
+    "\n"
+    "--answers takes a file or the name of a ready script: acceleration,\n"
+    "velocity or displacement (band-pass 0.1-0.2-20-25 Hz, every sample;\n"
+    "acc.csv, vel.csv or dis.csv).\n";
 
 constexpr const char* kFooter =
     "Progress goes to standard error, the summary to standard output. A run\n"
@@ -78,6 +91,9 @@ struct Options {
   bool raw = false;
   std::string flatfile;
   bool auto_corners = false;
+  std::string shard_text;
+  smproc::tools::Shard shard;
+  std::string join_out;
   std::vector<std::string> folders;
 };
 
@@ -89,8 +105,10 @@ int parse_arguments(int argc, char** argv, Options* options) {
   app.footer(kFooter);
   smproc::tools::add_help_and_version(app, "smbatch");
   app.add_option("--answers", options->answers,
-                 "the answer script, one answer per line")
-      ->type_name("FILE");
+                 "the answer script, one answer per line, or the name\n"
+                 "of a ready one: " +
+                     smproc::tools::ready_script_names())
+      ->type_name("FILE|NAME");
   app.add_option("--smproc", options->smproc,
                  "start this smproc program once per folder")
       ->type_name("PATH");
@@ -127,7 +145,19 @@ int parse_arguments(int argc, char** argv, Options* options) {
                "answer script's band-pass answer is replaced by the\n"
                "record's corners in answers.auto.txt, written with\n"
                "quality.json beside the record's outputs");
-  app.add_option("FOLDER", options->folders, "the record folders");
+  app.add_option("--shard", options->shard_text,
+                 "run only part K of N of the folders: sorted by name\n"
+                 "as given, part K takes the K-th, (K+N)-th, ... (for\n"
+                 "a job array or several hosts; see --join-flatfiles)")
+      ->type_name("K/N");
+  app.add_option("--join-flatfiles", options->join_out,
+                 "join the flatfiles named in place of the folders,\n"
+                 "written by the parts of one batch, into OUT: the\n"
+                 "same header, the rows sorted by record folder")
+      ->type_name("OUT");
+  app.add_option("FOLDER", options->folders,
+                 "the record folders, or the files of records")
+      ->type_name("FOLDER|FILE");
   const auto usage_error = [&app](std::string_view message) {
     std::cerr << "smbatch: " << message << "\n\n" << app.help();
     return 2;
@@ -150,6 +180,19 @@ int parse_arguments(int argc, char** argv, Options* options) {
     if (ec != std::errc() || end != n.data() + n.size() || options->jobs < 1) {
       return usage_error("-j needs a whole number of at least 1");
     }
+  }
+  if (!options->shard_text.empty()) {
+    const auto shard = smproc::tools::parse_shard(options->shard_text);
+    if (!shard) {
+      return usage_error("--shard needs K/N, whole numbers with 1 <= K <= N");
+    }
+    options->shard = *shard;
+  }
+  if (!options->join_out.empty()) {
+    if (options->folders.empty()) {
+      return usage_error("name the flatfiles to join after --join-flatfiles");
+    }
+    return 0;
   }
   if (!options->flatfile.empty()) options->metrics = true;
   if (options->answers.empty())
@@ -221,10 +264,52 @@ Outcome check_folder(const fs::path& folder) {
   return outcome;
 }
 
-// Returns false (after a message) when two folders would share a copy.
+// Converts the network files among the arguments into record folders under
+// -o, one job per record found (a refused record is a failed job). Returns
+// false (after a message) when there are files and no -o.
+bool convert_files(const Options& options, std::vector<std::string>* folders,
+                   std::map<std::string, std::string>* names,
+                   std::vector<BatchJob>* jobs) {
+  std::vector<std::string> files;
+  std::vector<std::string> kept;
+  for (const std::string& arg : options.folders) {
+    std::error_code ec;
+    (fs::is_regular_file(arg, ec) ? files : kept).push_back(arg);
+  }
+  *folders = kept;
+  if (files.empty()) return true;
+  if (options.out_dir.empty()) {
+    std::cerr << "smbatch: " << files.front()
+              << " is a file: record files from a network are converted "
+                 "into folders under -o DIR; name it\n";
+    return false;
+  }
+  smproc::tools::FolderRequest request;
+  request.inputs = files;
+  request.out_dir = fs::absolute(options.out_dir);
+  request.layout = smproc::tools::FolderLayout::kFolderPerRecord;
+  smproc::tools::convert_into_folders(
+      request, [&](const smproc::tools::FolderConversion& c) {
+        BatchJob job;
+        job.label = c.name.empty() ? c.files : c.name;
+        job.source = c.written ? c.folder : request.out_dir;
+        job.run_folder = job.source;
+        job.prepared =
+            c.written ? check_folder(job.source)
+                      : smproc::tools::failed_run("not converted: " + c.error);
+        if (c.written) names->emplace(c.name, c.name);
+        jobs->push_back(std::move(job));
+      });
+  return true;
+}
+
+// Returns false (after a message) when two folders would share a copy, or
+// files are given without -o.
 bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
   std::map<std::string, std::string> copies;
-  for (const std::string& folder : options.folders) {
+  std::vector<std::string> folders;
+  if (!convert_files(options, &folders, &copies, jobs)) return false;
+  for (const std::string& folder : folders) {
     BatchJob job;
     job.label = folder;
     job.source = fs::absolute(folder);
@@ -390,12 +475,30 @@ class Measurer {
   std::vector<smproc::metrics::MeasureResult> slots_;
 };
 
+int join(const Options& options) {
+  std::vector<fs::path> parts(options.folders.begin(), options.folders.end());
+  std::string err;
+  if (!smproc::tools::join_flatfiles(parts, options.join_out, &err)) {
+    std::cerr << "smbatch: " << err << '\n';
+    return 1;
+  }
+  std::cout << "smbatch: " << parts.size()
+            << (parts.size() == 1 ? " flatfile" : " flatfiles")
+            << " joined into " << options.join_out << '\n';
+  return 0;
+}
+
 }  // namespace
 
 static int main_body(int argc, char** argv) {
   Options options;
   const int status = parse_arguments(argc, argv, &options);
   if (status != 0) return status < 0 ? 0 : status;
+  if (!options.join_out.empty()) return join(options);
+  if (!options.shard_text.empty()) {
+    options.folders =
+        smproc::tools::shard_folders(options.folders, options.shard);
+  }
 
   smproc::tools::BatchSettings settings;
   if (!options.smproc.empty()) options.process = true;
@@ -409,11 +512,21 @@ static int main_body(int argc, char** argv) {
     settings.smproc = *smproc;
   }
   std::string err;
-  if (!smproc::tools::read_file_text(options.answers, &settings.answers_text,
-                                     &err)) {
-    std::cerr << "smbatch: the answer script " << err << '\n';
+  const fs::path answers =
+      smproc::tools::find_answer_script(options.answers, SMPROC_ANSWERS_DIR)
+          .value_or(options.answers);
+  if (!smproc::tools::read_file_text(answers, &settings.answers_text, &err)) {
+    // A word without '.' or '/' was meant as a ready script's name.
+    const bool a_name =
+        options.answers.find_first_of("./") == std::string::npos;
+    std::cerr << "smbatch: the answer script " << err
+              << (a_name ? " (a file, or a ready script: " +
+                               smproc::tools::ready_script_names() + ")"
+                         : "")
+              << '\n';
     return 2;
   }
+  options.answers = answers.string();
   for (const std::string& output : {options.report, options.flatfile}) {
     if (!output.empty() &&
         smproc::tools::output_is_an_input(output, {options.answers}, &err)) {
@@ -421,7 +534,7 @@ static int main_body(int argc, char** argv) {
       return 2;
     }
   }
-  settings.answers = fs::absolute(options.answers);
+  settings.answers = fs::absolute(answers);
   settings.jobs = options.jobs > 0 ? options.jobs : available_processors();
 
   std::vector<BatchJob> jobs;
