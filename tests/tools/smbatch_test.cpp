@@ -17,6 +17,7 @@
 
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "support/format_samples.h"
 #include "support/process.h"
 
 namespace smproc::tools {
@@ -327,6 +328,55 @@ TEST(SmbatchTest, AWaveformFileNamedLikeARecordFileFailsTheRun) {
               "      lately reading sequential formatted external IO\n");
     EXPECT_EQ(read_file(d / "rec/qm_velardNS"), record);
   }
+}
+
+// Files as the networks publish them are grouped into records, converted
+// into folders under -o and run there; a file that is no record fails as
+// not converted, and the sources stay as they were.
+TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "junk.txt", "hello\n");
+  std::vector<std::string> args = {"--answers", "velocity", "-o", "out"};
+  for (const char* format : {"esm", "geonet_v2a"}) {
+    for (const std::string& file : smproc::testing::files_in(format)) {
+      args.push_back(file);
+    }
+  }
+  args.push_back("junk.txt");
+  const std::string source = read_file(smproc::testing::files_in("esm")[0]);
+
+  const ProcessResult r = smbatch(args, d);
+  EXPECT_EQ(r.how_ended(), "exit 1") << r.out << r.err;
+  EXPECT_EQ(r.out.rfind("smbatch: 3 folders, 2 succeeded, 1 failed", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("  junk.txt: not converted: refused: junk.txt:1: "
+                       "expected a record in one of the formats"),
+            std::string::npos)
+      << r.out;
+  for (const char* folder : {"HL.DLFA", "NZ.WPWS"}) {
+    for (const char* file : {"qm_velardNS", "qm_velardEW", "qm_velardUD",
+                             "record.json", "amp3.csv", "vel.csv"}) {
+      EXPECT_TRUE(fs::exists(d / "out" / folder / file)) << folder << file;
+    }
+  }
+  EXPECT_EQ(read_file(smproc::testing::files_in("esm")[0]), source);
+
+  // Without -o there is no place for the converted folders.
+  const ProcessResult no_out =
+      smbatch({"--answers", "velocity", "junk.txt"}, d);
+  EXPECT_EQ(no_out.how_ended(), "exit 2");
+  EXPECT_NE(no_out.err.find("smbatch: junk.txt is a file: record files from a "
+                            "network are converted into folders under -o DIR"),
+            std::string::npos)
+      << no_out.err;
+  const ProcessResult no_script =
+      smbatch({"--answers", "velocty", "-o", "out", "junk.txt"}, d);
+  EXPECT_EQ(no_script.how_ended(), "exit 2");
+  EXPECT_NE(no_script.err.find("(a file, or a ready script: acceleration, "
+                               "velocity, displacement)"),
+            std::string::npos)
+      << no_script.err;
 }
 
 TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {

@@ -22,6 +22,7 @@
 #include "convert/file_groups.h"
 #include "convert/knet_file.h"
 #include "convert/record_conversion.h"
+#include "convert/record_folders.h"
 #include "convert/record_window.h"
 #include "convert/record_writer.h"
 #include "convert/source_formats.h"
@@ -59,45 +60,6 @@ struct Options {
   bool force = false;
   std::vector<std::string> inputs;
 };
-
-// The inputs in the form K-NET records were always named: one path (a base
-// or one component file) or three component files; nothing otherwise.
-bool knet_form(const std::vector<std::string>& inputs) {
-  if (inputs.size() == 1) {
-    std::error_code ec;
-    const fs::path p = inputs[0];
-    return parse_extension(p).has_value() ||
-           (!p.has_extension() && !fs::exists(p, ec));
-  }
-  if (inputs.size() != 3) return false;
-  for (const std::string& s : inputs) {
-    if (!parse_extension(s)) return false;
-  }
-  return true;
-}
-
-// The three K-NET/KiK-net files as channels, checked to be one record.
-bool read_knet_record(const std::vector<std::string>& inputs,
-                      std::vector<Channel>* channels, std::string* err) {
-  ComponentFiles files;
-  if (!find_component_files(inputs, &files, err)) return false;
-  std::array<KnetFile, 3> records;
-  std::array<std::string, 3> names;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    names[k] = files.paths[k].string();
-    std::string text;
-    if (!read_file_text(files.paths[k], &text, err) ||
-        !parse_knet_file(names[k], text, KnetReadOptions{true}, &records[k],
-                         err)) {
-      return false;
-    }
-  }
-  if (!check_one_record(records, names, err)) return false;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    channels->push_back(knet_channel(records[k], names[k], files.sensor));
-  }
-  return true;
-}
 
 bool convert_options(const Options& o, ConvertOptions* out, std::string* err) {
   out->mapping.rotate = o.rotate;
