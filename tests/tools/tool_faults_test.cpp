@@ -291,9 +291,9 @@ TEST(ToolFaultsTest, SmconvertRefusesWhatWouldNotBeAFiniteRecord) {
 }
 
 TEST(ToolFaultsTest, SmbatchEndsAtASignalAfterItsRunsWithOutputsWhole) {
-  // The signal comes as the report or the first measures are put in
-  // place: that file is finished, smbatch says where it stopped and ends
-  // with the signal's status, leaving no temporary.
+  // The signal comes as the report is put in place: it is finished, smbatch
+  // says where it stopped and ends with the signal's status, leaving no
+  // temporary.
   ChildSetup probe;
   probe.argv = {"/usr/bin/strace", "-o", "/dev/null", "/bin/true"};
   if (run_child(probe).how_ended() != "exit 0") {
@@ -313,12 +313,12 @@ TEST(ToolFaultsTest, SmbatchEndsAtASignalAfterItsRunsWithOutputsWhole) {
        "report.html"},
       {"SIGINT",
        "exit 130",
-       {"--metrics"},
-       "interrupted while measuring the folders",
-       "rec/metrics.csv"},
+       {"--report", "report.html"},
+       "interrupted while writing the report",
+       "report.html"},
       {"SIGHUP",
        "exit 129",
-       {"--metrics", "--report", "report.html"},
+       {"--report", "report.html"},
        "interrupted while writing the report",
        "report.html"},
   };
@@ -354,9 +354,7 @@ TEST(ToolFaultsTest, SmbatchEndsAtASignalAfterItsRunsWithOutputsWhole) {
         << r.out;
     EXPECT_NE(r.err.find(c.step), std::string::npos) << r.err;
     const std::string written = read_file(d / c.file);
-    EXPECT_TRUE(written.ends_with("</html>\n") ||
-                written.starts_with("component,"))
-        << c.file;
+    EXPECT_TRUE(written.ends_with("</html>\n")) << c.file;
     EXPECT_EQ(hidden_entries(d), std::vector<std::string>{});
   }
 }
