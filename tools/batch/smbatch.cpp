@@ -401,29 +401,6 @@ void print_corners(const std::vector<BatchJob>& jobs,
             << lines;
 }
 
-bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
-                  const BatchResult& result) {
-  std::vector<smproc::tools::ReportRecord> records;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const Outcome& o = result.outcomes[i];
-    std::string failure = o.reason;
-    for (const std::string& line : o.report) failure += "\n" + line;
-    records.push_back({jobs[i].label, jobs[i].run_folder,
-                       o.status == RunStatus::kSucceeded, failure});
-  }
-  smproc::tools::ReportSettings settings =
-      smproc::tools::report_settings_for(options.answers);
-  settings.auto_corners = options.auto_corners;
-  std::string err;
-  if (!smproc::tools::write_batch_report(options.report, records, settings,
-                                         &err)) {
-    std::cerr << "smbatch: " << err << '\n';
-    return false;
-  }
-  std::cout << "smbatch: report written to " << options.report << '\n';
-  return true;
-}
-
 // Measures each folder right after its run succeeded, on the thread that
 // ran it, with the plan the run followed: its answers as it read them (runs
 // in this process), else the job's own answer script or the batch's. Each
@@ -457,6 +434,12 @@ class Measurer {
     }
   }
 
+  // The measures of job `index`, when it was measured.
+  const smproc::metrics::RecordMeasures* measures_of(std::size_t index) const {
+    const auto& m = slots_[index].measures;
+    return m ? &m->measures : nullptr;
+  }
+
   // The flatfile and the report of the measures, in the folders' order;
   // the number of folders that could not be measured.
   int finish(const BatchResult& result, const fs::path& flatfile) {
@@ -474,6 +457,30 @@ class Measurer {
   const bool raw_;
   std::vector<smproc::metrics::MeasureResult> slots_;
 };
+
+bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
+                  const BatchResult& result, const Measurer* measurer) {
+  std::vector<smproc::tools::ReportRecord> records;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Outcome& o = result.outcomes[i];
+    std::string failure = o.reason;
+    for (const std::string& line : o.report) failure += "\n" + line;
+    records.push_back({jobs[i].label, jobs[i].run_folder,
+                       o.status == RunStatus::kSucceeded, failure,
+                       measurer ? measurer->measures_of(i) : nullptr});
+  }
+  smproc::tools::ReportSettings settings =
+      smproc::tools::report_settings_for(options.answers);
+  settings.auto_corners = options.auto_corners;
+  std::string err;
+  if (!smproc::tools::write_batch_report(options.report, records, settings,
+                                         &err)) {
+    std::cerr << "smbatch: " << err << '\n';
+    return false;
+  }
+  std::cout << "smbatch: report written to " << options.report << '\n';
+  return true;
+}
 
 int join(const Options& options) {
   std::vector<fs::path> parts(options.folders.begin(), options.folders.end());
@@ -571,7 +578,10 @@ static int main_body(int argc, char** argv) {
     std::cerr.flush();
     ::_exit(128 + result.signal);
   }
-  if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
+  if (!options.report.empty() &&
+      !write_report(options, jobs, result, measurer ? &*measurer : nullptr)) {
+    return 1;
+  }
   if (result.signal != 0) return 128 + result.signal;
   if (measurer && measurer->finish(result, options.flatfile) != 0) return 1;
   for (const Outcome& o : result.outcomes) {

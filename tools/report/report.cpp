@@ -134,24 +134,6 @@ struct RecordPage {
   std::string heading;
 };
 
-std::optional<metrics::ThreeComponents> read_processed(
-    const fs::path& file, const std::string& unit_name,
-    std::vector<std::string>* notes) {
-  metrics::ThreeComponents series;
-  std::string err;
-  if (!metrics::read_waveform_file(file, &series, &err)) {
-    notes->push_back(err);
-    return std::nullopt;
-  }
-  const auto unit = metrics::find_unit(unit_name);
-  if (!unit) {
-    notes->push_back(file.filename().string() + ": unit not known");
-    return std::nullopt;
-  }
-  series.scale(unit->to_si);
-  return series;
-}
-
 // The record's quality.json, when it can be read (else a note says why).
 std::optional<quality::QualitySummary> read_quality(
     const fs::path& folder, std::vector<std::string>* notes) {
@@ -191,39 +173,23 @@ RecordPage make_record_page(const ReportRecord& record,
     if (judged) options.corners = judged->corners;
   }
 
-  // The measures of the record itself.
+  // The measures of the record: those the batch took, else taken here by
+  // the same function, from the same samples with the same plan.
   std::optional<metrics::RecordMetrics> measures;
-  metrics::RecordFolder folder;
   std::string err;
-  const std::string record_unit = info.unit.empty() ? "gal" : info.unit;
-  const auto acc_unit = metrics::find_unit(record_unit);
-  if (!record.succeeded) {
-    // A failed run is listed with its reason; its files may be what failed.
-  } else if (!metrics::read_record_folder(record.folder, &folder, &err)) {
-    page.notes.push_back(err);
-  } else if (!acc_unit ||
-             acc_unit->quantity != metrics::Quantity::kAcceleration) {
-    page.notes.push_back("record unit " + record_unit +
-                         " is not an acceleration unit");
-  } else {
-    metrics::MetricsRequest request;
-    folder.samples.scale(acc_unit->to_si);
-    request.acceleration = folder.samples;
-    request.dampings = {kReportDamping};
-    const fs::path processed =
-        settings.processing ? record.folder / settings.processing->waveform_file
-                            : fs::path();
-    if (record.succeeded && settings.processing &&
-        (options.quantity == Quantity::kVelocity ||
-         options.quantity == Quantity::kDisplacement)) {
-      auto series = read_processed(
-          processed, quantity_unit(record_unit, options.quantity), &page.notes);
-      if (options.quantity == Quantity::kVelocity) request.velocity = series;
-      if (options.quantity == Quantity::kDisplacement) {
-        request.displacement = series;
-      }
+  if (record.succeeded && record.measures) {
+    measures = record.measures->metrics;
+  } else if (record.succeeded) {
+    metrics::RecordSamples samples;
+    if (metrics::read_record_samples(record.folder, &samples, &err)) {
+      metrics::MeasureSettings how;
+      if (settings.processing) how.plan = settings.processing->plan;
+      if (how.plan && options.corners) how.plan->corners = *options.corners;
+      how.dampings = {kReportDamping};
+      measures = metrics::measure_record(samples, how).metrics;
+    } else {
+      page.notes.push_back(err);
     }
-    measures = metrics::compute_record_metrics(request);
   }
 
   const std::string anchor = "r" + std::to_string(n);
@@ -397,10 +363,11 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
     }
   }
   html +=
-      " Peaks, PSA (RotD50, 5 % damping) and D5-95 are computed from the "
-      "record files (acceleration, whole-record mean removed); PGV (PGD) "
-      "from smproc's velocity (displacement) output. Click a heading to "
-      "sort.</p>\n";
+      " Peaks, PSA (RotD50, 5 % damping) and D5-95 are measured from each "
+      "record's full-rate copy (else its record files), processed as the "
+      "answers ask (offset, polarity, band-pass; velocity and displacement "
+      "integrated from it), the same measures as metrics.csv and the "
+      "flatfile. Click a heading to sort.</p>\n";
 
   html += "<table id=\"records\">\n<thead><tr>";
   for (const Column& c : columns(settings)) {
