@@ -285,7 +285,12 @@ bool convert_files(const Options& options, std::vector<std::string>* folders,
   smproc::tools::convert_into_folders(
       request, [&](const smproc::tools::FolderConversion& c) {
         BatchJob job;
-        job.label = c.name.empty() ? c.files : c.name;
+        // A record not converted is named by its first file.
+        job.label = c.name.empty()
+                        ? fs::path(c.files.substr(0, c.files.find(", ")))
+                              .filename()
+                              .string()
+                        : c.name;
         job.source = c.written ? c.folder : request.out_dir;
         job.run_folder = job.source;
         job.prepared =
