@@ -464,10 +464,14 @@ class Measurer {
 
   // The flatfile and the report of the measures, in the folders' order;
   // the number of folders that could not be measured.
-  int finish(const BatchResult& result, const fs::path& flatfile) {
+  int finish(const BatchResult& result, const fs::path& flatfile,
+             const std::vector<smproc::tools::JobCorners>& corners) {
     std::vector<smproc::metrics::MeasureResult> measured;
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
       if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+      if (slots_[i].measures && i < corners.size()) {
+        slots_[i].measures->qa = corners[i].qa;
+      }
       measured.push_back(std::move(slots_[i]));
     }
     return smproc::metrics::finish_measures(measured, flatfile, std::cout);
@@ -578,7 +582,8 @@ static int main_body(int argc, char** argv) {
   }
   if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
-  if (measurer && measurer->finish(result, options.flatfile) != 0) return 1;
+  if (measurer && measurer->finish(result, options.flatfile, corners) != 0)
+    return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }
