@@ -291,7 +291,12 @@ bool convert_files(const Options& options, std::vector<std::string>* folders,
   smproc::tools::convert_into_folders(
       request, [&](const smproc::tools::FolderConversion& c) {
         BatchJob job;
-        job.label = c.name.empty() ? c.files : c.name;
+        // A record not converted is named by its first file.
+        job.label = c.name.empty()
+                        ? fs::path(c.files.substr(0, c.files.find(", ")))
+                              .filename()
+                              .string()
+                        : c.name;
         job.source = c.written ? c.folder : request.out_dir;
         job.run_folder = job.source;
         job.prepared =
@@ -442,10 +447,14 @@ class Measurer {
 
   // The flatfile and the report of the measures, in the folders' order;
   // the number of folders that could not be measured.
-  int finish(const BatchResult& result, const fs::path& flatfile) {
+  int finish(const BatchResult& result, const fs::path& flatfile,
+             const std::vector<smproc::tools::JobCorners>& corners) {
     std::vector<smproc::metrics::MeasureResult> measured;
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
       if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+      if (slots_[i].measures && i < corners.size()) {
+        slots_[i].measures->qa = corners[i].qa;
+      }
       measured.push_back(std::move(slots_[i]));
     }
     return smproc::metrics::finish_measures(measured, flatfile, std::cout);
@@ -583,7 +592,8 @@ static int main_body(int argc, char** argv) {
     return 1;
   }
   if (result.signal != 0) return 128 + result.signal;
-  if (measurer && measurer->finish(result, options.flatfile) != 0) return 1;
+  if (measurer && measurer->finish(result, options.flatfile, corners) != 0)
+    return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }

@@ -341,6 +341,16 @@ TEST_F(BrowserTest, TheReportLoadsCleanlyAndSortsItsTableByAColumn) {
   skip_if_failed(shot);
   EXPECT_TRUE(shot.console.empty()) << shot.console.front();
   EXPECT_GT(read_file(png).size(), 100'000u);
+
+  // Printed, each record starts a page of its own after the table's.
+  const fs::path pdf = scratch_.path() / "report.pdf";
+  const BrowserRun printed =
+      print_to_pdf(chromium_, file_url(report), pdf, scratch_.path() / "p3");
+  skip_if_failed(printed);
+  EXPECT_TRUE(printed.console.empty()) << printed.console.front();
+  const std::string bytes = read_file(pdf);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_GE(pdf_pages(bytes), 1 + table_rows(sorted.dom).size());
 }
 
 }  // namespace
