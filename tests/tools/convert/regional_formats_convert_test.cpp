@@ -1,11 +1,13 @@
 // smconvert on the Taiwan, Mexico, Chile, Iran, USC and SAC files as a user
 // runs it: every record of each folder converted (format told from the
-// content or named in any case) and run through smproc to the end; files
+// content or named in any case), run through smproc to the end, measured
+// and reported by smbatch; files
 // cut short or padded refused naming the file, the line, what the header
 // declared and what was found.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -76,10 +78,13 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
         "m/s^2", "--missing-vertical", "zero"},
        {}},
   };
-  for (const auto& c : cases) {
+  ScratchDir scratch;
+  std::vector<std::string> records;  // every record folder, for the batch
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(c.args[0]);
-    ScratchDir scratch;
-    std::vector<std::string> args = {"-o", "out"};
+    const std::string out = "set" + std::to_string(i);
+    std::vector<std::string> args = {"-o", out};
     for (const std::string& a : c.args) {
       const bool file = fs::is_regular_file(variants_dir() / a);
       args.push_back(file ? (variants_dir() / a).string() : a);
@@ -87,13 +92,37 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
     const ProcessResult r = smconvert(args, scratch.path());
     ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
     if (c.folders.empty()) {
-      expect_smproc_runs_to_the_end(scratch.path() / "out");
+      expect_smproc_runs_to_the_end(scratch.path() / out);
+      records.push_back(out);
       continue;
     }
-    EXPECT_EQ(folders_in(scratch.path() / "out"), c.folders);
+    EXPECT_EQ(folders_in(scratch.path() / out), c.folders);
+    const bool again = c.args.back() == "CWB";  // the same stations again
+    // smproc itself on one record of the set, smbatch (the same run in
+    // its workers) on all of them below.
+    expect_smproc_runs_to_the_end(scratch.path() / out / *c.folders.begin());
     for (const std::string& f : c.folders) {
-      expect_smproc_runs_to_the_end(scratch.path() / "out" / f);
+      if (!again) records.push_back(out + "/" + f);
     }
+  }
+  // All of them run to the end, measured and on one report page.
+  ProcessOptions batch;
+  batch.cwd = scratch.path();
+  batch.args = {"--answers",
+                std::string(SMPROC_SOURCE_DIR) +
+                    "/examples/knet-aom006/answers/velocity.txt",
+                "-o",
+                "runs",
+                "--metrics",
+                "--report",
+                "report.html"};
+  batch.args.insert(batch.args.end(), records.begin(), records.end());
+  const ProcessResult b = run_process(SMBATCH_BINARY, batch);
+  EXPECT_EQ(b.how_ended(), "exit 0") << b.out << b.err;
+  const std::string report = read_file(scratch.path() / "report.html");
+  for (const char* station :
+       {"EAS", "PZPU", "ARICA", "5520/01", "USC.0042", "UW.ALCT"}) {
+    EXPECT_NE(report.find(station), std::string::npos) << station;
   }
 }
 

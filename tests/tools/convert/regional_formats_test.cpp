@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,20 @@ struct ComponentCase {
   const char* origin;
 };
 
-// Reads one file as the content says it is, SAC in m/s^2.
-std::vector<Channel> read_variant(const char* file, SourceFormat expected) {
+// Reads one file as the content says it is, SAC in m/s^2; each file once.
+const std::vector<Channel>& read_variant(const char* file,
+                                         SourceFormat expected) {
+  static std::map<std::string, std::vector<Channel>> read;
+  const auto known = read.find(file);
+  if (known != read.end()) return known->second;
   const std::string bytes = smproc::testing::read_file(variants_dir() / file);
-  EXPECT_EQ(detect_format(bytes), expected);
+  EXPECT_EQ(detect_format(bytes), expected) << file;
   std::vector<Channel> channels;
   std::string err;
   EXPECT_TRUE(
       read_source(file, bytes, expected, {{}, "m/s^2"}, &channels, &err))
       << err;
-  return channels;
+  return read[file] = std::move(channels);
 }
 
 const Channel* find_channel(const std::vector<Channel>& channels,
@@ -68,7 +73,7 @@ const Channel* find_channel(const std::vector<Channel>& channels,
 
 void expect_component(const ComponentCase& k) {
   SCOPED_TRACE(std::string(k.file) + " " + k.channel);
-  const std::vector<Channel> channels = read_variant(k.file, k.format);
+  const std::vector<Channel>& channels = read_variant(k.file, k.format);
   const Channel* c = find_channel(channels, k.channel);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->gal.size(), k.samples);
@@ -283,7 +288,7 @@ TEST(RegionalFormatsTest, ComponentsPointWhereTheFilesSay) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string(k.file) + " " + k.channel);
-    const std::vector<Channel> channels = read_variant(k.file, k.format);
+    const std::vector<Channel>& channels = read_variant(k.file, k.format);
     const Channel* c = find_channel(channels, k.channel);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->vertical, k.vertical);
@@ -349,7 +354,7 @@ TEST(RegionalFormatsTest, DescriptionsSayWhatTheFilesState) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.file);
-    const std::vector<Channel> channels = read_variant(k.file, k.format);
+    const std::vector<Channel>& channels = read_variant(k.file, k.format);
     ASSERT_FALSE(channels.empty());
     const Channel& c = channels[0];
     EXPECT_EQ(c.station_name, k.name);
@@ -366,11 +371,12 @@ TEST(RegionalFormatsTest, DescriptionsSayWhatTheFilesState) {
   }
   // The agency's band of a corrected USC file, and the pairs' interpolation
   // of an uncorrected one, are said.
-  const std::vector<Channel> corrected = read_variant("usc/017m30bt.s0a", kUsc);
+  const std::vector<Channel>& corrected =
+      read_variant("usc/017m30bt.s0a", kUsc);
   EXPECT_NE(corrected[0].agency_filter.find(".225- .325 AND 25.00-27.00 HZ"),
             std::string::npos)
       << corrected[0].agency_filter;
-  const std::vector<Channel> film =
+  const std::vector<Channel>& film =
       read_variant("usc/017m30lw.e0/017m30lw.e0a", kUsc);
   ASSERT_EQ(film[0].changes.size(), 1u);
   EXPECT_EQ(film[0].changes[0].step, "interpolate");
