@@ -12,6 +12,11 @@
 
 namespace smproc {
 
+// The three components, in the order of every file: north-south, east-west,
+// up-down.
+inline constexpr std::array<std::string_view, 3> kComponentNames = {"NS", "EW",
+                                                                    "UD"};
+
 // The record files of the three components, in the order NS, EW, UD.
 inline constexpr std::array<std::string_view, 3> kRecordFileNames = {
     "qm_velardNS", "qm_velardEW", "qm_velardUD"};

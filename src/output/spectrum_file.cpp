@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "layout/output_files.h"
 #include "layout/record_files.h"
 #include "output/row_chunks.h"
 #include "text/writing/list_line.h"
@@ -33,7 +34,8 @@ void write_spectrum_file(TextLayer& io, const ConstSpectrumSpans& fx, int nom,
                          double dom, const SpectrumHeading& heading) {
   io.open(Unit::kSpectrum, kSpectrumFileName);
   ListLine line;
-  line.text("frequency(Hz),")
+  line.text(kSpectrumAxisHeading)
+      .text(",")
       .real(heading.head2)
       .text(",")
       .real(heading.head3)

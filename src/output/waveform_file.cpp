@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "layout/output_files.h"
+#include "layout/record_files.h"
 #include "output/row_chunks.h"
 #include "text/writing/list_line.h"
 #include "text/writing/row.h"
@@ -76,7 +78,10 @@ void write_waveform_file(TextLayer& io, std::string_view name,
                          double dt) {
   io.open(Unit::kRecord, name);
   ListLine line;
-  line.text("time(s)").text(",NS").text(",EW").text(",UD");
+  line.text(kWaveformAxisHeading);
+  for (std::string_view component : kComponentNames) {
+    line.text(",").text(component);
+  }
   io.write_line(Unit::kRecord, line);
 
   const int rows = row_count(nt, stride);

@@ -170,13 +170,6 @@ TEST(HusidPlotTest, ShadesD5To75AndD5To95OfAKnownEnergyHistory) {
   const std::string label = with_class(unknown, "panel-label").front()->text;
   EXPECT_EQ(label.find("Arias"), std::string::npos) << label;
   EXPECT_EQ(label.rfind("NS: D5-75 14", 0), 0u) << label;
-
-  // A field of asterisks counts as no motion, and the plot says so.
-  t.y[2][100] = std::nan("");
-  const XmlElement starred = parse_svg(render_husid_svg(t, 0.01, options));
-  EXPECT_EQ(with_class(starred, "note").front()->text,
-            "Values too wide for their field (asterisks) were taken as zero.");
-  EXPECT_EQ(with_class(starred, "panel-label").back()->text, "UD: no energy");
 }
 
 }  // namespace

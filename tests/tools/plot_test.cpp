@@ -142,15 +142,16 @@ TEST(CsvTableTest, ReadsBothFilesAsSmprocWritesThem) {
       "vel.csv",
       " time(s),NS,EW,UD\r\n"
       "   0.500,     -1.2345,      0.0000,     12.3456,\r\n"
-      "   0.510,************,      1.0000,     -2.0000,\r\n",
+      "   0.510,      3.0000,      1.0000,     -2.0000,\r\n",
       TableKind::kWaveform, &table, &err))
       << err;
   EXPECT_EQ(table.x, (std::vector<double>{0.5, 0.51}));
-  EXPECT_EQ(table.y[0][0], -1.2345);
-  EXPECT_TRUE(std::isnan(table.y[0][1]));  // too wide for its field
+  EXPECT_EQ(table.y[0], (std::vector<double>{-1.2345, 3}));
   EXPECT_EQ(table.y[2], (std::vector<double>{12.3456, -2}));
 }
 
+// The plots read the files as the measures do: the same refusals, a value
+// written as asterisks among them.
 TEST(CsvTableTest, RefusesWhatIsNotSuchAFileNamingTheLine) {
   const struct {
     TableKind kind;
@@ -159,33 +160,16 @@ TEST(CsvTableTest, RefusesWhatIsNotSuchAFileNamingTheLine) {
   } cases[] = {
       {TableKind::kSpectrum,
        " time(s),NS,EW,UD\n   0.000,      1.0000,      0.0000,      0.0000,\n",
-       "f.csv:1: expected the heading of a spectrum file (\"frequency(Hz),  "
-       "0.,  0.,  "
-       "0.\"), found \" time(s),NS,EW,UD\""},
+       "f.csv:1: this is a waveform file, not a spectrum file (amp3.csv)"},
       {TableKind::kWaveform, " frequency(Hz),  0.,  0.,  0.\n",
-       "f.csv:1: expected the heading of a waveform file "
-       "(\"time(s),NS,EW,UD\"), found "
-       "\" frequency(Hz),  0.,  0.,  0.\""},
+       "f.csv:1: this is a spectrum file (amp3.csv), not a waveform file"},
       {TableKind::kWaveform,
-       " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,\n   0.010,   1.0,   "
-       "2.0,\n",
-       "f.csv:3: expected four comma-separated numbers (x, NS, EW, UD), found "
-       "\"0.010,   "
-       "1.0,   2.0,\""},
-      {TableKind::kWaveform,
-       " time(s),NS,EW,UD\n   0.000,   1.0,   abc,   3.0,\n",
-       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found "
-       "\"0.000,   "
-       "1.0,   abc,   3.0,\""},
-      {TableKind::kWaveform,
-       " time(s),NS,EW,UD\n   0.000,   1.0,   2.0,   3.0,   4.0,\n",
-       "f.csv:2: expected four comma-separated numbers (x, NS, EW, UD), found "
-       "\"0.000,   "
-       "1.0,   2.0,   3.0,   4.0,\""},
-      {TableKind::kWaveform, " time(s),NS,EW,UD\r\n",
-       "f.csv:2: expected rows after the heading, found none"},
+       " time(s),NS,EW,UD\n   0.500,     -1.2345,      0.0000,     12.3456,\n"
+       "   0.510,************,      1.0000,     -2.0000,\n",
+       "f.csv:3: column 2: a value too wide for its field (written as "
+       "asterisks)"},
       {TableKind::kSpectrum, "",
-       "f.csv:1: expected a heading line, found an empty file"},
+       "f.csv: empty file, expected a spectrum file (amp3.csv)"},
   };
   for (const auto& c : cases) {
     ComponentTable table;
@@ -463,7 +447,7 @@ TEST(WaveformPlotTest, StackedPanelsFitTimeAndEachComponent) {
   EXPECT_TRUE(tick_labels(*with_class(*panels[0], "x-axis").front()).empty());
   EXPECT_EQ(tick_labels(*with_class(*panels[2], "x-axis").front()),
             (std::vector<std::string>{"0.00", "0.02", "0.04", "0.06", "0.08"}));
-  EXPECT_EQ(with_class(root, "note").size(), 1u);
+  EXPECT_TRUE(with_class(root, "note").empty());
 }
 
 TEST(WaveformPlotTest, MarksEachPeakWithItsValueAndTime) {
@@ -598,7 +582,8 @@ TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
   r = smplot({"waveform", "amp3.csv", "-o", "w.svg"}, scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_NE(
-      r.err.find("smplot: amp3.csv:1: expected the heading of a waveform file"),
+      r.err.find("smplot: amp3.csv:1: this is a spectrum file (amp3.csv), not "
+                 "a waveform file"),
       std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(scratch.path() / "w.svg"));
@@ -689,7 +674,7 @@ TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
       {{}, "exit 2", "A subcommand is required"},
       {{"spectra", "amp3.csv", "-o", "s.svg"},
        "exit 2",
-       "no plot kind spectra: say spectrum, waveform, response or husid"},
+       "no plot kind spectra: say spectrum, waveform, response, husid or snr"},
   };
   for (const auto& c : cases) {
     const ProcessResult r = smplot(c.args, scratch.path());

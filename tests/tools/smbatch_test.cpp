@@ -17,6 +17,7 @@
 
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "support/format_samples.h"
 #include "support/process.h"
 
 namespace smproc::tools {
@@ -329,6 +330,55 @@ TEST(SmbatchTest, AWaveformFileNamedLikeARecordFileFailsTheRun) {
   }
 }
 
+// Files as the networks publish them are grouped into records, converted
+// into folders under -o and run there; a file that is no record fails as
+// not converted, and the sources stay as they were.
+TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "junk.txt", "hello\n");
+  std::vector<std::string> args = {"--answers", "velocity", "-o", "out"};
+  for (const char* format : {"esm", "geonet_v2a"}) {
+    for (const std::string& file : smproc::testing::files_in(format)) {
+      args.push_back(file);
+    }
+  }
+  args.push_back("junk.txt");
+  const std::string source = read_file(smproc::testing::files_in("esm")[0]);
+
+  const ProcessResult r = smbatch(args, d);
+  EXPECT_EQ(r.how_ended(), "exit 1") << r.out << r.err;
+  EXPECT_EQ(r.out.rfind("smbatch: 3 folders, 2 succeeded, 1 failed", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("  junk.txt: not converted: refused: junk.txt:1: "
+                       "expected a record in one of the formats"),
+            std::string::npos)
+      << r.out;
+  for (const char* folder : {"HL.DLFA", "NZ.WPWS"}) {
+    for (const char* file : {"qm_velardNS", "qm_velardEW", "qm_velardUD",
+                             "record.json", "amp3.csv", "vel.csv"}) {
+      EXPECT_TRUE(fs::exists(d / "out" / folder / file)) << folder << file;
+    }
+  }
+  EXPECT_EQ(read_file(smproc::testing::files_in("esm")[0]), source);
+
+  // Without -o there is no place for the converted folders.
+  const ProcessResult no_out =
+      smbatch({"--answers", "velocity", "junk.txt"}, d);
+  EXPECT_EQ(no_out.how_ended(), "exit 2");
+  EXPECT_NE(no_out.err.find("smbatch: junk.txt is a file: record files from a "
+                            "network are converted into folders under -o DIR"),
+            std::string::npos)
+      << no_out.err;
+  const ProcessResult no_script =
+      smbatch({"--answers", "velocty", "-o", "out", "junk.txt"}, d);
+  EXPECT_EQ(no_script.how_ended(), "exit 2");
+  EXPECT_NE(no_script.err.find("(a file, or a ready script: acceleration, "
+                               "velocity, displacement)"),
+            std::string::npos)
+      << no_script.err;
+}
+
 TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
   for (const Mode& mode : kModes) {
     SCOPED_TRACE(mode.name);
@@ -366,6 +416,55 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
               "folder needs "
               "its own\n");
   }
+}
+
+TEST(SmbatchTest, OutputFolderThatIsTheSourceIsRefusedAndNothingIsTouched) {
+  // The copy's folder named as the source folder another way: a copy over
+  // the record itself would destroy it.
+  const struct {
+    const char* cwd;  // under the scratch folder
+    std::vector<std::string> args;
+    const char* folder;  // as the message names it
+  } cases[] = {
+      {"data", {"-o", ".", "rec1"}, "rec1"},
+      {"", {"-o", "data", "data/rec1/"}, "data/rec1/"},
+      {"", {"--process", "-o", "./data", "data/rec1"}, "data/rec1"},
+      {"", {"-o", "linked", "data/rec1"}, "data/rec1"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", kSpectraOnly);
+    make_folder(d / "data/rec1", 100);
+    fs::create_directory(d / "linked");
+    fs::create_directory_symlink(d / "data/rec1", d / "linked/rec1");
+    const std::string record = read_file(d / "data/rec1/qm_velardNS");
+    std::vector<std::string> args = {"--answers", (d / "answers.txt").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult r = smbatch(args, d / c.cwd);
+    EXPECT_EQ(r.how_ended(), "exit 2") << c.args[1] << r.out << r.err;
+    EXPECT_NE(r.err.find(std::string("the copy of ") + c.folder + " would be " +
+                         c.folder + " itself"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(d / "data/rec1/qm_velardNS"), record);
+    EXPECT_FALSE(fs::exists(d / "data/rec1/amp3.csv"));
+  }
+}
+
+TEST(SmbatchTest, ARecordFileLinkedIntoTheCopyIsLeftWhole) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "answers.txt", kSpectraOnly);
+  make_folder(d / "in/rec1", 100);
+  fs::create_directories(d / "out/rec1");
+  fs::create_symlink(d / "in/rec1/qm_velardNS", d / "out/rec1/qm_velardNS");
+  const std::string record = read_file(d / "in/rec1/qm_velardNS");
+  const ProcessResult r =
+      smbatch({"--answers", "answers.txt", "-o", "out", "in/rec1"}, d);
+  EXPECT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
+  EXPECT_EQ(read_file(d / "in/rec1/qm_velardNS"), record);
+  EXPECT_TRUE(fs::exists(d / "out/rec1/amp3.csv"));
 }
 
 // Writes an executable shell script.

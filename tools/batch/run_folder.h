@@ -8,8 +8,15 @@
 
 namespace smproc::tools {
 
-// Copies the record files when the job runs in a copy and writes the job's
-// files; returns false with the failure in *error when that fails.
+// True when the job's run folder is its source folder, spelled or linked
+// another way (`-o . rec1`, `-o data data/rec1/`, a symbolic link): same
+// device and inode.
+bool is_source_folder(const BatchJob& job);
+
+// Copies the record files when the job runs in a copy (each copy written
+// whole before it replaces an old one; a file that already is the source,
+// through a link, is left alone) and writes the job's files; returns false
+// with the failure in *error when that fails.
 bool prepare_run_folder(const BatchJob& job, Outcome* error);
 
 // The answer script of the job's run: its own, else the batch's.

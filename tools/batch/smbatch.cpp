@@ -17,17 +17,24 @@
 #include <thread>
 #include <vector>
 
+#include "batch/answer_scripts.h"
 #include "batch/auto_corners.h"
 #include "batch/batch_runner.h"
+#include "batch/flatfile_join.h"
 #include "batch/in_process_runner.h"
 #include "batch/progress_line.h"
+#include "batch/run_folder.h"
 #include "batch/run_outcome.h"
+#include "batch/shard.h"
 #include "common/command_line.h"
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "common/tool_main.h"
+#include "convert/record_folders.h"
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
 #include "report/report.h"
+#include "run/processing_run.h"
 
 namespace {
 
@@ -51,7 +58,16 @@ constexpr const char* kDescription =
     "By default each run happens in its folder and writes amp3.csv and the\n"
     "waveform file there, beside the records. With -o DIR the record files\n"
     "are first copied to DIR/NAME (NAME: the folder's own name) and the run\n"
-    "happens there; the folders are then only read.\n";
+    "happens there; the folders are then only read.\n"
+    "\n"
+    "Files among the arguments are the files of records as the networks\n"
+    "publish them (any format smconvert reads): they are grouped into\n"
+    "records as smconvert -o does, each converted into DIR/<station>/\n"
+    "(-o DIR is then needed) and run there.\n"
+    "\n"
+    "--answers takes a file or the name of a ready script: acceleration,\n"
+    "velocity or displacement (band-pass 0.1-0.2-20-25 Hz, every sample;\n"
+    "acc.csv, vel.csv or dis.csv).\n";
 
 constexpr const char* kFooter =
     "Progress goes to standard error, the summary to standard output. A run\n"
@@ -72,8 +88,12 @@ struct Options {
   bool process = false;
   std::string report;
   bool metrics = false;
+  bool raw = false;
   std::string flatfile;
   bool auto_corners = false;
+  std::string shard_text;
+  smproc::tools::Shard shard;
+  std::string join_out;
   std::vector<std::string> folders;
 };
 
@@ -85,8 +105,10 @@ int parse_arguments(int argc, char** argv, Options* options) {
   app.footer(kFooter);
   smproc::tools::add_help_and_version(app, "smbatch");
   app.add_option("--answers", options->answers,
-                 "the answer script, one answer per line")
-      ->type_name("FILE");
+                 "the answer script, one answer per line, or the name\n"
+                 "of a ready one: " +
+                     smproc::tools::ready_script_names())
+      ->type_name("FILE|NAME");
   app.add_option("--smproc", options->smproc,
                  "start this smproc program once per folder")
       ->type_name("PATH");
@@ -104,22 +126,38 @@ int parse_arguments(int argc, char** argv, Options* options) {
                  "response-spectrum plots")
       ->type_name("HTML");
   app.add_flag("--metrics", options->metrics,
-               "after each run, write metrics.csv and spectra.csv\n"
-               "(as smmetrics does) beside its output: acceleration\n"
-               "from the record files, velocity or displacement from\n"
-               "the waveform file when the answers integrate");
+               "after each run, write metrics.csv, spectra.csv and\n"
+               "husid.csv (as smmetrics does) beside its output,\n"
+               "measured from the full-rate copy (else the record\n"
+               "files) processed as the answers ask");
   app.add_option("--flatfile", options->flatfile,
-                 "also write one row per folder to FILE: station,\n"
-                 "event, RotD50 PGA, PGV, PGD and PSA at the 105\n"
-                 "standard periods (implies --metrics)")
+                 "also write one row per folder to FILE: event,\n"
+                 "station, corners, PGA, PGV, PGD, Arias, durations,\n"
+                 "CAV and PSA RotD50/RotD100 at the 111 standard\n"
+                 "periods (implies --metrics)")
       ->type_name("FILE");
+  app.add_flag("--raw", options->raw,
+               "measure the records unprocessed (mean removed; no\n"
+               "PGV or PGD), labelled raw");
   app.add_flag("--auto-corners", options->auto_corners,
                "choose each record's band-pass corners from its\n"
                "signal-to-noise ratio and check its quality: the\n"
                "answer script's band-pass answer is replaced by the\n"
                "record's corners in answers.auto.txt, written with\n"
                "quality.json beside the record's outputs");
-  app.add_option("FOLDER", options->folders, "the record folders");
+  app.add_option("--shard", options->shard_text,
+                 "run only part K of N of the folders: sorted by name\n"
+                 "as given, part K takes the K-th, (K+N)-th, ... (for\n"
+                 "a job array or several hosts; see --join-flatfiles)")
+      ->type_name("K/N");
+  app.add_option("--join-flatfiles", options->join_out,
+                 "join the flatfiles named in place of the folders,\n"
+                 "written by the parts of one batch, into OUT: the\n"
+                 "same header, the rows sorted by record folder")
+      ->type_name("OUT");
+  app.add_option("FOLDER", options->folders,
+                 "the record folders, or the files of records")
+      ->type_name("FOLDER|FILE");
   const auto usage_error = [&app](std::string_view message) {
     std::cerr << "smbatch: " << message << "\n\n" << app.help();
     return 2;
@@ -142,6 +180,19 @@ int parse_arguments(int argc, char** argv, Options* options) {
     if (ec != std::errc() || end != n.data() + n.size() || options->jobs < 1) {
       return usage_error("-j needs a whole number of at least 1");
     }
+  }
+  if (!options->shard_text.empty()) {
+    const auto shard = smproc::tools::parse_shard(options->shard_text);
+    if (!shard) {
+      return usage_error("--shard needs K/N, whole numbers with 1 <= K <= N");
+    }
+    options->shard = *shard;
+  }
+  if (!options->join_out.empty()) {
+    if (options->folders.empty()) {
+      return usage_error("name the flatfiles to join after --join-flatfiles");
+    }
+    return 0;
   }
   if (!options->flatfile.empty()) options->metrics = true;
   if (options->answers.empty())
@@ -213,10 +264,52 @@ Outcome check_folder(const fs::path& folder) {
   return outcome;
 }
 
-// Returns false (after a message) when two folders would share a copy.
+// Converts the network files among the arguments into record folders under
+// -o, one job per record found (a refused record is a failed job). Returns
+// false (after a message) when there are files and no -o.
+bool convert_files(const Options& options, std::vector<std::string>* folders,
+                   std::map<std::string, std::string>* names,
+                   std::vector<BatchJob>* jobs) {
+  std::vector<std::string> files;
+  std::vector<std::string> kept;
+  for (const std::string& arg : options.folders) {
+    std::error_code ec;
+    (fs::is_regular_file(arg, ec) ? files : kept).push_back(arg);
+  }
+  *folders = kept;
+  if (files.empty()) return true;
+  if (options.out_dir.empty()) {
+    std::cerr << "smbatch: " << files.front()
+              << " is a file: record files from a network are converted "
+                 "into folders under -o DIR; name it\n";
+    return false;
+  }
+  smproc::tools::FolderRequest request;
+  request.inputs = files;
+  request.out_dir = fs::absolute(options.out_dir);
+  request.layout = smproc::tools::FolderLayout::kFolderPerRecord;
+  smproc::tools::convert_into_folders(
+      request, [&](const smproc::tools::FolderConversion& c) {
+        BatchJob job;
+        job.label = c.name.empty() ? c.files : c.name;
+        job.source = c.written ? c.folder : request.out_dir;
+        job.run_folder = job.source;
+        job.prepared =
+            c.written ? check_folder(job.source)
+                      : smproc::tools::failed_run("not converted: " + c.error);
+        if (c.written) names->emplace(c.name, c.name);
+        jobs->push_back(std::move(job));
+      });
+  return true;
+}
+
+// Returns false (after a message) when two folders would share a copy, or
+// files are given without -o.
 bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
   std::map<std::string, std::string> copies;
-  for (const std::string& folder : options.folders) {
+  std::vector<std::string> folders;
+  if (!convert_files(options, &folders, &copies, jobs)) return false;
+  for (const std::string& folder : folders) {
     BatchJob job;
     job.label = folder;
     job.source = fs::absolute(folder);
@@ -232,6 +325,13 @@ bool make_jobs(const Options& options, std::vector<BatchJob>* jobs) {
         return false;
       }
       job.run_folder = fs::absolute(options.out_dir) / name;
+      if (is_source_folder(job)) {
+        std::cerr << "smbatch: -o " << options.out_dir << ": the copy of "
+                  << folder << " would be " << folder
+                  << " itself; with -o the copies need a folder of their own "
+                     "(leave out -o to run in the folders)\n";
+        return false;
+      }
     }
     jobs->push_back(std::move(job));
   }
@@ -311,10 +411,12 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
     records.push_back({jobs[i].label, jobs[i].run_folder,
                        o.status == RunStatus::kSucceeded, failure});
   }
+  smproc::tools::ReportSettings settings =
+      smproc::tools::report_settings_for(options.answers);
+  settings.auto_corners = options.auto_corners;
   std::string err;
-  if (!smproc::tools::write_batch_report(
-          options.report, records,
-          smproc::tools::report_settings_for(options.answers), &err)) {
+  if (!smproc::tools::write_batch_report(options.report, records, settings,
+                                         &err)) {
     std::cerr << "smbatch: " << err << '\n';
     return false;
   }
@@ -322,23 +424,68 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
   return true;
 }
 
-// The measures of every folder whose run succeeded; the number of folders
-// that could not be measured.
-int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
-            const Options& options) {
-  std::vector<smproc::metrics::MeasuredFolder> folders;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
-    folders.push_back({jobs[i].label, jobs[i].run_folder, jobs[i].run_folder});
+// Measures each folder right after its run succeeded, on the thread that
+// ran it, with the plan the run followed: its answers as it read them (runs
+// in this process), else the job's own answer script or the batch's. Each
+// slot is written by that run alone.
+class Measurer {
+ public:
+  Measurer(const std::vector<BatchJob>& jobs, std::string_view answers,
+           bool raw)
+      : jobs_(jobs),
+        batch_answers_(smproc::read_answer_script(answers)),
+        raw_(raw),
+        slots_(jobs.size()) {}
+
+  void measure(std::size_t index, const smproc::tools::FinishedRun& run) {
+    if (smproc::tools::judge_run(run).status != RunStatus::kSucceeded) return;
+    const BatchJob& job = jobs_[index];
+    std::optional<smproc::RunAnswers> answers = batch_answers_;
+    if (run.summary) {
+      answers = run.summary->answers;
+    } else if (job.own_answers) {
+      answers = smproc::read_answer_script(job.own_answers->text);
+    }
+    smproc::metrics::MeasureResult& slot = slots_[index];
+    slot.label = job.label;
+    smproc::metrics::FolderMeasures m;
+    if (smproc::metrics::measure_folder(
+            {job.label, job.run_folder, job.run_folder},
+            smproc::metrics::batch_measure_settings(answers, raw_), &m,
+            &slot.error)) {
+      slot.measures = std::move(m);
+    }
   }
-  std::string answers;
+
+  // The flatfile and the report of the measures, in the folders' order;
+  // the number of folders that could not be measured.
+  int finish(const BatchResult& result, const fs::path& flatfile) {
+    std::vector<smproc::metrics::MeasureResult> measured;
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+      if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+      measured.push_back(std::move(slots_[i]));
+    }
+    return smproc::metrics::finish_measures(measured, flatfile, std::cout);
+  }
+
+ private:
+  const std::vector<BatchJob>& jobs_;
+  const std::optional<smproc::RunAnswers> batch_answers_;
+  const bool raw_;
+  std::vector<smproc::metrics::MeasureResult> slots_;
+};
+
+int join(const Options& options) {
+  std::vector<fs::path> parts(options.folders.begin(), options.folders.end());
   std::string err;
-  if (!smproc::tools::read_file_text(options.answers, &answers, &err)) {
-    std::cout << "metrics: " << err << '\n';
+  if (!smproc::tools::join_flatfiles(parts, options.join_out, &err)) {
+    std::cerr << "smbatch: " << err << '\n';
     return 1;
   }
-  return smproc::metrics::measure_folders(folders, answers, options.flatfile,
-                                          std::cout);
+  std::cout << "smbatch: " << parts.size()
+            << (parts.size() == 1 ? " flatfile" : " flatfiles")
+            << " joined into " << options.join_out << '\n';
+  return 0;
 }
 
 }  // namespace
@@ -347,6 +494,11 @@ static int main_body(int argc, char** argv) {
   Options options;
   const int status = parse_arguments(argc, argv, &options);
   if (status != 0) return status < 0 ? 0 : status;
+  if (!options.join_out.empty()) return join(options);
+  if (!options.shard_text.empty()) {
+    options.folders =
+        smproc::tools::shard_folders(options.folders, options.shard);
+  }
 
   smproc::tools::BatchSettings settings;
   if (!options.smproc.empty()) options.process = true;
@@ -360,12 +512,29 @@ static int main_body(int argc, char** argv) {
     settings.smproc = *smproc;
   }
   std::string err;
-  if (!smproc::tools::read_file_text(options.answers, &settings.answers_text,
-                                     &err)) {
-    std::cerr << "smbatch: the answer script " << err << '\n';
+  const fs::path answers =
+      smproc::tools::find_answer_script(options.answers, SMPROC_ANSWERS_DIR)
+          .value_or(options.answers);
+  if (!smproc::tools::read_file_text(answers, &settings.answers_text, &err)) {
+    // A word without '.' or '/' was meant as a ready script's name.
+    const bool a_name =
+        options.answers.find_first_of("./") == std::string::npos;
+    std::cerr << "smbatch: the answer script " << err
+              << (a_name ? " (a file, or a ready script: " +
+                               smproc::tools::ready_script_names() + ")"
+                         : "")
+              << '\n';
     return 2;
   }
-  settings.answers = fs::absolute(options.answers);
+  options.answers = answers.string();
+  for (const std::string& output : {options.report, options.flatfile}) {
+    if (!output.empty() &&
+        smproc::tools::output_is_an_input(output, {options.answers}, &err)) {
+      std::cerr << "smbatch: " << err << '\n';
+      return 2;
+    }
+  }
+  settings.answers = fs::absolute(answers);
   settings.jobs = options.jobs > 0 ? options.jobs : available_processors();
 
   std::vector<BatchJob> jobs;
@@ -382,6 +551,14 @@ static int main_body(int argc, char** argv) {
     }
     corners = smproc::tools::judge_jobs(jobs, *script, settings.jobs);
   }
+  std::optional<Measurer> measurer;
+  if (options.metrics) {
+    measurer.emplace(jobs, settings.answers_text, options.raw);
+    settings.on_run = [&measurer](std::size_t index,
+                                  const smproc::tools::FinishedRun& run) {
+      measurer->measure(index, run);
+    };
+  }
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result =
       options.process
@@ -396,7 +573,7 @@ static int main_body(int argc, char** argv) {
   }
   if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
   if (result.signal != 0) return 128 + result.signal;
-  if (options.metrics && measure(jobs, result, options) != 0) return 1;
+  if (measurer && measurer->finish(result, options.flatfile) != 0) return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }

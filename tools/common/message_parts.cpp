@@ -1,5 +1,7 @@
 #include "common/message_parts.h"
 
+#include "common/clean_text.h"
+
 namespace smproc::tools {
 
 std::string at(std::string_view name, std::size_t line) {
@@ -8,7 +10,7 @@ std::string at(std::string_view name, std::size_t line) {
 
 std::string quoted(std::string_view s, std::size_t shown) {
   std::string q = "\"";
-  q += s.substr(0, shown);
+  q += clean_text(s.substr(0, shown));
   if (s.size() > shown) q += "...";
   return q + "\"";
 }

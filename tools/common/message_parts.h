@@ -13,7 +13,7 @@ namespace smproc::tools {
 std::string at(std::string_view name, std::size_t line);
 
 // s in double quotes, cut to its first `shown` characters and marked "..."
-// when it is longer.
+// when it is longer, made clean text (clean_text) for the terminal.
 std::string quoted(std::string_view s, std::size_t shown);
 
 }  // namespace smproc::tools

@@ -27,6 +27,19 @@ std::string system_message(std::string_view what, const fs::path& path) {
          std::strerror(errno);
 }
 
+bool output_is_an_input(const fs::path& output,
+                        const std::vector<fs::path>& inputs, std::string* err) {
+  for (const fs::path& input : inputs) {
+    std::error_code ec;
+    if (fs::equivalent(output, input, ec) && !ec) {
+      *err = output.string() + " is also an input (" + input.string() +
+             "): the output would replace it; name another output";
+      return true;
+    }
+  }
+  return false;
+}
+
 bool write_all_bytes(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t k = ::write(fd, bytes.data(), bytes.size());

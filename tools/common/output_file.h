@@ -33,6 +33,12 @@ struct OutputFile {
 // end the tool wait until the renames are done).
 bool write_output_files(const std::vector<OutputFile>& files, std::string* err);
 
+// True when `output` names one of `inputs` (the same file by device and
+// inode, however spelled or linked); *err then says so.
+bool output_is_an_input(const std::filesystem::path& output,
+                        const std::vector<std::filesystem::path>& inputs,
+                        std::string* err);
+
 // Writes all of `bytes` to the open descriptor, going on after partial
 // writes and interruptions; false with errno set on failure.
 bool write_all_bytes(int fd, std::string_view bytes);

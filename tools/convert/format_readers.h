@@ -37,9 +37,12 @@ bool read_afad(std::string_view name, std::string_view text,
 bool read_geonet(std::string_view name, std::string_view text,
                  std::vector<Channel>* out, std::string* err);
 
-// USGS SMC: one component per file.
+// USGS SMC: one component per file; a file of type 0 in `unit` (--unit).
 bool read_smc(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err);
+bool read_smc(std::string_view name, std::string_view text,
+              std::string_view unit, std::vector<Channel>* out,
+              std::string* err);
 
 // ESM ASCII: one component per file, "KEY: value" header lines.
 bool read_esm(std::string_view name, std::string_view text,

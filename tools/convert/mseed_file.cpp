@@ -1,4 +1,8 @@
 #include "convert/mseed_file.h"
+#include "common/utc_time.h"
+
+#include <array>
+#include <cctype>
 
 #include <libmseed.h>
 
@@ -194,6 +198,42 @@ bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
   return ok;
 }
 
+namespace {
+
+// Gal per (count x sensitivity): the factor of the input unit. A response
+// stated in displacement or velocity of an accelerometer's channel is the
+// acceleration response times (2 pi f)^2 or 2 pi f at the frequency f the
+// sensitivity is given for; sensor and recorder are flat in acceleration
+// there, so counts per m/s^2 = counts per m / (2 pi f)^2.
+std::optional<double> acceleration_factor(const ChannelEpoch& e) {
+  if (const std::optional<double> f = unit_to_gal(e.input_unit)) return f;
+  std::string unit;
+  for (char ch : e.input_unit) {
+    unit += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  if (!e.frequency || !(*e.frequency > 0)) return std::nullopt;
+  const double w = 2 * 3.14159265358979323846 * *e.frequency;
+  struct Scaled {
+    std::string_view name;
+    double gal;   // gal per unit of acceleration of that length
+    int power;    // of w: 2 for displacement, 1 for velocity
+  };
+  static constexpr std::array<Scaled, 6> kScaled = {{
+      {"m", 100, 2},
+      {"cm", 1, 2},
+      {"mm", 0.1, 2},
+      {"nm", 1e-7, 2},
+      {"m/s", 100, 1},
+      {"cm/s", 1, 1},
+  }};
+  for (const Scaled& k : kScaled) {
+    if (unit == k.name) return k.gal * (k.power == 2 ? w * w : w);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool mseed_channel(std::string_view name, const MseedTrace& trace,
                    const std::vector<StationXml>& metadata, Channel* out,
                    std::string* err) {
@@ -211,11 +251,12 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
                              : "none of the StationXML files given has it");
     return false;
   }
-  const std::optional<double> factor = unit_to_gal(e->input_unit);
-  if (!factor || !(e->sensitivity > 0) || !std::isfinite(e->sensitivity)) {
+  const std::optional<double> factor = acceleration_factor(*e);
+  if (!factor || e->sensitivity == 0 || !std::isfinite(e->sensitivity)) {
     *err = e->source + ": expected the <InstrumentSensitivity> of " + id +
-           " with a value above 0 in counts per acceleration unit (such as "
-           "M/S**2), found " +
+           " with a value other than 0 in counts per acceleration unit (such "
+           "as M/S**2), or per displacement or velocity unit at a stated "
+           "frequency, found " +
            (factor ? "the value " + number_text(e->sensitivity)
                    : "the input unit " + shown(e->input_unit));
     return false;
@@ -224,7 +265,6 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
   c.source = std::string(name);
   c.source_line = 1;
   c.format = "miniSEED + StationXML";
-  c.network = trace.network;
   c.station = trace.station;
   c.start = trace.start;
   c.name = trace.channel;
@@ -235,6 +275,19 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
   if (!c.vertical && !c.azimuth && o) c.azimuth = o->azimuth;
   c.interval = 1.0 / trace.rate;
   c.unit = "counts / " + number_text(e->sensitivity) + " " + e->input_unit;
+  if (!unit_to_gal(e->input_unit)) {
+    c.unit_note = "counts / " + number_text(e->sensitivity) + " " +
+                  e->input_unit + " at " + number_text(*e->frequency) +
+                  " Hz, an acceleration response stated in " + e->input_unit;
+  }
+  if (e->sensitivity < 0) {
+    c.changes.push_back(
+        {"units", id + ": negative sensitivity: the polarity is reversed"});
+  }
+  c.network = trace.network;
+  c.location = trace.location;
+  c.dip = e->dip;
+  c.start_utc = utc_from_text(trace.start, 0);
   c.to_gal = *factor / e->sensitivity;
   c.gal.reserve(trace.counts.size());
   for (double v : trace.counts) c.gal.push_back(v / e->sensitivity * *factor);

@@ -65,6 +65,11 @@ std::optional<Orientation> parse_orientation(std::string_view name) {
         return std::nullopt;
     }
   }
+  // A SEED channel code with its two-digit location after it: "bh100".
+  if (s.size() == 5 && s[3] >= '0' && s[3] <= '9' && s[4] >= '0' &&
+      s[4] <= '9' && s[0] >= 'a' && s[0] <= 'z') {
+    return parse_orientation(s.substr(0, 3));
+  }
   for (std::string_view unit : {"degrees", "degree", "deg"}) {
     if (s.size() > unit.size() && s.ends_with(unit)) {
       s.resize(s.size() - unit.size());
@@ -85,8 +90,9 @@ std::optional<double> unit_to_gal(std::string_view unit) {
     std::string_view name;
     double factor;
   };
-  static constexpr std::array<Known, 25> kKnown = {{
+  static constexpr std::array<Known, 26> kKnown = {{
       {"cms/sec/sec", 1},  {"nm/s^2", 1e-7},  {"nm/s2", 1e-7},
+      {"nm/s**2", 1e-7},
       {"g", kGravityGal},  {"g/10", 98.0665}, {"gal", 1},
       {"cm/s^2", 1},       {"cm/s2", 1},      {"cm/s/s", 1},
       {"cm/s**2", 1},      {"cm/sec2", 1},    {"cm/sec/sec", 1},

@@ -34,6 +34,58 @@ std::string too_long(std::size_t n) {
          " holding the most Arias intensity)";
 }
 
+// The longest record smconvert resamples or cuts a window from: 2^23
+// samples at 100 Hz (23.3 hours, 64 MiB a component). Longer records are
+// refused before any memory is taken for them.
+constexpr std::size_t kMostWorkingSamples = std::size_t{1} << 23;
+
+// Checks that every sample of the three components (`x`, read from the
+// channels `c`) is a finite number after `step`; otherwise *err names the
+// component, its file, the sample and the step.
+bool check_finite(const std::array<Channel, 3>& c,
+                  const std::array<const std::vector<double>*, 3>& x,
+                  std::string_view step, std::string* err) {
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    for (std::size_t i = 0; i < x[k]->size(); ++i) {
+      const double v = (*x[k])[i];
+      if (std::isfinite(v)) continue;
+      *err = std::string(component_name(static_cast<Component>(k))) +
+             " (from " + c[k].source + "): sample " + std::to_string(i + 1) +
+             " is " + number_text(v) + " gal after " + std::string(step) +
+             ", not a finite number; the record cannot be converted";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool check_finite(const std::array<Channel, 3>& c, std::string_view step,
+                  std::string* err) {
+  return check_finite(c, {&c[0].gal, &c[1].gal, &c[2].gal}, step, err);
+}
+
+// Refuses, before any memory is taken for it, a record whose length at
+// 100 Hz is more than smproc takes (without --window or --fit) or more
+// than smconvert works on.
+bool check_length(const std::array<Channel, 3>& c, double source_rate,
+                  const ConvertOptions& options, std::string* err) {
+  const std::size_t n =
+      resampled_count(c[0].gal.size(), source_rate, kRecordRateHz);
+  if (!options.window && !options.fit && n > kMostSamples) {
+    *err = too_long(n);
+    return false;
+  }
+  if (n > kMostWorkingSamples) {
+    *err = "the record would be " + std::to_string(n) +
+           " samples at 100 Hz, more than the " +
+           std::to_string(kMostWorkingSamples) + " (" +
+           seconds(static_cast<double>(kMostWorkingSamples) / kRecordRateHz) +
+           ") smconvert resamples or cuts a window from";
+    return false;
+  }
+  return true;
+}
+
 // Rates from 1 to 100000 samples per second are records; anything else is
 // a header misread or mistyped.
 bool check_intervals(const std::vector<Channel>& channels, std::string* err) {
@@ -266,6 +318,10 @@ bool convert_channels(std::vector<Channel> channels,
   out->start = c[0].start;
   const double source_rate = 1.0 / c[0].interval;
   out->source_rate = source_rate;
+  if (!check_finite(c, "conversion to gal", err) ||
+      !check_length(c, source_rate, options, err)) {
+    return false;
+  }
   std::vector<std::string> notes;
   std::vector<RecordChange> steps;
   std::array<std::vector<double>, 3> full = {c[0].gal, c[1].gal, c[2].gal};
@@ -275,6 +331,7 @@ bool convert_channels(std::vector<Channel> channels,
     notes.push_back("resampled from " + number_text(source_rate) +
                     "Hz to 100Hz (linear phase, no time shift)");
     steps.push_back({"resample", notes.back()});
+    if (!check_finite(c, "resampling", err)) return false;
   }
   std::optional<SampleWindow> window;
   std::string window_text;
@@ -295,6 +352,11 @@ bool convert_channels(std::vector<Channel> channels,
     }
     notes.push_back(baseline_note(options.baseline));
     steps.push_back({"baseline", notes.back()});
+    if (!check_finite(c, "removing the baseline", err) ||
+        !check_finite(c, {&full[0], &full[1], &full[2]},
+                      "removing the baseline at the source's rate", err)) {
+      return false;
+    }
   }
   out->samples = c[0].gal.size();
   out->notes = notes;

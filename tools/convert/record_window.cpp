@@ -35,6 +35,13 @@ bool window_of(double start, double duration, double rate, std::size_t n,
            " s); choose a DURATION of at most that";
     return false;
   }
+  if (count < 1) {
+    *err = "--window " + number_text(start) + " " + number_text(duration) +
+           ": the window holds no sample at " + number_text(rate) +
+           " samples per second; choose a DURATION of at least " +
+           number_text(1 / rate) + " s";
+    return false;
+  }
   out->first = static_cast<std::size_t>(first);
   out->count = std::min(static_cast<std::size_t>(count), n - out->first);
   return true;

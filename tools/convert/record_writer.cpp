@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/clean_text.h"
+#include "common/number_format.h"
 #include "common/output_file.h"
 #include "common/signal_hold.h"
 #include "convert/source_text.h"
@@ -29,11 +31,10 @@ constexpr std::size_t kSampleWidth = 20;
 constexpr std::size_t kLongestSample = 25;
 
 void append_sample(std::string* out, double v) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, v);
-  const auto n = static_cast<std::size_t>(result.ptr - digits);
-  out->append(n < kSampleWidth ? kSampleWidth - n : 1, ' ');
-  out->append(digits, n);
+  const std::size_t before = out->size();
+  append_shortest_number(out, v);
+  const std::size_t n = out->size() - before;
+  out->insert(before, n < kSampleWidth ? kSampleWidth - n : 1, ' ');
 }
 
 // The prefix of the temporary folder a record is built in.
@@ -156,10 +157,13 @@ bool write_unit(const fs::path& dir, int dir_fd,
 
 std::string format_record_text(const Channel& channel, Component c) {
   const std::string source = fs::path(channel.source).filename().string();
-  std::string text = "Station " + station_label(channel) + " " +
-                     std::string(component_name(c)) +
-                     " component acceleration (gal) from " + source + " (" +
-                     channel.format + ")\n";
+  // The header lines are clean text: a line end or control byte from a
+  // source's header never reaches the record file.
+  std::string text = clean_text("Station " + station_label(channel) + " " +
+                                std::string(component_name(c)) +
+                                " component acceleration (gal) from " + source +
+                                " (" + channel.format + ")");
+  text += '\n';
   std::vector<std::string> items;
   items.push_back(channel.origin.empty() ? "origin not stated"
                                          : "Origin " + channel.origin);
@@ -176,9 +180,11 @@ std::string format_record_text(const Channel& channel, Component c) {
                     number_text(channel.to_gal) + " = gal");
   }
   items.insert(items.end(), channel.notes.begin(), channel.notes.end());
+  std::string line;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    text += (i ? ", " : "") + items[i];
+    line += (i ? ", " : "") + items[i];
   }
+  text += clean_text(line);
   text += '\n';
   const std::vector<double>& x = channel.gal;
   text.reserve(text.size() + x.size() * kLongestSample +

@@ -17,8 +17,36 @@ std::size_t resampled_count(std::size_t n, double from_rate, double to_rate) {
          1;
 }
 
-bool resample(const std::vector<double>& in, double from_rate, double to_rate,
-              std::vector<double>* out, std::string* err) {
+namespace {
+
+// The straight line through the first and the last sample, at time t
+// (seconds from the first sample) of a record `duration` seconds long.
+struct EdgeLine {
+  double first = 0, last = 0, duration = 0;
+  double at(double t) const {
+    return duration > 0 ? first + (last - first) * (t / duration) : first;
+  }
+};
+
+}  // namespace
+
+bool resample(const std::vector<double>& signal, double from_rate,
+              double to_rate, std::vector<double>* out, std::string* err) {
+  if (signal.empty()) {
+    out->clear();
+    return true;
+  }
+  // The filter sees zeros before the first sample and after the last: a
+  // record that starts or ends away from zero would get a step there and
+  // lose half of its edge samples. The line through the first and last
+  // samples is taken out before and put back after, so that the filtered
+  // record starts and ends at zero and keeps its edge levels.
+  const EdgeLine line{signal.front(), signal.back(),
+                      static_cast<double>(signal.size() - 1) / from_rate};
+  std::vector<double> in(signal.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    in[i] = signal[i] - line.at(static_cast<double>(i) / from_rate);
+  }
   const std::size_t wanted = resampled_count(in.size(), from_rate, to_rate);
   // The resampler writes about in.size() * ratio samples; room for a few more.
   std::vector<double> buffer(
@@ -41,9 +69,12 @@ bool resample(const std::vector<double>& in, double from_rate, double to_rate,
   // The last wanted sample may lie a fraction of an interval past the
   // resampler's output; it is then the input's last value, held.
   while (buffer.size() < wanted) {
-    buffer.push_back(buffer.empty() ? in.back() : buffer.back());
+    buffer.push_back(buffer.empty() ? 0.0 : buffer.back());
   }
   buffer.resize(wanted);
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    buffer[i] += line.at(static_cast<double>(i) / to_rate);
+  }
   *out = std::move(buffer);
   return true;
 }

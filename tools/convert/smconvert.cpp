@@ -13,13 +13,16 @@
 #include <system_error>
 #include <vector>
 
+#include "common/clean_text.h"
 #include "common/command_line.h"
 #include "common/file_text.h"
+#include "common/output_file.h"
 #include "common/tool_main.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
 #include "convert/knet_file.h"
 #include "convert/record_conversion.h"
+#include "convert/record_folders.h"
 #include "convert/record_window.h"
 #include "convert/record_writer.h"
 #include "convert/source_formats.h"
@@ -57,45 +60,6 @@ struct Options {
   bool force = false;
   std::vector<std::string> inputs;
 };
-
-// The inputs in the form K-NET records were always named: one path (a base
-// or one component file) or three component files; nothing otherwise.
-bool knet_form(const std::vector<std::string>& inputs) {
-  if (inputs.size() == 1) {
-    std::error_code ec;
-    const fs::path p = inputs[0];
-    return parse_extension(p).has_value() ||
-           (!p.has_extension() && !fs::exists(p, ec));
-  }
-  if (inputs.size() != 3) return false;
-  for (const std::string& s : inputs) {
-    if (!parse_extension(s)) return false;
-  }
-  return true;
-}
-
-// The three K-NET/KiK-net files as channels, checked to be one record.
-bool read_knet_record(const std::vector<std::string>& inputs,
-                      std::vector<Channel>* channels, std::string* err) {
-  ComponentFiles files;
-  if (!find_component_files(inputs, &files, err)) return false;
-  std::array<KnetFile, 3> records;
-  std::array<std::string, 3> names;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    names[k] = files.paths[k].string();
-    std::string text;
-    if (!read_file_text(files.paths[k], &text, err) ||
-        !parse_knet_file(names[k], text, KnetReadOptions{true}, &records[k],
-                         err)) {
-      return false;
-    }
-  }
-  if (!check_one_record(records, names, err)) return false;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    channels->push_back(knet_channel(records[k], names[k], files.sensor));
-  }
-  return true;
-}
 
 bool convert_options(const Options& o, ConvertOptions* out, std::string* err) {
   out->mapping.rotate = o.rotate;
@@ -139,7 +103,7 @@ std::string joined(const std::vector<std::string>& files) {
 
 // Writes one record into `dir`; returns the message to print on failure.
 bool write_record(const fs::path& dir, const ConvertedRecord& record,
-                  std::string* err) {
+                  const std::vector<std::string>& inputs, std::string* err) {
   std::vector<RecordFolderFile> files;
   for (std::size_t k = 0; k < record.texts.size(); ++k) {
     files.push_back(
@@ -148,11 +112,16 @@ bool write_record(const fs::path& dir, const ConvertedRecord& record,
   files.push_back({std::string(kFullRateFile), record.full_rate});
   files.push_back({std::string(kRecordDescriptionFile),
                    record_description_text(record.description)});
+  // An input that is one of the files the record would replace is refused.
+  const std::vector<fs::path> input_paths(inputs.begin(), inputs.end());
+  for (const RecordFolderFile& f : files) {
+    if (output_is_an_input(dir / f.name, input_paths, err)) return false;
+  }
   return write_record_folder(dir, files, err);
 }
 
 void report_written(const fs::path& dir, const ConvertedRecord& r) {
-  std::cout << "smconvert: " << r.station << " record"
+  std::cout << "smconvert: " << clean_text(r.station) << " record"
             << (r.start.empty() ? "" : " of " + r.start) << ", " << r.samples
             << " samples at 100 Hz";
   for (const std::string& note : r.notes) std::cout << "; " << note;
@@ -290,7 +259,7 @@ bool convert_group(FileGroup& g, const ConvertOptions& convert,
                  "beside them\n";
     return false;
   }
-  if (!write_record(dir, record, &err)) {
+  if (!write_record(dir, record, o.inputs, &err)) {
     std::cerr << "smconvert: " << who << err << '\n';
     return false;
   }

@@ -57,6 +57,12 @@ bool read_sac_channel(std::string_view name, std::string_view bytes,
   return read_sac(name, bytes, context.unit, out, err);
 }
 
+bool read_smc_channel(std::string_view name, std::string_view bytes,
+                      const ReadContext& context, std::vector<Channel>* out,
+                      std::string* err) {
+  return read_smc(name, bytes, context.unit, out, err);
+}
+
 bool first_word_is_digit(std::string_view line) {
   const std::vector<std::string_view> w = words(line);
   return !w.empty() && w[0].size() == 1 && w[0][0] >= '0' && w[0][0] <= '9';
@@ -163,7 +169,7 @@ constexpr std::array<FormatSpec, 16> kFormats = {{
     {SourceFormat::kAfad, "afad", "AFAD ASCII", 4, is_afad, plain<read_afad>},
     {SourceFormat::kGeonet, "geonet", "GeoNet V1A/V2A", 2, is_geonet,
      plain<read_geonet>},
-    {SourceFormat::kSmc, "smc", "USGS SMC", 2, is_smc, plain<read_smc>},
+    {SourceFormat::kSmc, "smc", "USGS SMC", 2, is_smc, read_smc_channel},
     {SourceFormat::kEsm, "esm", "ESM ASCII", 4, is_esm, plain<read_esm>},
     {SourceFormat::kMseed, "mseed", "miniSEED", 0, is_mseed,
      read_mseed_channel},

@@ -6,6 +6,7 @@
 
 #include "common/lines.h"
 #include "common/message_parts.h"
+#include "common/number_format.h"
 #include "common/number_text.h"
 #include "common/text.h"
 
@@ -16,11 +17,7 @@ std::string shown(std::string_view s) {
   return quoted(s, kShown);
 }
 
-std::string number_text(double v) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, v);
-  return std::string(digits, result.ptr);
-}
+std::string number_text(double v) { return shortest_number(v); }
 
 std::optional<double> parse_real(std::string_view s) {
   double v = 0;

@@ -71,6 +71,7 @@ bool parse_station_xml(std::string_view name, std::string_view text,
         const std::optional<double> value = number_of(sens.child("Value"));
         if (value && *value != 0) e.sensitivity = *value;
         e.input_unit = sens.child("InputUnits").child_value("Name");
+        e.frequency = number_of(sens.child("Frequency"));
         out->channels.push_back(std::move(e));
       }
     }

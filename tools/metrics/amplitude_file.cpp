@@ -1,17 +1,16 @@
 #include "metrics/amplitude_file.h"
 
+#include "common/column_file.h"
 #include "common/file_text.h"
-#include "metrics/column_file.h"
 #include "metrics/uniform_axis.h"
 
 namespace smproc::metrics {
 
 bool parse_amplitude_file(std::string_view name, std::string_view text,
                           AmplitudeSpectra* out, std::string* err) {
-  ColumnFile file;
-  if (!parse_column_file(name, text,
-                         {"frequency(Hz)", "a spectrum file (amp3.csv)"}, &file,
-                         err)) {
+  tools::ColumnFile file;
+  if (!tools::parse_column_file(name, text, tools::ColumnFileKind::kSpectrum,
+                                &file, err)) {
     return false;
   }
   UniformAxis axis;

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/record_files.h"
+
 namespace smproc::metrics {
 
-// Component names in file order.
-inline constexpr std::array<std::string_view, 3> kComponentNames = {"NS", "EW",
-                                                                    "UD"};
+// NS, EW, UD, in the files' order (layout/record_files.h).
+using ::smproc::kComponentNames;
 
 struct ThreeComponents {
   double dt = 0;                              // s

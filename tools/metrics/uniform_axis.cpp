@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/number_format.h"
+
 namespace smproc::metrics {
 namespace {
 
@@ -11,9 +13,7 @@ namespace {
 constexpr int kMostStepDecimals = 9;
 
 std::string shown(double v, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 12), v);
-  return text;
+  return tools::fixed_number(v, std::min(decimals, 12));
 }
 
 }  // namespace

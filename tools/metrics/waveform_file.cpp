@@ -1,16 +1,16 @@
 #include "metrics/waveform_file.h"
 
+#include "common/column_file.h"
 #include "common/file_text.h"
-#include "metrics/column_file.h"
 #include "metrics/uniform_axis.h"
 
 namespace smproc::metrics {
 
 bool parse_waveform_file(std::string_view name, std::string_view text,
                          ThreeComponents* out, std::string* err) {
-  ColumnFile file;
-  if (!parse_column_file(name, text, {"time(s)", "a waveform file"}, &file,
-                         err)) {
+  tools::ColumnFile file;
+  if (!tools::parse_column_file(name, text, tools::ColumnFileKind::kWaveform,
+                                &file, err)) {
     return false;
   }
   UniformAxis axis;

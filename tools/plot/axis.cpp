@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "common/number_format.h"
+
 namespace smproc::tools {
 namespace {
 
@@ -15,9 +17,23 @@ constexpr int kMaxDecadesWithMinor = 10;
 // Intervals a linear axis aims at.
 constexpr double kLinearIntervals = 5;
 
+// The largest magnitude an axis spans, and the smallest positive value a
+// decade is found for: beyond these (and for infinities and NaN) values
+// are taken at the bound, so that the axis is always a few finite ticks.
+constexpr double kLargest = 1e300;
+constexpr double kSmallest = 1e-300;
+
 double power_of_ten(int k) { return std::pow(10.0, k); }
 
+// v within [-kLargest, kLargest]; NaN becomes 0.
+double bounded(double v) {
+  if (std::isnan(v)) return 0;
+  return std::clamp(v, -kLargest, kLargest);
+}
+
 int decade_at_or_below(double v) {
+  if (!(v >= kSmallest)) v = kSmallest;
+  if (v > kLargest) v = kLargest;
   int k = static_cast<int>(std::floor(std::log10(v)));
   while (power_of_ten(k) > v) --k;
   while (power_of_ten(k + 1) <= v) ++k;
@@ -26,14 +42,11 @@ int decade_at_or_below(double v) {
 
 int decade_at_or_above(double v) {
   const int k = decade_at_or_below(v);
-  return power_of_ten(k) == v ? k : k + 1;
+  return power_of_ten(k) >= v ? k : k + 1;
 }
 
 std::string fixed(double v, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v,
-                               std::chars_format::fixed, decimals);
-  std::string s(buf, r.ptr);
+  std::string s = fixed_number(v, decimals);
   if (s.find_first_not_of("-0.") == std::string::npos && s.front() == '-') {
     s.erase(0, 1);
   }
@@ -61,6 +74,10 @@ Axis make_log_axis(double min_value, double max_value, int max_decades) {
 }
 
 Axis make_linear_axis(double min_value, double max_value, double pad) {
+  min_value = bounded(min_value);
+  max_value = bounded(max_value);
+  if (min_value > max_value) std::swap(min_value, max_value);
+  pad = std::clamp(pad, 0.0, 1.0);
   if (min_value == max_value) {
     const double half = min_value == 0 ? 1 : std::abs(min_value) / 10;
     min_value -= half;

@@ -51,17 +51,11 @@ std::string render_husid_svg(const ComponentTable& acceleration, double to_si,
   draw_title(doc, titles.title, titles.subtitle);
 
   Frame frame{};
-  bool asterisks = false;
   for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
     frame = standard_frame(
         kFrameTop + static_cast<double>(k) * (kFrameHeight + kFrameGap),
         kFrameHeight);
-    std::vector<double> acc = acceleration.y[k];
-    for (double& v : acc) {
-      if (std::isfinite(v)) continue;
-      v = 0;
-      asterisks = true;
-    }
+    const std::vector<double>& acc = acceleration.y[k];
     const std::vector<double> husid = metrics::husid_curve(acc, dt);
     std::vector<double> percent(husid.size());
     std::transform(husid.begin(), husid.end(), percent.begin(),
@@ -111,11 +105,6 @@ std::string render_husid_svg(const ComponentTable& acceleration, double to_si,
   draw_x_title(
       doc, frame, frame.bottom() + 45,
       options.t0 != 0 ? "Time from the record's first sample (s)" : "Time (s)");
-  if (asterisks) {
-    draw_note(
-        doc, kHeight,
-        "Values too wide for their field (asterisks) were taken as zero.");
-  }
   return doc.finish();
 }
 

@@ -9,7 +9,7 @@
 // Arias intensity reached, 0-100 %) against time, the D5-75 interval shaded
 // dark and D5-95 light (<rect class="interval" data-kind="D5-75|D5-95"
 // data-from data-to>), and the durations and the Arias intensity written in
-// the frame. Values shown as asterisks count as zero (a note says so).
+// the frame.
 #ifndef SMPROC_TOOLS_PLOT_METRIC_PLOTS_H_
 #define SMPROC_TOOLS_PLOT_METRIC_PLOTS_H_
 

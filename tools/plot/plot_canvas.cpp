@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/number_format.h"
+#include "plot/pixel_columns.h"
+
 namespace smproc::tools {
 namespace {
 
@@ -21,33 +24,8 @@ constexpr std::array<LineStyle, 3> kComponentStyles = {
     {{"#0072B2", ""}, {"#D55E00", "7 3"}, {"#009E73", "2 2"}}};
 constexpr LineStyle kCombinedStyle = {"#000000", ""};
 
-struct Point {
-  double x, y;
-};
-
-// Keeps, of each run of points in one pixel column, the first, the lowest,
-// the highest and the last, in their order: the line drawn is the same.
-std::vector<Point> thin(const std::vector<Point>& points) {
-  std::vector<Point> kept;
-  std::size_t i = 0;
-  while (i < points.size()) {
-    const double column = std::floor(points[i].x);
-    std::size_t j = i, low = i, high = i;
-    for (; j < points.size() && std::floor(points[j].x) == column; ++j) {
-      if (points[j].y < points[low].y) low = j;
-      if (points[j].y > points[high].y) high = j;
-    }
-    std::array<std::size_t, 4> picks = {i, low, high, j - 1};
-    std::sort(picks.begin(), picks.end());
-    const auto end = std::unique(picks.begin(), picks.end());
-    for (auto p = picks.begin(); p != end; ++p) kept.push_back(points[*p]);
-    i = j;
-  }
-  return kept;
-}
-
-void append_run(std::string* d, const std::vector<Point>& run) {
-  const std::vector<Point> kept = thin(run);
+void append_run(std::string* d, const std::vector<PlotPoint>& run) {
+  const std::vector<PlotPoint> kept = reduce_to_pixel_columns(run);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     *d += i == 0 ? 'M' : 'L';
     *d += svg_number(kept[i].x) + "," + svg_number(kept[i].y);
@@ -99,7 +77,7 @@ std::string trace_path(const Frame& frame, const Axis& x_axis,
                        const Axis& y_axis, const std::vector<double>& xs,
                        const std::vector<double>& ys, bool* skipped) {
   std::string d;
-  std::vector<Point> run;
+  std::vector<PlotPoint> run;
   for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
     if (shown(x_axis, xs[i]) && shown(y_axis, ys[i])) {
       run.push_back({frame.x_at(x_axis, xs[i]), frame.y_at(y_axis, ys[i])});
@@ -294,10 +272,7 @@ void draw_note(SvgDocument& doc, double plot_height, std::string_view text) {
 }
 
 std::string short_number(double v, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v,
-                               std::chars_format::fixed, decimals);
-  std::string s(buf, r.ptr);
+  std::string s = fixed_number(v, decimals);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();

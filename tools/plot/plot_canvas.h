@@ -48,8 +48,8 @@ Frame standard_frame(double top, double height);
 
 // A trace through the points (xs[i], ys[i]) as path data; a point that
 // cannot be shown (not finite, or not above zero on a log axis) breaks it
-// and sets *skipped. Points are thinned to at most four per pixel column
-// (first, lowest, highest, last), which leaves the drawn line unchanged.
+// and sets *skipped. Points are reduced to at most four per pixel column
+// (pixel_columns.h), which leaves the drawn line unchanged.
 std::string trace_path(const Frame& frame, const Axis& x_axis,
                        const Axis& y_axis, const std::vector<double>& xs,
                        const std::vector<double>& ys, bool* skipped);

@@ -11,6 +11,7 @@
 
 #include "common/command_line.h"
 #include "common/file_text.h"
+#include "common/finite_option.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/metrics_files.h"
@@ -21,6 +22,8 @@
 #include "plot/metric_plots.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
+#include "plot/snr_plot.h"
+#include "quality/quality_file.h"
 
 namespace {
 
@@ -53,6 +56,15 @@ struct PlotArgs {
   double damping = 0;
 };
 
+// The ranges of the numeric options: corner frequencies (Hz), the
+// smoothing bandwidth, the time shift --t0 (s) and the damping ratio.
+constexpr double kHighestFrequency = 1e6;
+constexpr double kLeastBandwidth = 1, kMostBandwidth = 1000;
+constexpr double kMostShift = 1e9;
+constexpr double kMostDamping = 0.99;
+
+using smproc::tools::finite_in;
+
 // The options beyond the file, -o, --title and --record, which every kind
 // takes.
 enum Option : unsigned {
@@ -84,7 +96,8 @@ void add_option(CLI::App* sub, PlotArgs* a, Option option) {
                       "the band-pass corners fL1,fL2,fH1,fH2 in Hz, shown in "
                       "the subtitle and marked on a spectrum")
           ->expected(4)
-          ->delimiter(',');
+          ->delimiter(',')
+          ->check(finite_in(0, kHighestFrequency, "Hz"));
       return;
     case kPanels:
       sub->add_flag("--panels", a->panels, "one panel per component");
@@ -93,12 +106,13 @@ void add_option(CLI::App* sub, PlotArgs* a, Option option) {
       sub->add_option("--smooth", a->smooth,
                       "overlay the spectra smoothed with a Konno-Ohmachi "
                       "window of bandwidth B (e.g. 40) over the raw ones")
-          ->check(CLI::PositiveNumber);
+          ->check(finite_in(kLeastBandwidth, kMostBandwidth));
       return;
     case kT0:
       sub->add_option("--t0", a->t0,
                       "seconds added to the file's times: the window's "
-                      "start, for a file cut from the record");
+                      "start, for a file cut from the record")
+          ->check(finite_in(-kMostShift, kMostShift, "s"));
       return;
     case kSameScale:
       sub->add_flag("--same-scale", a->same_scale,
@@ -107,7 +121,8 @@ void add_option(CLI::App* sub, PlotArgs* a, Option option) {
     case kDamping:
       sub->add_option("--damping", a->damping,
                       "the damping ratio to draw (default: 0.05 when the "
-                      "file has it, else its smallest)");
+                      "file has it, else its smallest)")
+          ->check(finite_in(0, kMostDamping));
       return;
   }
 }
@@ -139,6 +154,10 @@ fs::path output_path(const PlotArgs& a) {
 // exit status to end with.
 int plot_options(const PlotArgs& a, std::optional<Quantity> default_quantity,
                  PlotOptions* options) {
+  std::string err;
+  if (smproc::tools::output_is_an_input(output_path(a), {a.input}, &err)) {
+    return usage_error(err);
+  }
   options->title = a.title;
   options->unit = a.unit;
   options->source = a.input.filename().string();
@@ -283,6 +302,24 @@ int draw_husid(const PlotArgs& a) {
   return finish(a, smproc::tools::render_husid_svg(table, to_si, options));
 }
 
+int draw_snr(const PlotArgs& a) {
+  PlotOptions options;
+  if (int s = plot_options(a, std::nullopt, &options)) return s;
+  std::string text, err;
+  smproc::quality::QualitySummary summary;
+  if (!smproc::tools::read_file_text(a.input, &text, &err)) return fail(err);
+  if (!smproc::quality::parse_quality_file(text, &summary, &err)) {
+    return fail(a.input.string() + ": " + err);
+  }
+  if (summary.spectra.frequencies.size() < 2) {
+    return fail(a.input.string() +
+                ": no spectra to draw (the record had no noise window); "
+                "its flags: " +
+                summary.qa);
+  }
+  return finish(a, smproc::tools::render_snr_svg(summary, options));
+}
+
 struct PlotKind {
   const char* name;
   const char* help;
@@ -312,9 +349,15 @@ constexpr PlotKind kPlotKinds[] = {
      "with the D5-75 and D5-95 intervals shaded",
      "the acceleration waveform file", kUnit | kQuantity | kCorners | kT0,
      draw_husid},
+    {"snr",
+     "the signal-to-noise ratio behind a record's automatic corners "
+     "(quality.json, as smbatch --auto-corners writes it): the smoothed "
+     "spectra of its signal and noise windows, their ratio, the usable "
+     "band and the corners",
+     "the record's quality.json", 0, draw_snr},
 };
 
-// "spectrum, waveform, response or husid".
+// "spectrum, waveform, response, husid or snr".
 std::string kind_names() {
   std::string names;
   const std::size_t count = std::size(kPlotKinds);

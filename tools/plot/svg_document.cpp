@@ -2,9 +2,13 @@
 
 #include <charconv>
 
+#include "common/clean_text.h"
+#include "common/number_format.h"
+
 namespace smproc::tools {
 
-std::string xml_escape(std::string_view s) {
+std::string xml_escape(std::string_view text) {
+  const std::string s = clean_text(text);
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -31,12 +35,7 @@ std::string xml_escape(std::string_view s) {
   return out;
 }
 
-std::string svg_number(double v) {
-  char buf[64];
-  const auto r =
-      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  return std::string(buf, r.ptr);
-}
+std::string svg_number(double v) { return fixed_number(v, 2); }
 
 SvgDocument::SvgDocument(double width, double height, std::string_view title) {
   out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

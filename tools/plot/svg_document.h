@@ -15,7 +15,9 @@ namespace smproc::tools {
 using SvgAttribute = std::pair<std::string_view, std::string>;
 using SvgAttributes = std::initializer_list<SvgAttribute>;
 
-// `s` with &, <, >, " and ' replaced by their entities.
+// `s` made clean text (clean_text: valid UTF-8, no control characters)
+// with &, <, >, " and ' replaced by their entities: safe in any text or
+// attribute of an SVG or HTML document.
 std::string xml_escape(std::string_view s);
 
 // A coordinate with two decimals: "12.35".

@@ -148,10 +148,6 @@ std::string render_waveform_svg(const ComponentTable& table,
   draw_x_title(
       doc, frame, frame.bottom() + 45,
       options.t0 != 0 ? "Time from the record's first sample (s)" : "Time (s)");
-  if (skipped) {
-    draw_note(doc, kHeight,
-              "Values too wide for their field (asterisks) are not shown.");
-  }
   return doc.finish();
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/file_text.h"
+#include "common/number_format.h"
 #include "common/output_file.h"
 #include "layout/record_files.h"
 #include "metrics/record_folder.h"
@@ -18,7 +19,9 @@
 #include "plot/metric_plots.h"
 #include "plot/plot_canvas.h"
 #include "plot/plots.h"
+#include "plot/snr_plot.h"
 #include "plot/svg_document.h"
+#include "quality/quality_file.h"
 
 namespace smproc::tools {
 namespace {
@@ -108,10 +111,7 @@ struct Cell {
 // A measure with a fixed number of decimals, so that a column lines up.
 Cell number_cell(double v, int decimals) {
   if (!std::isfinite(v)) return {"–", "", true, "number"};
-  char text[64];
-  const auto r = std::to_chars(text, text + sizeof text, v,
-                               std::chars_format::fixed, decimals);
-  return {std::string(text, r.ptr), short_number(v, 6), true, "number"};
+  return {fixed_number(v, decimals), short_number(v, 6), true, "number"};
 }
 
 Cell text_cell(std::string text, std::string css_class = "") {
@@ -152,6 +152,26 @@ std::optional<metrics::ThreeComponents> read_processed(
   return series;
 }
 
+// The record's quality.json, when it can be read (else a note says why).
+std::optional<quality::QualitySummary> read_quality(
+    const fs::path& folder, std::vector<std::string>* notes) {
+  const fs::path file = folder / quality::kQualityFile;
+  std::string text, err;
+  quality::QualitySummary s;
+  if (!read_file_text(file, &text, &err)) {
+    notes->push_back(err);
+    return std::nullopt;
+  }
+  if (!quality::parse_quality_file(text, &s, &err)) {
+    notes->push_back(file.string() + ": " + err);
+    return std::nullopt;
+  }
+  for (const quality::FlagNote& n : s.flags) {
+    notes->push_back(std::string(quality::flag_name(n.flag)) + ": " + n.why);
+  }
+  return s;
+}
+
 RecordPage make_record_page(const ReportRecord& record,
                             const ReportSettings& settings, std::size_t n) {
   RecordPage page;
@@ -165,6 +185,11 @@ RecordPage make_record_page(const ReportRecord& record,
   }
   page.heading = record.label +
                  (info.event_line().empty() ? "" : " — " + info.event_line());
+  std::optional<quality::QualitySummary> judged;
+  if (settings.auto_corners) {
+    judged = read_quality(record.folder, &page.notes);
+    if (judged) options.corners = judged->corners;
+  }
 
   // The measures of the record itself.
   std::optional<metrics::RecordMetrics> measures;
@@ -246,6 +271,15 @@ RecordPage make_record_page(const ReportRecord& record,
     const auto* r = row(c);
     page.cells.push_back(number_cell(r ? r->d5_95 : kNoValue, 2));
   }
+  if (settings.auto_corners) {
+    std::string corners;
+    for (std::size_t k = 0; judged && k < judged->corners.size(); ++k) {
+      if (k > 0) corners += ' ';
+      corners += short_number(judged->corners[k], 4);
+    }
+    page.cells.push_back(text_cell(escape(corners)));
+    page.cells.push_back(text_cell(escape(judged ? judged->qa : ""), "qa"));
+  }
 
   // The plots.
   if (!record.succeeded) return page;
@@ -278,6 +312,11 @@ RecordPage make_record_page(const ReportRecord& record,
     } else {
       page.notes.push_back(err);
     }
+  }
+  if (judged && judged->spectra.frequencies.size() >= 2) {
+    PlotOptions snr = options;
+    snr.source = std::string(quality::kQualityFile);
+    page.figures.push_back(render_snr_svg(*judged, snr));
   }
   if (measures && !measures->spectra.empty()) {
     PlotOptions response = options;
@@ -312,6 +351,10 @@ std::vector<Column> columns(const ReportSettings& settings) {
   for (std::string_view k : kComponentNames) {
     c.push_back(
         {"d595_" + std::string(k), "D5-95 " + std::string(k) + " (s)", true});
+  }
+  if (settings.auto_corners) {
+    c.push_back({"corners", "Corners (Hz)", false});
+    c.push_back({"qa", "QA", false});
   }
   return c;
 }

@@ -1,6 +1,7 @@
 // The report of a batch: one self-contained HTML page (inline SVG, CSS and
 // script; nothing fetched) with a table of every record's measures and,
-// per record, its waveform, spectrum and response-spectrum plots.
+// per record, its waveform, spectrum and response-spectrum plots (and, with
+// automatic corners, its signal-to-noise plot).
 //
 // The measures are computed from the record files themselves (acceleration,
 // whole-record mean removed): PGA per component, PSA of RotD50 at 0.2, 1 and
@@ -37,6 +38,10 @@ struct ReportSettings {
   std::string title = "smbatch report";
   std::optional<Processing> processing;  // from the answer script
   double smooth_bandwidth = 40;          // Konno-Ohmachi b of the spectra
+  // The records carry their own corners (smbatch --auto-corners): each
+  // folder's quality.json gives its corners (in place of the script's), its
+  // flags (columns Corners and QA) and its signal-to-noise plot.
+  bool auto_corners = false;
 };
 
 // Settings with the processing the answer script at `answers` asks for

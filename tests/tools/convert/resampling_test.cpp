@@ -198,3 +198,50 @@ TEST(ResamplingTest, ARecordAt100HzIsCopiedValueForValue) {
 
 }  // namespace
 }  // namespace smproc::tools
+
+namespace smproc::tools {
+namespace {
+
+// A record that starts or ends away from zero keeps its level at its edges:
+// the filter's zeros beyond the record must not pull the first and last
+// samples towards zero.
+TEST(ResamplingTest, LevelsAtTheEdgesSurvive) {
+  const struct {
+    const char* what;
+    double start_level, end_level;
+    double rate;
+  } cases[] = {
+      {"constant 84.52 gal at 200 Hz", 84.52, 84.52, 200},
+      {"from 84.52 to -12 gal at 200 Hz", 84.52, -12, 200},
+      {"constant -3 gal at 250 Hz", -3, -3, 250},
+      {"constant 7 gal at 50 Hz", 7, 7, 50},
+  };
+  for (const auto& c : cases) {
+    // Ten seconds: the level, a 2 Hz wave of 1 gal in the middle, the end
+    // level reached linearly.
+    const auto n = static_cast<std::size_t>(10 * c.rate) + 1;
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / c.rate;
+      const double wave =
+          t > 4 && t < 6 ? std::sin(2 * kPi * 2 * (t - 4)) : 0.0;
+      x[i] = c.start_level + (c.end_level - c.start_level) * t / 10 + wave;
+    }
+    std::vector<double> out;
+    std::string err;
+    ASSERT_TRUE(resample(x, c.rate, 100, &out, &err)) << err;
+    ASSERT_EQ(out.size(), 1001u) << c.what;
+    EXPECT_NEAR(out.front(), c.start_level,
+                0.01 * std::abs(c.start_level))
+        << c.what;
+    EXPECT_NEAR(out.back(), c.end_level, 0.01 * std::abs(c.end_level))
+        << c.what;
+    // Half a second in, the line alone: no ringing from the edges.
+    EXPECT_NEAR(out[50], c.start_level + (c.end_level - c.start_level) * 0.05,
+                1e-3)
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace smproc::tools

@@ -1,4 +1,4 @@
-#include "metrics/column_file.h"
+#include "common/column_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,9 @@
 #include "common/message_parts.h"
 #include "common/number_text.h"
 #include "common/text.h"
+#include "layout/output_files.h"
 
-namespace smproc::metrics {
+namespace smproc::tools {
 namespace {
 
 constexpr std::size_t kColumns = 4;
@@ -16,9 +17,19 @@ constexpr std::size_t kColumns = 4;
 // Characters of a faulty cell or line shown in a message.
 constexpr std::size_t kShown = 40;
 
-// The headings smproc writes, to name a file of the other kind.
-constexpr std::string_view kWaveformHeading = "time(s)";
-constexpr std::string_view kSpectrumHeading = "frequency(Hz)";
+struct KindText {
+  std::string_view heading;      // the first item of the heading
+  std::string_view description;  // for messages
+};
+
+constexpr KindText kKinds[] = {
+    {kSpectrumAxisHeading, "a spectrum file (amp3.csv)"},
+    {kWaveformAxisHeading, "a waveform file"},
+};
+
+const KindText& text_of(ColumnFileKind kind) {
+  return kKinds[kind == ColumnFileKind::kSpectrum ? 0 : 1];
+}
 
 int decimals_of(std::string_view cell) {
   const std::size_t dot = cell.find('.');
@@ -34,11 +45,16 @@ std::string column(std::size_t k) {
 
 }  // namespace
 
+std::string_view column_file_description(ColumnFileKind kind) {
+  return text_of(kind).description;
+}
+
 bool parse_column_file(std::string_view name, std::string_view text,
-                       const ColumnFileKind& kind, ColumnFile* out,
+                       ColumnFileKind file_kind, ColumnFile* out,
                        std::string* err) {
+  const KindText& kind = text_of(file_kind);
   *out = ColumnFile{};
-  const std::vector<std::string_view> lines = tools::split_lines(text);
+  const std::vector<std::string_view> lines = split_lines(text);
   if (lines.empty()) {
     *err = std::string(name) + ": empty file, expected " +
            std::string(kind.description);
@@ -46,31 +62,29 @@ bool parse_column_file(std::string_view name, std::string_view text,
   }
   std::size_t line_no = 1;
   const auto fail = [&](const std::string& what) {
-    *err = tools::at(name, line_no) + what;
+    *err = at(name, line_no) + what;
     return false;
   };
-  const std::string_view first =
-      tools::trim(lines[0].substr(0, lines[0].find(',')));
+  const std::string_view first = trim(lines[0].substr(0, lines[0].find(',')));
   if (first != kind.heading) {
-    if (first == kWaveformHeading || first == kSpectrumHeading) {
-      return fail("this is " +
-                  std::string(first == kWaveformHeading
-                                  ? "a waveform file"
-                                  : "a spectrum file (amp3.csv)") +
-                  ", not " + std::string(kind.description));
+    for (const KindText& other : kKinds) {
+      if (first == other.heading) {
+        return fail("this is " + std::string(other.description) + ", not " +
+                    std::string(kind.description));
+      }
     }
     return fail("not " + std::string(kind.description) +
                 ": expected the heading \"" + std::string(kind.heading) +
-                ",...\", found " + tools::quoted(lines[0], kShown));
+                ",...\", found " + quoted(lines[0], kShown));
   }
   for (std::size_t i = 1; i < lines.size(); ++i) {
     line_no = i + 1;
     std::string_view line = lines[i];
-    if (tools::trim(line).empty()) continue;
+    if (trim(line).empty()) continue;
     std::array<double, kColumns> v{};
     for (std::size_t k = 0; k < kColumns; ++k) {
       const std::size_t comma = line.find(',');
-      const std::string_view cell = tools::trim(line.substr(0, comma));
+      const std::string_view cell = trim(line.substr(0, comma));
       if (comma == std::string_view::npos && k + 1 < kColumns) {
         return fail("expected four numbers separated by commas, found " +
                     std::to_string(k + 1) + (k == 0 ? " cell" : " cells"));
@@ -82,17 +96,16 @@ bool parse_column_file(std::string_view name, std::string_view text,
         return fail(column(k) +
                     "a value too wide for its field (written as asterisks)");
       }
-      if (!tools::parse_finite_number(cell, &v[k])) {
+      if (!parse_finite_number(cell, &v[k])) {
         return fail(column(k) + "expected a finite number, found " +
-                    tools::quoted(cell, kShown));
+                    quoted(cell, kShown));
       }
       if (k == 0) {
         out->axis_decimals = std::max(out->axis_decimals, decimals_of(cell));
       }
     }
-    if (!tools::trim(line).empty()) {
-      return fail("expected four numbers, found more: " +
-                  tools::quoted(line, kShown));
+    if (!trim(line).empty()) {
+      return fail("expected four numbers, found more: " + quoted(line, kShown));
     }
     out->axis.push_back(v[0]);
     for (std::size_t c = 0; c < 3; ++c) out->values[c].push_back(v[c + 1]);
@@ -102,4 +115,4 @@ bool parse_column_file(std::string_view name, std::string_view text,
   return true;
 }
 
-}  // namespace smproc::metrics
+}  // namespace smproc::tools

@@ -1,0 +1,75 @@
+// The one number formatter: any double, however large, in every style,
+// reads back as the value it was given (to the digits asked for), and no
+// text ever holds a byte that is not part of the number.
+#include "common/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace smproc::tools {
+namespace {
+
+double read_back(const std::string& s) {
+  double v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  EXPECT_EQ(r.ptr, s.data() + s.size()) << s;
+  return v;
+}
+
+TEST(NumberFormatTest, EveryMagnitudeReadsBackInEveryStyle) {
+  const double values[] = {0.0,
+                           -0.0,
+                           0.1,
+                           12.5,
+                           -1e-7,
+                           1e70,
+                           -1e70,
+                           1e100,
+                           1e300,
+                           -1e308,
+                           4.9e-324,
+                           2.2250738585072014e-308,
+                           std::numeric_limits<double>::max()};
+  for (double v : values) {
+    EXPECT_EQ(read_back(shortest_number(v)), v) << v;
+    std::string appended = "x";
+    append_shortest_number(&appended, v);
+    EXPECT_EQ(appended.substr(1), shortest_number(v));
+    EXPECT_EQ(appended[0], 'x');
+    // Fixed with 2 decimals: within half a hundredth, all integer digits.
+    const std::string fixed = fixed_number(v, 2);
+    EXPECT_EQ(fixed.find_first_not_of("-0123456789."), std::string::npos)
+        << fixed;
+    EXPECT_EQ(fixed.size() - fixed.find('.'), 3u) << fixed;
+    EXPECT_LE(std::abs(read_back(fixed) - v), 0.005 + std::abs(v) * 1e-15);
+    const std::string general = general_number(v, 7);
+    EXPECT_LE(std::abs(read_back(general) - v), std::abs(v) * 5e-7) << general;
+  }
+}
+
+TEST(NumberFormatTest, StylesAndBounds) {
+  const struct {
+    std::string got, expected;
+  } cases[] = {
+      {shortest_number(0.1), "0.1"},
+      {shortest_number(1e300), "1e+300"},
+      {fixed_number(12.5, 0), "12"},  // to nearest, ties to even
+      {fixed_number(-0.001, 3), "-0.001"},
+      {fixed_number(1.0, 40), "1.00000000000000000"},  // at most 17 decimals
+      {fixed_number(1.0, -3), "1"},
+      {general_number(0.031830961, 7), "0.03183096"},
+      {general_number(1.2345e70, 2), "1.2e+70"},
+      {general_number(3.0, 0), "3"},
+      {shortest_number(std::nan("")), "nan"},
+      {fixed_number(-std::numeric_limits<double>::infinity(), 2), "-inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+  EXPECT_EQ(fixed_number(1e308, 2).size(), 309u + 3u);
+}
+
+}  // namespace
+}  // namespace smproc::tools

@@ -1,0 +1,71 @@
+// The one output writer: a file replaced only when the new one is complete,
+// several files all or none, the system's reason in every failure, and an
+// output that names an input refused.
+#include "common/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/process.h"
+
+namespace smproc::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using smproc::testing::read_file;
+using smproc::testing::ScratchDir;
+using smproc::testing::write_file;
+
+std::size_t entries(const fs::path& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+  return n;
+}
+
+TEST(OutputFileTest, ReplacesWholeOrLeavesTheOldFile) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "a.csv", "old a\n");
+  write_file(d / "b.csv", "old b\n");
+  std::string err;
+  ASSERT_TRUE(write_output_file(d / "a.csv", "new a\n", &err)) << err;
+  EXPECT_EQ(read_file(d / "a.csv"), "new a\n");
+
+  // The second file cannot be written: neither is replaced.
+  EXPECT_FALSE(write_output_files(
+      {{d / "a.csv", "newer a\n"}, {d / "gone/b.csv", "new b\n"}}, &err));
+  EXPECT_EQ(err, "cannot write " + (d / "gone/b.csv").string() +
+                     ": No such file or directory");
+  EXPECT_EQ(read_file(d / "a.csv"), "new a\n");
+  EXPECT_EQ(entries(d), 2u);  // no temporary left
+
+  fs::create_directory(d / "folder.svg");
+  EXPECT_FALSE(write_output_file(d / "folder.svg", "x", &err));
+  EXPECT_EQ(err,
+            "cannot write " + (d / "folder.svg").string() + ": it is a folder");
+  EXPECT_EQ(entries(d), 3u);
+}
+
+TEST(OutputFileTest, AnOutputNamingAnInputIsFound) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "vel.csv", "data\n");
+  fs::create_directory(d / "sub");
+  fs::create_symlink(d / "vel.csv", d / "sub/link.csv");
+  std::string err;
+  for (const fs::path& output :
+       {d / "vel.csv", d / "sub/../vel.csv", d / "sub/link.csv"}) {
+    EXPECT_TRUE(
+        output_is_an_input(output, {d / "other.csv", d / "vel.csv"}, &err))
+        << output;
+    EXPECT_EQ(err, output.string() + " is also an input (" +
+                       (d / "vel.csv").string() +
+                       "): the output would replace it; name another output");
+  }
+  EXPECT_FALSE(output_is_an_input(d / "vel.svg", {d / "vel.csv"}, &err));
+}
+
+}  // namespace
+}  // namespace smproc::tools

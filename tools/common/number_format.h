@@ -1,0 +1,30 @@
+// Writing numbers as decimal text for the tools' files (SVG, HTML, CSV,
+// record files, messages). Every routine writes into a buffer large enough
+// for any double in its style, so no value, however large, can give a cut
+// or garbage text.
+#ifndef SMPROC_TOOLS_COMMON_NUMBER_FORMAT_H_
+#define SMPROC_TOOLS_COMMON_NUMBER_FORMAT_H_
+
+#include <string>
+
+namespace smproc::tools {
+
+// The fewest digits that read back as the same double: "0.1", "1e+300".
+std::string shortest_number(double v);
+
+// Appends shortest_number(v) to *out, without a temporary string.
+void append_shortest_number(std::string* out, double v);
+
+// v with `decimals` digits after the point (0 to 17; others are clamped):
+// "12.50", "-0.001", and all 309 integer digits of 1e308.
+std::string fixed_number(double v, int decimals);
+
+// v with `digits` significant digits (1 to 17; others are clamped), in
+// plain or exponent form, whichever is shorter: "0.03183096", "1.2e+70".
+std::string general_number(double v, int digits);
+
+// Non-finite values are written "nan", "inf" and "-inf" in every style.
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_COMMON_NUMBER_FORMAT_H_

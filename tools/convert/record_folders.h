@@ -1,0 +1,68 @@
+// From the files of one or many records to their record folders: the files
+// are grouped into records (a K-NET record named by its base path or its
+// three component files is one record), each record is converted and its
+// folder written (record files, record.json, full-rate copy).
+#ifndef SMPROC_TOOLS_CONVERT_RECORD_FOLDERS_H_
+#define SMPROC_TOOLS_CONVERT_RECORD_FOLDERS_H_
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/record_conversion.h"
+#include "convert/source_formats.h"
+
+namespace smproc::tools {
+
+enum class FolderLayout {
+  kOneRecordInDir,   // one record into DIR itself, several into DIR/<station>
+  kFolderPerRecord,  // every record into DIR/<station>
+};
+
+// One record found among the files, converted or refused.
+struct FolderConversion {
+  std::string station;           // "CI.CLC"; empty when no file was read
+  std::string files;             // the record's files, comma-separated
+  std::string name;              // its folder's name under DIR
+  std::filesystem::path folder;  // where it was written
+  bool written = false;
+  std::string error;  // why it was refused: the whole message after "TOOL: "
+  // What was written, for the tool to say.
+  std::string start;
+  std::size_t samples = 0;
+  std::vector<std::string> notes;
+};
+
+struct FolderRequest {
+  std::vector<std::string> inputs;
+  std::optional<SourceFormat> forced;  // --format
+  std::string unit;                    // for files that state none
+  ConvertOptions options;
+  std::filesystem::path out_dir = ".";
+  FolderLayout layout = FolderLayout::kOneRecordInDir;
+};
+
+// Converts every record among the inputs, one at a time (a record's samples
+// are released before the next is read), and calls `done` with each.
+// Folder names are the station's (letters, digits, '.', '-', '_'), with
+// _2, _3 ... for a station met again.
+void convert_into_folders(
+    const FolderRequest& request,
+    const std::function<void(const FolderConversion&)>& done);
+
+// True when the inputs name a K-NET record as it was always named: one
+// path (a base or one component file) or three component files.
+bool knet_form(const std::vector<std::string>& inputs);
+
+// The three K-NET/KiK-net files named by `inputs` as channels, checked to be
+// one record.
+bool read_knet_record(const std::vector<std::string>& inputs,
+                      std::vector<Channel>* channels, std::string* err);
+
+}  // namespace smproc::tools
+
+#endif  // SMPROC_TOOLS_CONVERT_RECORD_FOLDERS_H_
