@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,108 @@ TEST(RegionalFormatsTest, DescriptionsSayWhatTheFilesState) {
   ASSERT_EQ(film[0].changes.size(), 1u);
   EXPECT_EQ(film[0].changes[0].step, "interpolate");
   EXPECT_EQ(film[0].original_samples, 7065u);
+}
+
+std::string cut(const std::string& s, double fraction) {
+  return s.substr(
+      0, static_cast<std::size_t>(static_cast<double>(s.size()) * fraction));
+}
+
+// Inserts `line` before the line that starts with `before` (its first
+// occurrence after `from`).
+std::string inserted(std::string s, const std::string& before,
+                     const std::string& line, std::size_t from = 0) {
+  const std::size_t at = s.find("\n" + before, from);
+  EXPECT_NE(at, std::string::npos) << before;
+  if (at != std::string::npos) s.insert(at + 1, line);
+  return s;
+}
+
+// Files cut at several places or padded: refused naming the file, the line
+// (the bytes for SAC), what the header declared and what was found.
+TEST(RegionalFormatsTest, CutOrPaddedFilesAreRefused) {
+  const auto slurp = [](const char* f) {
+    return smproc::testing::read_file(variants_dir() / f);
+  };
+  const std::string cwb = slurp("cwb/1-EAS.dat");
+  const std::string unam = slurp("unam/CANA1709.191");
+  const std::string renadic = slurp("renadic/huara0911131.v1");
+  const std::string bhrc = slurp("bhrc/5522-1.V1");
+  const std::string usc1 = slurp("usc/whittier87_vol1/274o42pv.s0a");
+  const std::string usc2 = slurp("usc/017m30bt.s0a");
+  const std::string sac = slurp("sac/UW.ALCT/ALCTENE.UW..sac");
+  const struct {
+    const char* what;
+    std::string name;
+    std::string text;
+    std::string pattern;  // after "smconvert: NAME"
+  } cases[] = {
+      {"CWB cut at a third", "a.dat", cut(cwb, 0.33),
+       ":[0-9]+: expected 6000 rows of data \\(RecordLength times "
+       "SampleRate\\), "
+       "found 19[0-9]{2} and the end of the file"},
+      {"CWB cut mid-line", "b.dat", cwb.substr(0, cwb.size() - 15),
+       ":6022: expected value 24000 of 24000 in columns 31-40, found"},
+      {"CWB padded", "c.dat",
+       cwb + "   120.000     0.000     0.000     0.000\r\n",
+       ":6023: expected the end of the file after 6000 rows"},
+      {"CWB header cut", "d.dat", cut(cwb, 0.001),
+       ":[0-9]+: expected the header line \"#RecordLength"},
+      {"UNAM cut at a half", "a.191", cut(unam, 0.5),
+       ":[0-9]+: expected 43200 rows of samples \\(NUM. TOTAL DE MUESTRAS\\), "
+       "found 2[0-9]{4} and the end of the file"},
+      {"UNAM padded", "b.191", unam + "    0.0558   -0.0067    0.0203\r\n",
+       ":[0-9]+: expected the end of the file after 43200 rows"},
+      {"UNAM cut in the header", "c.191", cut(unam, 0.002),
+       ":[0-9]+: expected the item \""},
+      {"RENADIC cut in the first channel", "a.v1", cut(renadic, 0.2),
+       ":[0-9]+: expected time or value [0-9]+ of 11342"},
+      {"RENADIC cut in the last channel", "b.v1", cut(renadic, 0.95),
+       ":[0-9]+: expected time or value [0-9]+ of 11342"},
+      {"RENADIC padded", "c.v1", inserted(renadic, "/&", " 28.355  0.000\r\n"),
+       ":[0-9]+: expected the \"/&\" end of the channel after 5671 time-value "
+       "pairs \\(NO. OF POINTS\\)"},
+      {"BHRC cut in the second block", "a.V1", cut(bhrc, 0.5),
+       ":[0-9]+: expected sample [0-9]+ of 9984"},
+      {"BHRC cut before its last end", "b.V1", bhrc.substr(0, bhrc.size() - 4),
+       ":[0-9]+: expected the \"/&\" end of the block after 9984 samples "
+       "\\(NO. OF POINTS\\), found the end of the file"},
+      {"BHRC padded", "c.V1", inserted(bhrc, "/&", "  .854257E-03\r\n"),
+       ":[0-9]+: expected the \"/&\" end of the block after 9984 samples"},
+      {"USC Volume I cut", "a.s0a", cut(usc1, 0.6),
+       ":[0-9]+: expected time or value [0-9]+ of 4550"},
+      {"USC Volume I padded", "b.s0a",
+       usc1 + "  11.440  -.007 11.445  -.007\r\n",
+       ":[0-9]+: expected the end of the data after 2275 time-value pairs "
+       "\\(NO. OF POINTS\\), found more"},
+      {"USC Volume II cut in the velocity", "c.s0a", cut(usc2, 0.6),
+       ":[0-9]+: expected value [0-9]+ of 1887, found the end of the file"},
+      {"USC Volume II cut in the displacement", "d.s0a", cut(usc2, 0.99),
+       ":[0-9]+: expected value [0-9]+ of 1887"},
+      {"SAC cut in the samples", "a.sac", cut(sac, 0.5),
+       ": expected 10400 samples \\(NPTS\\) after the 632-byte header, 42232 "
+       "bytes in all, found 21116 bytes \\(5121 samples\\)"},
+      {"SAC padded", "b.sac", sac + std::string(4, '\0'),
+       ": expected 10400 samples \\(NPTS\\) after the 632-byte header, 42232 "
+       "bytes in all, found 42236 bytes \\(10401 samples\\)"},
+      {"SAC cut mid-sample", "c.sac", sac.substr(0, sac.size() - 2),
+       ": expected 10400 samples .*\\(10399 samples and a part of one\\)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceFormat format = c.name.ends_with(".dat")   ? kCwb
+                                : c.name.ends_with(".191") ? kUnam
+                                : c.name.ends_with(".v1")  ? kRenadic
+                                : c.name.ends_with(".V1")  ? kBhrc
+                                : c.name.ends_with(".sac") ? kSac
+                                                           : kUsc;
+    std::vector<Channel> channels;
+    std::string err;
+    EXPECT_FALSE(
+        read_source(c.name, c.text, format, {{}, "m/s^2"}, &channels, &err));
+    EXPECT_TRUE(std::regex_search(err, std::regex("^" + c.name + c.pattern)))
+        << err;
+  }
 }
 
 // The same file with every header number and sample in the other byte
