@@ -292,7 +292,12 @@ bool convert_files(const Options& options, std::vector<std::string>* folders,
   smproc::tools::convert_into_folders(
       request, [&](const smproc::tools::FolderConversion& c) {
         BatchJob job;
-        job.label = c.name.empty() ? c.files : c.name;
+        // A record not converted is named by its first file.
+        job.label = c.name.empty()
+                        ? fs::path(c.files.substr(0, c.files.find(", ")))
+                              .filename()
+                              .string()
+                        : c.name;
         job.source = c.written ? c.folder : request.out_dir;
         job.run_folder = job.source;
         job.prepared =
@@ -402,29 +407,6 @@ void print_corners(const std::vector<BatchJob>& jobs,
             << lines;
 }
 
-bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
-                  const BatchResult& result) {
-  std::vector<smproc::tools::ReportRecord> records;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const Outcome& o = result.outcomes[i];
-    std::string failure = o.reason;
-    for (const std::string& line : o.report) failure += "\n" + line;
-    records.push_back({jobs[i].label, jobs[i].run_folder,
-                       o.status == RunStatus::kSucceeded, failure});
-  }
-  smproc::tools::ReportSettings settings =
-      smproc::tools::report_settings_for(options.answers);
-  settings.auto_corners = options.auto_corners;
-  std::string err;
-  if (!smproc::tools::write_batch_report(options.report, records, settings,
-                                         &err)) {
-    std::cerr << "smbatch: " << err << '\n';
-    return false;
-  }
-  std::cout << "smbatch: report written to " << options.report << '\n';
-  return true;
-}
-
 // Measures each folder right after its run succeeded, on the thread that
 // ran it, with the plan the run followed: its answers as it read them (runs
 // in this process), else the job's own answer script or the batch's. Each
@@ -458,12 +440,22 @@ class Measurer {
     }
   }
 
+  // The measures of job `index`, when it was measured.
+  const smproc::metrics::RecordMeasures* measures_of(std::size_t index) const {
+    const auto& m = slots_[index].measures;
+    return m ? &m->measures : nullptr;
+  }
+
   // The flatfile and the report of the measures, in the folders' order;
   // the number of folders that could not be measured.
-  int finish(const BatchResult& result, const fs::path& flatfile) {
+  int finish(const BatchResult& result, const fs::path& flatfile,
+             const std::vector<smproc::tools::JobCorners>& corners) {
     std::vector<smproc::metrics::MeasureResult> measured;
     for (std::size_t i = 0; i < jobs_.size(); ++i) {
       if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+      if (slots_[i].measures && i < corners.size()) {
+        slots_[i].measures->qa = corners[i].qa;
+      }
       measured.push_back(std::move(slots_[i]));
     }
     return smproc::metrics::finish_measures(measured, flatfile, std::cout);
@@ -475,6 +467,30 @@ class Measurer {
   const bool raw_;
   std::vector<smproc::metrics::MeasureResult> slots_;
 };
+
+bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
+                  const BatchResult& result, const Measurer* measurer) {
+  std::vector<smproc::tools::ReportRecord> records;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Outcome& o = result.outcomes[i];
+    std::string failure = o.reason;
+    for (const std::string& line : o.report) failure += "\n" + line;
+    records.push_back({jobs[i].label, jobs[i].run_folder,
+                       o.status == RunStatus::kSucceeded, failure,
+                       measurer ? measurer->measures_of(i) : nullptr});
+  }
+  smproc::tools::ReportSettings settings =
+      smproc::tools::report_settings_for(options.answers);
+  settings.auto_corners = options.auto_corners;
+  std::string err;
+  if (!smproc::tools::write_batch_report(options.report, records, settings,
+                                         &err)) {
+    std::cerr << "smbatch: " << err << '\n';
+    return false;
+  }
+  std::cout << "smbatch: report written to " << options.report << '\n';
+  return true;
+}
 
 int join(const Options& options) {
   std::vector<fs::path> parts(options.folders.begin(), options.folders.end());
@@ -579,12 +595,16 @@ static int main_body(int argc, char** argv) {
     late_signals.set_step("writing the report " + options.report +
                           " (it is whole or as it was)");
   }
-  if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
+  if (!options.report.empty() &&
+      !write_report(options, jobs, result, measurer ? &*measurer : nullptr)) {
+    return 1;
+  }
   if (result.signal != 0) return 128 + result.signal;
   late_signals.set_step(
       "writing the measures (metrics.csv, spectra.csv and the flatfile "
       "written so far are whole, the others as they were)");
-  if (measurer && measurer->finish(result, options.flatfile) != 0) return 1;
+  if (measurer && measurer->finish(result, options.flatfile, corners) != 0)
+    return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }

@@ -47,6 +47,9 @@ struct FolderMeasures {
   tools::RecordDescription description;
   RecordMeasures measures;
   std::optional<std::array<double, 4>> corners;  // the plan's, Hz
+  // The quality flags of smbatch --auto-corners joined by ';' ("" when the
+  // record passes or was not judged).
+  std::string qa;
 };
 
 // Measures `folder` and writes metrics.csv, spectra.csv and husid.csv into

@@ -182,7 +182,7 @@ constexpr std::string_view kIdentityHeading =
     "Hypocentre Depth (km),Network,Station Code,Station Name,Location,"
     "Station Latitude (deg),Station Longitude (deg),"
     "Epicentral Distance (km),samples_from,processing,Damping,fL1 (Hz),"
-    "fL2 (Hz),fH1 (Hz),fH2 (Hz),Lowest Usable Frequency (Hz)";
+    "fL2 (Hz),fH1 (Hz),fH2 (Hz),Lowest Usable Frequency (Hz),qa";
 
 std::string identity_cells(const FolderMeasures& f) {
   const RecordIdentity id = identity_of(f.description);
@@ -212,7 +212,8 @@ std::string identity_cells(const FolderMeasures& f) {
       number_cell(corners[1]),
       number_cell(corners[2]),
       number_cell(corners[3]),
-      number_cell(lowest_usable_frequency(f.corners))};
+      number_cell(lowest_usable_frequency(f.corners)),
+      text_cell(f.qa)};
   std::string out;
   for (std::size_t k = 0; k < cells.size(); ++k) {
     if (k > 0) out += ',';

@@ -8,7 +8,7 @@
 //   hypocentre latitude, longitude, depth; station: network, code, name,
 //   location, latitude, longitude; epicentral distance; samples_from,
 //   processing, damping; the corners fL1 fL2 fH1 fH2 and the lowest usable
-//   frequency (Hz); PGA, PGV, PGD as RotD50 and per component (NS, EW,
+//   frequency (Hz); qa, the flags of the automatic corners; PGA, PGV, PGD as RotD50 and per component (NS, EW,
 //   UD); Arias intensity, D5-75, D5-95 and CAV per component; edge_peak;
 //   PSA RotD50 and then RotD100 at the 111 standard periods (g).
 #ifndef SMPROC_TOOLS_METRICS_FLATFILE_H_
