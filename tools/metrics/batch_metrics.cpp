@@ -16,8 +16,6 @@
 namespace smproc::metrics {
 namespace {
 
-constexpr double kCentimetre = 100;  // cm per m
-
 // A CSV cell, as clean text: quoted when it holds a comma or a quote.
 std::string cell(std::string_view text) {
   const std::string s = tools::clean_text(text);

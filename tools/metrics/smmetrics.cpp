@@ -132,10 +132,9 @@ void describe(const char* what, const std::string& from,
             << t->values[0].size() << " samples at " << t->dt << " s\n";
 }
 
-}  // namespace
-
-static int main_body(int argc, char** argv) {
-  Options o;
+// Reads the command line into *o. Returns the exit status to end with at
+// once (help, version, a refused option), or nothing to go on.
+std::optional<int> parse_options(int argc, char** argv, Options& o) {
   CLI::App app(
       "Ground-motion measures of a record: peak values, response spectra "
       "(PSA, SD, PSV per component and RotD50/RotD100), Arias intensity, "
@@ -208,38 +207,39 @@ static int main_body(int argc, char** argv) {
     return 2;
   }
   if (int s = check_quantities(o)) return s;
+  return std::nullopt;
+}
 
-  std::string err;
-  std::array<MeasureUnit, 3> units;
-  if (!choose_units(o.units, &units, &err)) {
-    std::cerr << "smmetrics: " << err << '\n';
-    return 2;
-  }
-  MetricsRequest request;
-  request.periods = o.periods;
-  request.dampings = o.dampings;
+// The series and spectra the options name, in SI units.
+bool read_inputs(const Options& o, const std::array<MeasureUnit, 3>& units,
+                 MetricsRequest& request,
+                 std::optional<AmplitudeSpectra>& spectra, std::string* err) {
   if (!o.record.empty()) {
     RecordFolder folder;
-    if (!read_record_folder(o.record, &folder, &err)) return fail(err);
+    if (!read_record_folder(o.record, &folder, err)) return false;
     if (!folder.warning.empty()) {
       std::cerr << "smmetrics: " << o.record << ": " << folder.warning << '\n';
     }
     folder.samples.scale(units[0].to_si);
     request.acceleration = std::move(folder.samples);
   }
-  if (!read_series(o.acc, units[0], &request.acceleration, &err) ||
-      !read_series(o.vel, units[1], &request.velocity, &err) ||
-      !read_series(o.dis, units[2], &request.displacement, &err)) {
-    return fail(err);
+  if (!read_series(o.acc, units[0], &request.acceleration, err) ||
+      !read_series(o.vel, units[1], &request.velocity, err) ||
+      !read_series(o.dis, units[2], &request.displacement, err)) {
+    return false;
   }
-  std::optional<AmplitudeSpectra> spectra;
   if (!o.amp.empty()) {
     spectra.emplace();
-    if (!read_amplitude_file(o.amp, &*spectra, &err)) return fail(err);
+    if (!read_amplitude_file(o.amp, &*spectra, err)) return false;
   }
+  return true;
+}
 
-  std::error_code ec;
-  fs::create_directories(o.out_dir, ec);
+// Measures what was read, shows the summary and gives the files to write.
+std::vector<smproc::tools::OutputFile> measure(
+    const Options& o, const std::array<MeasureUnit, 3>& units,
+    const MetricsRequest& request,
+    const std::optional<AmplitudeSpectra>& spectra) {
   const fs::path out_dir = o.out_dir;
   describe("acceleration", o.record.empty() ? o.acc : o.record + "/",
            request.acceleration, units[0]);
@@ -267,7 +267,16 @@ static int main_body(int argc, char** argv) {
     outputs.push_back(
         {out_dir / "fas_smoothed.csv", format_smoothed_csv(centres, smoothed)});
   }
-  // An input named like an output is refused, never replaced.
+  return outputs;
+}
+
+// Writes the files, all or none. An input named like an output is refused,
+// never replaced.
+int write_outputs(const Options& o,
+                  const std::vector<smproc::tools::OutputFile>& outputs) {
+  std::string err;
+  std::error_code ec;
+  fs::create_directories(o.out_dir, ec);
   const std::vector<fs::path> inputs = {o.acc, o.vel, o.dis, o.amp};
   for (const smproc::tools::OutputFile& f : outputs) {
     if (smproc::tools::output_is_an_input(f.path, inputs, &err)) {
@@ -282,6 +291,27 @@ static int main_body(int argc, char** argv) {
   }
   std::cout << '\n';
   return 0;
+}
+
+}  // namespace
+
+static int main_body(int argc, char** argv) {
+  Options o;
+  if (const std::optional<int> status = parse_options(argc, argv, o)) {
+    return *status;
+  }
+  std::string err;
+  std::array<MeasureUnit, 3> units;
+  if (!choose_units(o.units, &units, &err)) {
+    std::cerr << "smmetrics: " << err << '\n';
+    return 2;
+  }
+  MetricsRequest request;
+  request.periods = o.periods;
+  request.dampings = o.dampings;
+  std::optional<AmplitudeSpectra> spectra;
+  if (!read_inputs(o, units, request, spectra, &err)) return fail(err);
+  return write_outputs(o, measure(o, units, request, spectra));
 }
 
 int main(int argc, char** argv) {
