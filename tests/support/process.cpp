@@ -112,8 +112,10 @@ ProcessResult run_process(const std::string& binary,
   bool in_open = true;
   bool out_open = true, err_open = true;
   bool waiting = !options.wait_for_output.empty();
+  // Only a guard against a child that hangs: a sanitizer build of a
+  // batch with its report, on a loaded machine, takes well over a minute.
   const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      std::chrono::steady_clock::now() + std::chrono::seconds(300);
   char buf[1 << 16];
   while (out_open || err_open) {
     if (in_open && written == options.stdin_text.size() && !waiting &&

@@ -73,6 +73,27 @@ BrowserRun screenshot(const std::string& chromium, const std::string& url,
   return r;
 }
 
+BrowserRun print_to_pdf(const std::string& chromium, const std::string& url,
+                        const fs::path& pdf, const fs::path& profile) {
+  BrowserRun r =
+      run(chromium, url, profile,
+          {"--print-to-pdf=" + pdf.string(), "--no-pdf-header-footer"});
+  if (r.failure.empty() && !fs::exists(pdf)) r.failure = "no PDF came out";
+  return r;
+}
+
+std::size_t pdf_pages(const std::string& pdf) {
+  std::size_t pages = 0;
+  const std::string page = "/Type /Page";
+  for (std::size_t at = pdf.find(page); at != std::string::npos;
+       at = pdf.find(page, at + page.size())) {
+    const char next =
+        at + page.size() < pdf.size() ? pdf[at + page.size()] : ' ';
+    if (next != 's') ++pages;
+  }
+  return pages;
+}
+
 BrowserRun dump_dom(const std::string& chromium, const std::string& url,
                     const fs::path& profile) {
   BrowserRun r = run(chromium, url, profile, {"--dump-dom"});

@@ -26,6 +26,14 @@ BrowserRun screenshot(const std::string& chromium, const std::string& url,
                       const std::filesystem::path& png, int width, int height,
                       const std::filesystem::path& profile);
 
+// Opens `url` and prints it to `pdf` as the browser prints a page.
+BrowserRun print_to_pdf(const std::string& chromium, const std::string& url,
+                        const std::filesystem::path& pdf,
+                        const std::filesystem::path& profile);
+
+// The number of pages of a PDF (its page objects).
+std::size_t pdf_pages(const std::string& pdf);
+
 // Opens `url` and returns the DOM once the page has loaded.
 BrowserRun dump_dom(const std::string& chromium, const std::string& url,
                     const std::filesystem::path& profile);

@@ -34,6 +34,7 @@
 #include "layout/record_files.h"
 #include "metrics/batch_metrics.h"
 #include "report/report.h"
+#include "run/processing_run.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ struct Options {
   bool process = false;
   std::string report;
   bool metrics = false;
+  bool raw = false;
   std::string flatfile;
   bool auto_corners = false;
   std::string shard_text;
@@ -124,15 +126,19 @@ int parse_arguments(int argc, char** argv, Options* options) {
                  "response-spectrum plots")
       ->type_name("HTML");
   app.add_flag("--metrics", options->metrics,
-               "after each run, write metrics.csv and spectra.csv\n"
-               "(as smmetrics does) beside its output: acceleration\n"
-               "from the record files, velocity or displacement from\n"
-               "the waveform file when the answers integrate");
+               "after each run, write metrics.csv, spectra.csv and\n"
+               "husid.csv (as smmetrics does) beside its output,\n"
+               "measured from the full-rate copy (else the record\n"
+               "files) processed as the answers ask");
   app.add_option("--flatfile", options->flatfile,
-                 "also write one row per folder to FILE: station,\n"
-                 "event, RotD50 PGA, PGV, PGD and PSA at the 105\n"
-                 "standard periods (implies --metrics)")
+                 "also write one row per folder to FILE: event,\n"
+                 "station, corners, PGA, PGV, PGD, Arias, durations,\n"
+                 "CAV and PSA RotD50/RotD100 at the 111 standard\n"
+                 "periods (implies --metrics)")
       ->type_name("FILE");
+  app.add_flag("--raw", options->raw,
+               "measure the records unprocessed (mean removed; no\n"
+               "PGV or PGD), labelled raw");
   app.add_flag("--auto-corners", options->auto_corners,
                "choose each record's band-pass corners from its\n"
                "signal-to-noise ratio and check its quality: the\n"
@@ -285,7 +291,12 @@ bool convert_files(const Options& options, std::vector<std::string>* folders,
   smproc::tools::convert_into_folders(
       request, [&](const smproc::tools::FolderConversion& c) {
         BatchJob job;
-        job.label = c.name.empty() ? c.files : c.name;
+        // A record not converted is named by its first file.
+        job.label = c.name.empty()
+                        ? fs::path(c.files.substr(0, c.files.find(", ")))
+                              .filename()
+                              .string()
+                        : c.name;
         job.source = c.written ? c.folder : request.out_dir;
         job.run_folder = job.source;
         job.prepared =
@@ -395,15 +406,77 @@ void print_corners(const std::vector<BatchJob>& jobs,
             << lines;
 }
 
+// Measures each folder right after its run succeeded, on the thread that
+// ran it, with the plan the run followed: its answers as it read them (runs
+// in this process), else the job's own answer script or the batch's. Each
+// slot is written by that run alone.
+class Measurer {
+ public:
+  Measurer(const std::vector<BatchJob>& jobs, std::string_view answers,
+           bool raw)
+      : jobs_(jobs),
+        batch_answers_(smproc::read_answer_script(answers)),
+        raw_(raw),
+        slots_(jobs.size()) {}
+
+  void measure(std::size_t index, const smproc::tools::FinishedRun& run) {
+    if (smproc::tools::judge_run(run).status != RunStatus::kSucceeded) return;
+    const BatchJob& job = jobs_[index];
+    std::optional<smproc::RunAnswers> answers = batch_answers_;
+    if (run.summary) {
+      answers = run.summary->answers;
+    } else if (job.own_answers) {
+      answers = smproc::read_answer_script(job.own_answers->text);
+    }
+    smproc::metrics::MeasureResult& slot = slots_[index];
+    slot.label = job.label;
+    smproc::metrics::FolderMeasures m;
+    if (smproc::metrics::measure_folder(
+            {job.label, job.run_folder, job.run_folder},
+            smproc::metrics::batch_measure_settings(answers, raw_), &m,
+            &slot.error)) {
+      slot.measures = std::move(m);
+    }
+  }
+
+  // The measures of job `index`, when it was measured.
+  const smproc::metrics::RecordMeasures* measures_of(std::size_t index) const {
+    const auto& m = slots_[index].measures;
+    return m ? &m->measures : nullptr;
+  }
+
+  // The flatfile and the report of the measures, in the folders' order;
+  // the number of folders that could not be measured.
+  int finish(const BatchResult& result, const fs::path& flatfile,
+             const std::vector<smproc::tools::JobCorners>& corners) {
+    std::vector<smproc::metrics::MeasureResult> measured;
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+      if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
+      if (slots_[i].measures && i < corners.size()) {
+        slots_[i].measures->qa = corners[i].qa;
+      }
+      measured.push_back(std::move(slots_[i]));
+    }
+    return smproc::metrics::finish_measures(measured, flatfile, std::cout);
+  }
+
+ private:
+  const std::vector<BatchJob>& jobs_;
+  const std::optional<smproc::RunAnswers> batch_answers_;
+  const bool raw_;
+  std::vector<smproc::metrics::MeasureResult> slots_;
+};
+
 bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
-                  const BatchResult& result) {
+                  const BatchResult& result, const Measurer* measurer) {
   std::vector<smproc::tools::ReportRecord> records;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Outcome& o = result.outcomes[i];
     std::string failure = o.reason;
     for (const std::string& line : o.report) failure += "\n" + line;
     records.push_back({jobs[i].label, jobs[i].run_folder,
-                       o.status == RunStatus::kSucceeded, failure});
+                       o.status == RunStatus::kSucceeded, failure,
+                       measurer ? measurer->measures_of(i) : nullptr});
   }
   smproc::tools::ReportSettings settings =
       smproc::tools::report_settings_for(options.answers);
@@ -416,25 +489,6 @@ bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
   }
   std::cout << "smbatch: report written to " << options.report << '\n';
   return true;
-}
-
-// The measures of every folder whose run succeeded; the number of folders
-// that could not be measured.
-int measure(const std::vector<BatchJob>& jobs, const BatchResult& result,
-            const Options& options) {
-  std::vector<smproc::metrics::MeasuredFolder> folders;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
-    folders.push_back({jobs[i].label, jobs[i].run_folder, jobs[i].run_folder});
-  }
-  std::string answers;
-  std::string err;
-  if (!smproc::tools::read_file_text(options.answers, &answers, &err)) {
-    std::cout << "metrics: " << err << '\n';
-    return 1;
-  }
-  return smproc::metrics::measure_folders(folders, answers, options.flatfile,
-                                          std::cout);
 }
 
 int join(const Options& options) {
@@ -513,6 +567,14 @@ static int main_body(int argc, char** argv) {
     }
     corners = smproc::tools::judge_jobs(jobs, *script, settings.jobs);
   }
+  std::optional<Measurer> measurer;
+  if (options.metrics) {
+    measurer.emplace(jobs, settings.answers_text, options.raw);
+    settings.on_run = [&measurer](std::size_t index,
+                                  const smproc::tools::FinishedRun& run) {
+      measurer->measure(index, run);
+    };
+  }
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result =
       options.process
@@ -525,9 +587,13 @@ static int main_body(int argc, char** argv) {
     std::cerr.flush();
     ::_exit(128 + result.signal);
   }
-  if (!options.report.empty() && !write_report(options, jobs, result)) return 1;
+  if (!options.report.empty() &&
+      !write_report(options, jobs, result, measurer ? &*measurer : nullptr)) {
+    return 1;
+  }
   if (result.signal != 0) return 128 + result.signal;
-  if (options.metrics && measure(jobs, result, options) != 0) return 1;
+  if (measurer && measurer->finish(result, options.flatfile, corners) != 0)
+    return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }

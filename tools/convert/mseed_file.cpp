@@ -1,16 +1,15 @@
 #include "convert/mseed_file.h"
-#include "common/utc_time.h"
-
-#include <array>
-#include <cctype>
 
 #include <libmseed.h>
 
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 
 #include "common/lines.h"
 #include "common/message_parts.h"
+#include "common/utc_time.h"
 #include "convert/orientation.h"
 #include "convert/source_text.h"
 
@@ -215,8 +214,8 @@ std::optional<double> acceleration_factor(const ChannelEpoch& e) {
   const double w = 2 * 3.14159265358979323846 * *e.frequency;
   struct Scaled {
     std::string_view name;
-    double gal;   // gal per unit of acceleration of that length
-    int power;    // of w: 2 for displacement, 1 for velocity
+    double gal;  // gal per unit of acceleration of that length
+    int power;   // of w: 2 for displacement, 1 for velocity
   };
   static constexpr std::array<Scaled, 6> kScaled = {{
       {"m", 100, 2},

@@ -91,16 +91,15 @@ std::optional<double> unit_to_gal(std::string_view unit) {
     double factor;
   };
   static constexpr std::array<Known, 26> kKnown = {{
-      {"cms/sec/sec", 1},  {"nm/s^2", 1e-7},  {"nm/s2", 1e-7},
-      {"nm/s**2", 1e-7},
-      {"g", kGravityGal},  {"g/10", 98.0665}, {"gal", 1},
-      {"cm/s^2", 1},       {"cm/s2", 1},      {"cm/s/s", 1},
-      {"cm/s**2", 1},      {"cm/sec2", 1},    {"cm/sec/sec", 1},
-      {"cm/sec^2", 1},     {"cm/sec**2", 1},  {"mm/s^2", 0.1},
-      {"mm/s2", 0.1},      {"mm/s/s", 0.1},   {"mm/s**2", 0.1},
-      {"mm/sec/sec", 0.1}, {"m/s^2", 100},    {"m/s2", 100},
-      {"m/s/s", 100},      {"m/s**2", 100},   {"m/sec/sec", 100},
-      {"m/sec2", 100},
+      {"cms/sec/sec", 1}, {"nm/s^2", 1e-7},    {"nm/s2", 1e-7},
+      {"nm/s**2", 1e-7},  {"g", kGravityGal},  {"g/10", 98.0665},
+      {"gal", 1},         {"cm/s^2", 1},       {"cm/s2", 1},
+      {"cm/s/s", 1},      {"cm/s**2", 1},      {"cm/sec2", 1},
+      {"cm/sec/sec", 1},  {"cm/sec^2", 1},     {"cm/sec**2", 1},
+      {"mm/s^2", 0.1},    {"mm/s2", 0.1},      {"mm/s/s", 0.1},
+      {"mm/s**2", 0.1},   {"mm/sec/sec", 0.1}, {"m/s^2", 100},
+      {"m/s2", 100},      {"m/s/s", 100},      {"m/s**2", 100},
+      {"m/sec/sec", 100}, {"m/sec2", 100},
   }};
   for (const Known& k : kKnown) {
     if (s == k.name) return k.factor;

@@ -24,6 +24,8 @@
 // time, closer than the print shows, are one grid point: the value of the
 // larger magnitude is kept. Lines after the declared values are passed
 // over with a note.
+#include <cmath>
+
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
@@ -31,8 +33,6 @@
 #include "convert/orientation.h"
 #include "convert/source_text.h"
 #include "convert/time_value_pairs.h"
-
-#include <cmath>
 
 namespace smproc::tools {
 namespace {
@@ -56,8 +56,7 @@ constexpr double kNullReal = 1e38;
 // The pairs' values onto an even grid. Pairs at one printed time are
 // merged; a time before the one ahead of it is refused.
 bool pairs_to_samples(std::string_view name, std::size_t line,
-                      std::vector<double> pairs, Channel* c,
-                      std::string* err) {
+                      std::vector<double> pairs, Channel* c, std::string* err) {
   std::vector<double> merged;
   std::size_t same = 0;
   for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
@@ -70,8 +69,8 @@ bool pairs_to_samples(std::string_view name, std::size_t line,
     merged.push_back(pairs[k]);
     merged.push_back(pairs[k + 1]);
   }
-  const double last = std::abs(merged.size() >= 2 ? merged[merged.size() - 2]
-                                                   : 1.0);
+  const double last =
+      std::abs(merged.size() >= 2 ? merged[merged.size() - 2] : 1.0);
   // Four digits after the point of a mantissa: the last printed digit.
   const double resolution =
       std::pow(10.0, std::floor(std::log10(last > 0 ? last : 1.0)) - 4);
@@ -137,7 +136,8 @@ bool read_smc(std::string_view name, std::string_view text,
   if (unknown) {
     const std::optional<double> factor = unit_to_gal(unit);
     if (!factor) {
-      *err = at(name, 1) + "the file (type 0) does not state its unit: give "
+      *err = at(name, 1) +
+             "the file (type 0) does not state its unit: give "
              "it with --unit (g, cm/s^2, m/s^2, ...), found " +
              (unit.empty() ? std::string("none given") : shown(unit));
       return false;

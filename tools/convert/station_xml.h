@@ -13,10 +13,10 @@ namespace smproc::tools {
 
 struct ChannelEpoch {
   std::string network, station, location, channel;
-  std::string start, end;  // "2012-04-13T17:28:00"; end "" when open
-  double sensitivity = 0;  // counts per input unit; its sign is the
-                           // polarity
-  std::string input_unit;  // "M/S**2"
+  std::string start, end;           // "2012-04-13T17:28:00"; end "" when open
+  double sensitivity = 0;           // counts per input unit; its sign is the
+                                    // polarity
+  std::string input_unit;           // "M/S**2"
   std::optional<double> frequency;  // Hz at which the sensitivity holds
   std::optional<double> azimuth, dip;
   std::string source;  // "file:line" of the <Channel> element

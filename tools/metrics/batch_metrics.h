@@ -1,29 +1,23 @@
-// The measures of many record folders after their smproc runs (smbatch
-// --metrics, --flatfile): each folder's metrics.csv and spectra.csv, and one
-// flatfile row per folder.
-//
-// The acceleration is taken from the folder's record files (in gal, whole-
-// record mean removed); velocity or displacement from the waveform file the
-// answer script has smproc write when it integrates once (cm/s) or twice
-// (cm).
-//
-// The flatfile is laid out like the NGA-West2 flatfile: one row per record,
-// RotD50 of the horizontals at 5 % damping, PGA and PSA in g, PGV in cm/sec,
-// PGD in cm, spectral columns named T0.010S ... T10.000S:
-//
-//   Record Folder,Station Name,Earthquake Date,Earthquake Time,
-//   Earthquake Magnitude,Damping,PGA (g),PGV (cm/sec),PGD (cm),T0.010S,...
+// The measures of the record folders of a batch (smbatch --metrics,
+// --flatfile, --report): each folder measured once by measure_record(), with
+// the batch's answer script as the processing plan (or raw with --raw),
+// right after its run and on the same worker; its metrics.csv, spectra.csv
+// and husid.csv written into its run folder; then one flatfile row per
+// folder, in the folders' order (see flatfile.h).
 #ifndef SMPROC_TOOLS_METRICS_BATCH_METRICS_H_
 #define SMPROC_TOOLS_METRICS_BATCH_METRICS_H_
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "metrics/record_folder.h"
-#include "metrics/record_metrics.h"
+#include "metrics/record_header.h"
+#include "metrics/record_measures.h"
+#include "run/run_summary.h"
 
 namespace smproc::metrics {
 
@@ -34,33 +28,55 @@ struct MeasuredFolder {
   std::filesystem::path run_folder;     // holds smproc's output files
 };
 
+// How a batch measures: the plan its answers ask for, unless raw.
+struct BatchMeasureSettings {
+  MeasureSettings measure;
+  std::optional<RunAnswers> answers;  // as the run read them
+};
+
+// The settings for a run of `answers` (nothing: answers that could not be
+// read, measured raw); with `raw` the record is measured unprocessed.
+BatchMeasureSettings batch_measure_settings(
+    const std::optional<RunAnswers>& answers, bool raw);
+
 // The measures of one folder.
 struct FolderMeasures {
   std::string label;
+  std::filesystem::path record_folder;
   RecordInfo header;
-  RecordMetrics metrics;
+  tools::RecordDescription description;
+  RecordMeasures measures;
+  std::optional<std::array<double, 4>> corners;  // the plan's, Hz
+  // The quality flags of smbatch --auto-corners joined by ';' ("" when the
+  // record passes or was not judged).
+  std::string qa;
 };
 
-// Measures `folder` with the plan of `answers` (the answer script's text),
-// writes metrics.csv and spectra.csv into its run folder. Returns false with
-// *err set when a file cannot be read or written.
-bool measure_folder(const MeasuredFolder& folder, std::string_view answers,
-                    FolderMeasures* out, std::string* err);
+// Measures `folder` and writes metrics.csv, spectra.csv and husid.csv into
+// its run folder. Returns false with *err set when a file cannot be read
+// or written. Safe to call from several threads on different folders.
+bool measure_folder(const MeasuredFolder& folder,
+                    const BatchMeasureSettings& settings, FolderMeasures* out,
+                    std::string* err);
 
-// The flatfile's heading and one row per folder, each ending in LF.
-std::string format_flatfile(const std::vector<FolderMeasures>& rows);
+// What measuring one folder came to: its measures, or why there are none.
+struct MeasureResult {
+  std::string label;
+  std::optional<FolderMeasures> measures;
+  std::string error;
+};
 
-// Measures every folder and, when `flatfile` is not empty, writes the
-// flatfile there; reports on `report`
+// Writes the flatfile of the measured folders (when `flatfile` is not
+// empty), in the order given, and reports on `report`
 //
-//   metrics: 3 folders measured, flatfile FILE
+//   metrics: 3 folders measured (2 from full_rate.f64, 1 from record files;
+//   processed), flatfile FILE
 //   metrics failed:
 //     FOLDER: why
 //
 // Returns the number of folders that could not be measured (+1 when the
 // flatfile cannot be written).
-int measure_folders(const std::vector<MeasuredFolder>& folders,
-                    std::string_view answers,
+int finish_measures(const std::vector<MeasureResult>& results,
                     const std::filesystem::path& flatfile,
                     std::ostream& report);
 

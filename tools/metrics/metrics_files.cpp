@@ -1,5 +1,6 @@
 #include "metrics/metrics_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,17 +41,46 @@ std::string cell(double v, int width, int digits = 5) {
   return buf;
 }
 
+// The names of the row's peaks that lie on an edge sample: "PGA PGD".
+std::string edge_peaks(const MetricsRow& r) {
+  std::string out;
+  for (const auto& [at_edge, name] :
+       {std::pair{r.pga_at_edge, "PGA"}, std::pair{r.pgv_at_edge, "PGV"},
+        std::pair{r.pgd_at_edge, "PGD"}}) {
+    if (!at_edge) continue;
+    if (!out.empty()) out += ' ';
+    out += name;
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string format_metrics_csv(const std::vector<MetricsRow>& rows) {
+std::string format_metrics_csv(const std::vector<MetricsRow>& rows,
+                               const MeasuredFrom& from) {
   std::string out =
-      "component,PGA(g),PGA time(s),PGV(cm/s),PGV time(s),PGD(cm),PGD "
-      "time(s),Arias(m/s),D5-75(s),D5-95(s),CAV(m/s)\n";
+      "component,PGA(g),PGA time(s from record start),PGV(cm/s),PGV time(s "
+      "from record start),PGD(cm),PGD time(s from record start),Arias(m/s),"
+      "D5-75(s),D5-95(s),CAV(m/s),edge_peak,samples_from,processing\n";
   for (const MetricsRow& r : rows) {
     out += r.component;
     append_cells(&out, {r.pga / kStandardGravity, r.pga_time,
                         r.pgv * kCentimetre, r.pgv_time, r.pgd * kCentimetre,
                         r.pgd_time, r.arias, r.d5_75, r.d5_95, r.cav});
+    out += ',' + edge_peaks(r) + ',' + std::string(from.samples_from) + ',' +
+           std::string(from.processing) + '\n';
+  }
+  return out;
+}
+
+std::string format_husid_csv(const std::array<std::vector<double>, 3>& husid,
+                             double dt) {
+  std::string out = "time(s from record start),NS,EW,UD\n";
+  const std::size_t n =
+      std::min({husid[0].size(), husid[1].size(), husid[2].size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    out += number(static_cast<double>(i) * dt);
+    append_cells(&out, {husid[0][i], husid[1][i], husid[2][i]});
     out += '\n';
   }
   return out;

@@ -29,11 +29,14 @@ struct MetricsRow {
   double arias = kNotMeasured;                         // m/s
   double d5_75 = kNotMeasured, d5_95 = kNotMeasured;   // s
   double cav = kNotMeasured;                           // m/s
+  // Set when that peak of the component lies on its first or last sample:
+  // the motion may go on beyond the record, and the peak is then a bound.
+  bool pga_at_edge = false, pgv_at_edge = false, pgd_at_edge = false;
 };
 
 // One row of spectra.csv; the ordinate in m/s², m, m/s.
 struct SpectrumRow {
-  std::string component;  // NS, EW, UD, RotD50, RotD100
+  std::string component;  // NS, EW, UD, GM, RotD50, RotD100
   SpectralOrdinate ordinate;
 };
 
@@ -47,11 +50,22 @@ struct MetricsRequest {
   std::vector<double> dampings;  // ratios; empty: kDefaultDamping
   int angles = kRotationAngles;
   CrossingRule crossing = CrossingRule::kInterpolated;
+  // The oscillators' peaks are looked for at this many points per sampling
+  // interval: 1 at the samples only; m > 1 also at the m - 1 points
+  // between two samples, where the exact solution for the acceleration
+  // linear between samples is evaluated (the same solution stepped at
+  // dt/m over the straight line drawn between the samples).
+  int oscillator_substeps = 1;
 };
 
+// The most oscillator sub-steps per sampling interval.
+inline constexpr int kMostOscillatorSubsteps = 64;
+
 struct RecordMetrics {
-  std::vector<MetricsRow> rows;      // NS, EW, UD, GM, RotD50, RotD100
-  std::vector<SpectrumRow> spectra;  // by damping, component, period
+  std::vector<MetricsRow> rows;  // NS, EW, UD, GM, RotD50, RotD100
+  // By damping, component (NS, EW, UD, GM: the geometric mean of the NS
+  // and EW ordinates, RotD50, RotD100) and period.
+  std::vector<SpectrumRow> spectra;
 };
 
 RecordMetrics compute_record_metrics(const MetricsRequest& request);

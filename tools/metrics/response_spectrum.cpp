@@ -16,7 +16,7 @@
 namespace smproc::metrics {
 namespace {
 
-constexpr std::array<double, 105> kStandardPeriods = {
+constexpr std::array<double, 111> kStandardPeriods = {
     0.01,  0.02,  0.022, 0.025, 0.029, 0.03,  0.032, 0.035, 0.036, 0.04, 0.042,
     0.044, 0.045, 0.046, 0.048, 0.05,  0.055, 0.06,  0.065, 0.067, 0.07, 0.075,
     0.08,  0.085, 0.09,  0.095, 0.1,   0.11,  0.12,  0.13,  0.133, 0.14, 0.15,
@@ -26,7 +26,8 @@ constexpr std::array<double, 105> kStandardPeriods = {
     0.95,  1,     1.1,   1.2,   1.3,   1.4,   1.5,   1.6,   1.7,   1.8,  1.9,
     2,     2.2,   2.4,   2.5,   2.6,   2.8,   3,     3.2,   3.4,   3.5,  3.6,
     3.8,   4,     4.2,   4.4,   4.6,   4.8,   5,     5.5,   6,     6.5,  7,
-    7.5,   8,     8.5,   9,     9.5,   10};
+    7.5,   8,     8.5,   9,     9.5,   10,    11,    12,    13,    14,   15,
+    20};
 
 // The step of each period.
 std::vector<OscillatorStep> period_steps(std::span<const double> periods,

@@ -27,7 +27,7 @@ struct SpectralOrdinate {
 // The ordinate of period `period` whose peak displacement is `sd`.
 SpectralOrdinate ordinate_from_sd(double period, double damping, double sd);
 
-// The 105 periods from 0.01 s to 10 s at which the NGA-West2 flatfile
+// The 111 periods from 0.01 s to 20 s at which the NGA-West2 flatfile
 // tabulates PSA, in increasing order.
 std::span<const double> standard_periods();
 

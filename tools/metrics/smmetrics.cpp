@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "common/file_text.h"
 #include "common/finite_option.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
@@ -17,9 +18,11 @@
 #include "metrics/konno_ohmachi.h"
 #include "metrics/metrics_files.h"
 #include "metrics/record_folder.h"
+#include "metrics/record_measures.h"
 #include "metrics/record_metrics.h"
 #include "metrics/units.h"
 #include "metrics/waveform_file.h"
+#include "run/processing_run.h"
 
 namespace {
 
@@ -39,7 +42,8 @@ constexpr double kLowestFrequency = 0.001, kHighestFrequency = 1000;
 constexpr double kLeastBandwidth = 1, kMostBandwidth = 1000;
 
 struct Options {
-  std::string acc, vel, dis, record, amp;
+  std::string acc, vel, dis, record, amp, answers;
+  int substeps = 1;
   std::vector<std::string> units;
   std::vector<double> periods;
   std::vector<double> dampings;
@@ -49,6 +53,8 @@ struct Options {
   double bandwidth = kDefaultBandwidth;
   std::string out_dir = ".";
 };
+
+constexpr MeasuredFrom kFromWaveformFiles = {"waveform files", "as given"};
 
 int fail(const std::string& message) {
   std::cerr << "smmetrics: " << message << '\n';
@@ -124,6 +130,40 @@ bool read_series(const std::string& path, const MeasureUnit& unit,
   return true;
 }
 
+// The measures of the record folder o.record, as the files to write into
+// o.out_dir. False with *err set when the folder cannot be read.
+bool measure_record_folder(const Options& o, const MeasureSettings& settings,
+                           std::vector<smproc::tools::OutputFile>* outputs,
+                           std::string* err) {
+  RecordSamples samples;
+  if (!read_record_samples(o.record, &samples, err)) return false;
+  if (!samples.warning.empty()) {
+    std::cerr << "smmetrics: " << o.record << ": " << samples.warning << '\n';
+  }
+  const ThreeComponents& acc = samples.acceleration;
+  std::cout << "acceleration: " << o.record << "/ from "
+            << samples_from_name(samples.from)
+            << (samples.from == SamplesFrom::kRecordFiles
+                    ? " (no full-rate copy)"
+                    : "")
+            << ", " << acc.values[0].size() << " samples at " << acc.dt
+            << " s, "
+            << (settings.plan ? "processed as the answers ask"
+                              : "raw (mean removed)")
+            << '\n';
+  const RecordMeasures m = measure_record(samples, settings);
+  std::cout << '\n' << format_summary(m.metrics);
+  const fs::path out_dir = o.out_dir;
+  const MeasuredFrom from = {samples_from_name(m.samples_from),
+                             processing_name(m)};
+  outputs->push_back(
+      {out_dir / "metrics.csv", format_metrics_csv(m.metrics.rows, from)});
+  outputs->push_back(
+      {out_dir / "spectra.csv", format_spectra_csv(m.metrics.spectra)});
+  outputs->push_back({out_dir / "husid.csv", format_husid_csv(m.husid, m.dt)});
+  return true;
+}
+
 void describe(const char* what, const std::string& from,
               const std::optional<ThreeComponents>& t,
               const MeasureUnit& unit) {
@@ -132,9 +172,10 @@ void describe(const char* what, const std::string& from,
             << t->values[0].size() << " samples at " << t->dt << " s\n";
 }
 
-// Reads the command line into *o. Returns the exit status to end with at
-// once (help, version, a refused option), or nothing to go on.
-std::optional<int> parse_options(int argc, char** argv, Options& o) {
+}  // namespace
+
+static int main_body(int argc, char** argv) {
+  Options o;
   CLI::App app(
       "Ground-motion measures of a record: peak values, response spectra "
       "(PSA, SD, PSV per component and RotD50/RotD100), Arias intensity, "
@@ -150,9 +191,24 @@ std::optional<int> parse_options(int argc, char** argv, Options& o) {
   app.add_option("--vel", o.vel, "waveform file of velocity");
   app.add_option("--dis", o.dis, "waveform file of displacement");
   app.add_option("--record", o.record,
-                 "folder of record files qm_velardNS/EW/UD to take the "
-                 "acceleration from instead of --acc (mean removed)")
-      ->excludes("--acc");
+                 "record folder to measure instead of --acc: its full-rate "
+                 "copy (full_rate.f64) when record.json names one, else its "
+                 "record files qm_velardNS/EW/UD")
+      ->excludes("--acc")
+      ->excludes("--vel")
+      ->excludes("--dis");
+  app.add_option("--answers", o.answers,
+                 "with --record: process the record as this smproc answer "
+                 "script does (offset, polarity, band-pass) and take PGV and "
+                 "PGD from it; without, the record is measured raw (mean "
+                 "removed)")
+      ->needs("--record");
+  app.add_option("--between-samples", o.substeps,
+                 "look for the oscillators' peaks at M points per sampling "
+                 "interval (the exact solution between samples); 1: at the "
+                 "samples only")
+      ->check(CLI::Range(1, kMostOscillatorSubsteps))
+      ->capture_default_str();
   app.add_option("--unit", o.units,
                  "unit of the input of that quantity (repeat for others): "
                  "gal, m/s2, g; cm/s, m/s; cm, m (default gal, cm/s, cm)");
@@ -160,8 +216,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& o) {
                  "amp3.csv whose Fourier amplitudes are smoothed into "
                  "fas_smoothed.csv");
   app.add_option("--periods", o.periods,
-                 "oscillator periods in s, comma-separated (default: the 105 "
-                 "periods 0.01-10 s of the NGA-West2 flatfile)")
+                 "oscillator periods in s, comma-separated (default: the 111 "
+                 "periods 0.01-20 s of the NGA-West2 flatfile)")
       ->delimiter(',')
       ->check(finite_in(kShortestPeriod, kLongestPeriod, "s"));
   app.add_option("--damping", o.dampings,
@@ -207,50 +263,61 @@ std::optional<int> parse_options(int argc, char** argv, Options& o) {
     return 2;
   }
   if (int s = check_quantities(o)) return s;
-  return std::nullopt;
-}
 
-// The series and spectra the options name, in SI units.
-bool read_inputs(const Options& o, const std::array<MeasureUnit, 3>& units,
-                 MetricsRequest& request,
-                 std::optional<AmplitudeSpectra>& spectra, std::string* err) {
+  std::string err;
+  std::array<MeasureUnit, 3> units;
+  if (!choose_units(o.units, &units, &err)) {
+    std::cerr << "smmetrics: " << err << '\n';
+    return 2;
+  }
+  std::vector<smproc::tools::OutputFile> outputs;
   if (!o.record.empty()) {
-    RecordFolder folder;
-    if (!read_record_folder(o.record, &folder, err)) return false;
-    if (!folder.warning.empty()) {
-      std::cerr << "smmetrics: " << o.record << ": " << folder.warning << '\n';
+    MeasureSettings settings;
+    settings.periods = o.periods;
+    settings.dampings = o.dampings;
+    settings.oscillator_substeps = o.substeps;
+    if (!o.answers.empty()) {
+      std::string script;
+      if (!smproc::tools::read_file_text(o.answers, &script, &err)) {
+        return fail(err);
+      }
+      const std::optional<smproc::RunAnswers> plan =
+          smproc::read_answer_script(script);
+      if (!plan) {
+        return fail(o.answers +
+                    ": not an answer script smproc can follow to its end");
+      }
+      settings.plan = processing_plan(*plan);
     }
-    folder.samples.scale(units[0].to_si);
-    request.acceleration = std::move(folder.samples);
+    if (!measure_record_folder(o, settings, &outputs, &err)) return fail(err);
   }
-  if (!read_series(o.acc, units[0], &request.acceleration, err) ||
-      !read_series(o.vel, units[1], &request.velocity, err) ||
-      !read_series(o.dis, units[2], &request.displacement, err)) {
-    return false;
+  MetricsRequest request;
+  request.periods = o.periods;
+  request.dampings = o.dampings;
+  request.oscillator_substeps = o.substeps;
+  if (!read_series(o.acc, units[0], &request.acceleration, &err) ||
+      !read_series(o.vel, units[1], &request.velocity, &err) ||
+      !read_series(o.dis, units[2], &request.displacement, &err)) {
+    return fail(err);
   }
+  std::optional<AmplitudeSpectra> spectra;
   if (!o.amp.empty()) {
     spectra.emplace();
-    if (!read_amplitude_file(o.amp, &*spectra, err)) return false;
+    if (!read_amplitude_file(o.amp, &*spectra, &err)) return fail(err);
   }
-  return true;
-}
 
-// Measures what was read, shows the summary and gives the files to write.
-std::vector<smproc::tools::OutputFile> measure(
-    const Options& o, const std::array<MeasureUnit, 3>& units,
-    const MetricsRequest& request,
-    const std::optional<AmplitudeSpectra>& spectra) {
+  std::error_code ec;
+  fs::create_directories(o.out_dir, ec);
   const fs::path out_dir = o.out_dir;
-  describe("acceleration", o.record.empty() ? o.acc : o.record + "/",
-           request.acceleration, units[0]);
+  describe("acceleration", o.acc, request.acceleration, units[0]);
   describe("velocity", o.vel, request.velocity, units[1]);
   describe("displacement", o.dis, request.displacement, units[2]);
 
-  std::vector<smproc::tools::OutputFile> outputs;
   if (request.acceleration || request.velocity || request.displacement) {
     const RecordMetrics m = compute_record_metrics(request);
     std::cout << '\n' << format_summary(m);
-    outputs.push_back({out_dir / "metrics.csv", format_metrics_csv(m.rows)});
+    outputs.push_back({out_dir / "metrics.csv",
+                       format_metrics_csv(m.rows, kFromWaveformFiles)});
     if (!m.spectra.empty()) {
       outputs.push_back(
           {out_dir / "spectra.csv", format_spectra_csv(m.spectra)});
@@ -267,16 +334,7 @@ std::vector<smproc::tools::OutputFile> measure(
     outputs.push_back(
         {out_dir / "fas_smoothed.csv", format_smoothed_csv(centres, smoothed)});
   }
-  return outputs;
-}
-
-// Writes the files, all or none. An input named like an output is refused,
-// never replaced.
-int write_outputs(const Options& o,
-                  const std::vector<smproc::tools::OutputFile>& outputs) {
-  std::string err;
-  std::error_code ec;
-  fs::create_directories(o.out_dir, ec);
+  // An input named like an output is refused, never replaced.
   const std::vector<fs::path> inputs = {o.acc, o.vel, o.dis, o.amp};
   for (const smproc::tools::OutputFile& f : outputs) {
     if (smproc::tools::output_is_an_input(f.path, inputs, &err)) {
@@ -291,27 +349,6 @@ int write_outputs(const Options& o,
   }
   std::cout << '\n';
   return 0;
-}
-
-}  // namespace
-
-static int main_body(int argc, char** argv) {
-  Options o;
-  if (const std::optional<int> status = parse_options(argc, argv, o)) {
-    return *status;
-  }
-  std::string err;
-  std::array<MeasureUnit, 3> units;
-  if (!choose_units(o.units, &units, &err)) {
-    std::cerr << "smmetrics: " << err << '\n';
-    return 2;
-  }
-  MetricsRequest request;
-  request.periods = o.periods;
-  request.dampings = o.dampings;
-  std::optional<AmplitudeSpectra> spectra;
-  if (!read_inputs(o, units, request, spectra, &err)) return fail(err);
-  return write_outputs(o, measure(o, units, request, spectra));
 }
 
 int main(int argc, char** argv) {

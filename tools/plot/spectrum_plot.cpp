@@ -20,7 +20,7 @@ constexpr double kPanelHeight = 190;
 constexpr double kPanelGap = 16;
 constexpr double kBelowFrames = 75;  // tick labels, axis title and a note
 constexpr std::string_view kMarkerColor = "#555555";
-constexpr double kRawOpacity = 0.35;  // the raw spectra under smoothed ones
+constexpr double kRawOpacity = 0.2;  // the raw spectra under smoothed ones
 
 struct Range {
   double lo = std::numeric_limits<double>::infinity();
@@ -209,7 +209,7 @@ std::string render_spectrum_svg(const ComponentTable& table,
                                   : component_style(k);
       if (smoothed) {
         draw_path(doc, "trace raw", kComponentNames[k],
-                  {component_style(k).color, ""}, 1, kRawOpacity, d);
+                  {component_style(k).color, ""}, 0.8, kRawOpacity, d);
         bool ignored = false;
         draw_path(doc, "trace smoothed", kComponentNames[k], style, 2.2, 1,
                   trace_path(frame, x_axis, y_axis, smoothed->table.x,
@@ -244,10 +244,10 @@ std::string render_spectrum_svg(const ComponentTable& table,
     }
   }
   if (smoothed) {
-    legend.push_back({"raw", {"#999999", ""}, 1});
-    legend.push_back({"Konno-Ohmachi b = " + short_number(smoothed->bandwidth),
-                      {"#333333", ""},
-                      2.2});
+    legend.push_back({"raw (faint); heavy: Konno-Ohmachi b = " +
+                          short_number(smoothed->bandwidth),
+                      {"#bbbbbb", ""},
+                      0.8});
   }
   if (!legend.empty()) draw_legend_row(doc, kLegendY, legend);
 

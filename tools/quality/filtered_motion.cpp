@@ -1,6 +1,6 @@
 #include "quality/filtered_motion.h"
 
-#include "quality/transform_length.h"
+#include "quality/transforms.h"
 #include "spectral/band_pass.h"
 #include "spectral/complex.h"
 #include "spectral/fft_plan.h"
@@ -18,8 +18,7 @@ std::vector<double> back_to_time(std::vector<Complex> half, std::size_t n,
   for (std::size_t k = 1; k < n / 2; ++k) {
     half[n - k] = {half[k].re, -half[k].im};
   }
-  const FftPlan inverse(static_cast<int>(n), +1);
-  inverse.execute(half);
+  plan_for(n, +1).execute(half);
   std::vector<double> out(keep);
   for (std::size_t i = 0; i < keep; ++i) {
     out[i] = half[i].re / static_cast<double>(n);
@@ -37,8 +36,7 @@ FilteredMotion filter_motion(std::span<const double> samples, double dt,
   const std::size_t n = power_of_two_at_least(m);
   std::vector<Complex> a(n);
   for (std::size_t i = 0; i < m; ++i) a[i].re = samples[i] - samples[0];
-  const FftPlan forward(static_cast<int>(n), -1);
-  forward.execute(a);
+  plan_for(n, -1).execute(a);
 
   const double dom = kTwoPi / (static_cast<double>(n) * dt);
   std::vector<Complex> acc(n / 2 + 1), vel(n / 2 + 1), dis(n / 2 + 1);

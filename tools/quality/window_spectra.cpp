@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "metrics/konno_ohmachi.h"
-#include "quality/transform_length.h"
+#include "quality/transforms.h"
 #include "spectral/fft_plan.h"
 
 namespace smproc::quality {
@@ -66,8 +66,7 @@ std::vector<double> window_amplitudes(std::span<const double> x, double dt,
   for (std::size_t i = 0; i < m; ++i) {
     a[i].re = (x[i] - mean) * taper_gain(i, m, width);
   }
-  const FftPlan plan(static_cast<int>(n), -1);
-  plan.execute(a);
+  plan_for(n, -1).execute(a);
   std::vector<double> out(n / 2 + 1);
   for (std::size_t k = 0; k <= n / 2; ++k) {
     out[k] = std::hypot(a[k].re, a[k].im) * dt;

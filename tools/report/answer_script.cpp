@@ -16,6 +16,7 @@ std::optional<Processing> read_answer_script(std::string_view text) {
   if (answers->operation == 2) p.quantity = Quantity::kDisplacement;
   if (answers->window) p.window_start = answers->window->start;
   p.waveform_file = answers->output_name;
+  p.plan = metrics::processing_plan(*answers);
   return p;
 }
 

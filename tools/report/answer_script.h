@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "metrics/processed_record.h"
 #include "plot/plots.h"
 #include "plot/quantity.h"
 
@@ -19,6 +20,7 @@ struct Processing {
   std::optional<Quantity> quantity;  // of an acceleration record
   double window_start = 0;           // s; 0 without a window
   std::string waveform_file;         // e.g. "vel.csv"
+  metrics::ProcessingPlan plan;      // what the measures apply
 };
 
 // Reads the answers; nullopt when the script ends early or smproc would

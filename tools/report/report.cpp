@@ -3,11 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/file_text.h"
 #include "common/number_format.h"
 #include "common/output_file.h"
+#include "common/record_description.h"
 #include "layout/record_files.h"
 #include "metrics/record_folder.h"
 #include "metrics/record_header.h"
@@ -46,8 +49,20 @@ th[aria-sort="ascending"]::after { content: " ▲"; }
 th[aria-sort="descending"]::after { content: " ▼"; }
 tr.failed td { background: #fbe9e7; }
 td.status { white-space: pre-line; }
+td { max-width: 30em; overflow-wrap: break-word; }
+td.missing { color: #777; font-style: italic; }
+div.plots { display: grid; grid-template-columns: repeat(auto-fill, minmax(36em, 1fr)); gap: 0.5em 1.5em; }
 figure { margin: 0.5em 0; }
-figure svg { max-width: 100%; height: auto; }
+figure svg { width: 100%; height: auto; }
+@media print {
+  body { margin: 0; font-size: 9pt; }
+  th { cursor: auto; }
+  th[aria-sort]::after { content: ""; }
+  section { break-before: page; }
+  h2 { margin-top: 0; }
+  div.plots { grid-template-columns: 1fr 1fr; gap: 0.2em 1em; }
+  figure { break-inside: avoid; margin: 0; }
+}
 )";
 
 constexpr std::string_view kScript = R"(
@@ -108,10 +123,68 @@ struct Cell {
   std::string css_class;
 };
 
-// A measure with a fixed number of decimals, so that a column lines up.
-Cell number_cell(double v, int decimals) {
+// A measure with three significant digits: a small value keeps its digits
+// ("1.2e-06", never "0.000"), and an exact zero is "0".
+Cell number_cell(double v) {
   if (!std::isfinite(v)) return {"–", "", true, "number"};
-  return {fixed_number(v, decimals), short_number(v, 6), true, "number"};
+  return {general_number(v, 3), short_number(v, 6), true, "number"};
+}
+
+// The component `name` as the record description tells of it.
+const ComponentDescription* component_of(const RecordDescription& d,
+                                         std::string_view name) {
+  for (const ComponentDescription& c : d.components) {
+    if (c.component == name) return &c;
+  }
+  return nullptr;
+}
+
+// A measure of one component; "missing" when the source had no such
+// component (a vertical of zeros written on request).
+Cell component_cell(const RecordDescription& d, std::string_view component,
+                    double v) {
+  const ComponentDescription* c = component_of(d, component);
+  if (c && c->missing) return {"missing", "", true, "number missing"};
+  return number_cell(v);
+}
+
+// The direction each horizontal points to, when it is not north and east:
+// "NS at 43°, EW at 133°"; "" for north and east, or when not known.
+std::string horizontal_directions(const RecordDescription& d) {
+  std::string text;
+  for (const auto& [name, north_or_east] :
+       {std::pair<std::string_view, double>{"NS", 0},
+        std::pair<std::string_view, double>{"EW", 90}}) {
+    const ComponentDescription* c = component_of(d, name);
+    if (!c || !c->azimuth_deg) continue;
+    const double off =
+        std::fmod(std::abs(*c->azimuth_deg - north_or_east), 180);
+    if (off < 0.5 || off > 179.5) continue;
+    if (!text.empty()) text += ", ";
+    text +=
+        std::string(name) + " at " + general_number(*c->azimuth_deg, 4) + "°";
+  }
+  return text;
+}
+
+// "2018-01-24 10:51:00 UTC" from "2018-01-24T10:51:00Z".
+std::string origin_text(const std::optional<std::string>& utc) {
+  if (!utc) return "";
+  std::string t = *utc;
+  if (!t.empty() && t.back() == 'Z') t.back() = ' ';
+  const std::size_t at = t.find('T');
+  if (at != std::string::npos) t[at] = ' ';
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t + " UTC";
+}
+
+std::string corners_cell_text(const std::optional<Corners>& corners) {
+  if (!corners) return "";
+  std::string text;
+  for (const double f : *corners) {
+    text += (text.empty() ? "" : "-") + short_number(f);
+  }
+  return text;
 }
 
 Cell text_cell(std::string text, std::string css_class = "") {
@@ -133,24 +206,6 @@ struct RecordPage {
   std::vector<std::string> notes;    // what could not be shown, and why
   std::string heading;
 };
-
-std::optional<metrics::ThreeComponents> read_processed(
-    const fs::path& file, const std::string& unit_name,
-    std::vector<std::string>* notes) {
-  metrics::ThreeComponents series;
-  std::string err;
-  if (!metrics::read_waveform_file(file, &series, &err)) {
-    notes->push_back(err);
-    return std::nullopt;
-  }
-  const auto unit = metrics::find_unit(unit_name);
-  if (!unit) {
-    notes->push_back(file.filename().string() + ": unit not known");
-    return std::nullopt;
-  }
-  series.scale(unit->to_si);
-  return series;
-}
 
 // The record's quality.json, when it can be read (else a note says why).
 std::optional<quality::QualitySummary> read_quality(
@@ -185,45 +240,40 @@ RecordPage make_record_page(const ReportRecord& record,
   }
   page.heading = record.label +
                  (info.event_line().empty() ? "" : " — " + info.event_line());
+  RecordDescription desc;
+  {
+    std::string description_err;
+    if (!read_record_description(record.folder, &desc, &description_err)) {
+      page.notes.push_back(description_err);
+    }
+  }
+  if (const std::string d = horizontal_directions(desc); !d.empty()) {
+    page.notes.push_back("Horizontal components not north and east: " + d +
+                         " (clockwise from north; not rotated).");
+  }
   std::optional<quality::QualitySummary> judged;
   if (settings.auto_corners) {
     judged = read_quality(record.folder, &page.notes);
     if (judged) options.corners = judged->corners;
   }
 
-  // The measures of the record itself.
+  // The measures of the record: those the batch took, else taken here by
+  // the same function, from the same samples with the same plan.
   std::optional<metrics::RecordMetrics> measures;
-  metrics::RecordFolder folder;
   std::string err;
-  const std::string record_unit = info.unit.empty() ? "gal" : info.unit;
-  const auto acc_unit = metrics::find_unit(record_unit);
-  if (!record.succeeded) {
-    // A failed run is listed with its reason; its files may be what failed.
-  } else if (!metrics::read_record_folder(record.folder, &folder, &err)) {
-    page.notes.push_back(err);
-  } else if (!acc_unit ||
-             acc_unit->quantity != metrics::Quantity::kAcceleration) {
-    page.notes.push_back("record unit " + record_unit +
-                         " is not an acceleration unit");
-  } else {
-    metrics::MetricsRequest request;
-    folder.samples.scale(acc_unit->to_si);
-    request.acceleration = folder.samples;
-    request.dampings = {kReportDamping};
-    const fs::path processed =
-        settings.processing ? record.folder / settings.processing->waveform_file
-                            : fs::path();
-    if (record.succeeded && settings.processing &&
-        (options.quantity == Quantity::kVelocity ||
-         options.quantity == Quantity::kDisplacement)) {
-      auto series = read_processed(
-          processed, quantity_unit(record_unit, options.quantity), &page.notes);
-      if (options.quantity == Quantity::kVelocity) request.velocity = series;
-      if (options.quantity == Quantity::kDisplacement) {
-        request.displacement = series;
-      }
+  if (record.succeeded && record.measures) {
+    measures = record.measures->metrics;
+  } else if (record.succeeded) {
+    metrics::RecordSamples samples;
+    if (metrics::read_record_samples(record.folder, &samples, &err)) {
+      metrics::MeasureSettings how;
+      if (settings.processing) how.plan = settings.processing->plan;
+      if (how.plan && options.corners) how.plan->corners = *options.corners;
+      how.dampings = {kReportDamping};
+      measures = metrics::measure_record(samples, how).metrics;
+    } else {
+      page.notes.push_back(err);
     }
-    measures = metrics::compute_record_metrics(request);
   }
 
   const std::string anchor = "r" + std::to_string(n);
@@ -236,6 +286,18 @@ RecordPage make_record_page(const ReportRecord& record,
       record.succeeded ? "succeeded" : "failed: " + record.failure;
   page.cells.push_back(text_cell(escape(status), "status"));
   page.cells.back().value = record.succeeded ? "succeeded" : "failed";
+  page.cells.push_back(number_cell(desc.event.magnitude.value_or(kNoValue)));
+  page.cells.push_back(
+      text_cell(escape(origin_text(desc.event.origin_time_utc))));
+  page.cells.back().value = desc.event.origin_time_utc.value_or("");
+  page.cells.push_back(
+      number_cell(desc.epicentral_distance_km.value_or(kNoValue)));
+  const std::string directions = horizontal_directions(desc);
+  page.cells.push_back(
+      text_cell(escape(directions.empty() ? "N, E" : directions)));
+  if (!settings.auto_corners) {
+    page.cells.push_back(text_cell(escape(corners_cell_text(options.corners))));
+  }
   auto row = [&](std::string_view component) -> const metrics::MetricsRow* {
     if (!measures) return nullptr;
     for (const auto& r : measures->rows) {
@@ -246,14 +308,14 @@ RecordPage make_record_page(const ReportRecord& record,
   for (std::string_view c : kComponentNames) {
     const auto* r = row(c);
     page.cells.push_back(
-        number_cell(r ? std::abs(r->pga) * kCentimetre : kNoValue, 2));
+        component_cell(desc, c, r ? std::abs(r->pga) * kCentimetre : kNoValue));
   }
   for (std::string_view c : kComponentNames) {
     const auto* r = row(c);
     const double peak = !r                             ? kNoValue
                         : shows_displacement(settings) ? r->pgd
                                                        : r->pgv;
-    page.cells.push_back(number_cell(std::abs(peak) * kCentimetre, 3));
+    page.cells.push_back(component_cell(desc, c, std::abs(peak) * kCentimetre));
   }
   for (double period : kReportPeriods) {
     double psa = kNoValue;
@@ -265,11 +327,11 @@ RecordPage make_record_page(const ReportRecord& record,
         }
       }
     }
-    page.cells.push_back(number_cell(psa, 4));
+    page.cells.push_back(number_cell(psa));
   }
   for (std::string_view c : kComponentNames) {
     const auto* r = row(c);
-    page.cells.push_back(number_cell(r ? r->d5_95 : kNoValue, 2));
+    page.cells.push_back(component_cell(desc, c, r ? r->d5_95 : kNoValue));
   }
   if (settings.auto_corners) {
     std::string corners;
@@ -291,7 +353,9 @@ RecordPage make_record_page(const ReportRecord& record,
     if (read_file_text(file, &text, &err) &&
         parse_component_table(file.string(), text, TableKind::kWaveform, &table,
                               &err)) {
-      page.figures.push_back(render_waveform_svg(table, options));
+      PlotOptions waveform = options;
+      waveform.title = "Waveforms";
+      page.figures.push_back(render_waveform_svg(table, waveform));
     } else {
       page.notes.push_back(err);
     }
@@ -307,8 +371,10 @@ RecordPage make_record_page(const ReportRecord& record,
                               &err)) {
       const SmoothedSpectra smoothed =
           smooth_spectra(table, settings.smooth_bandwidth);
+      PlotOptions spectrum = options;
+      spectrum.title = "Fourier amplitude spectra";
       page.figures.push_back(render_spectrum_svg(
-          table, options, smoothed.table.x.empty() ? nullptr : &smoothed));
+          table, spectrum, smoothed.table.x.empty() ? nullptr : &smoothed));
     } else {
       page.notes.push_back(err);
     }
@@ -316,6 +382,7 @@ RecordPage make_record_page(const ReportRecord& record,
   if (judged && judged->spectra.frequencies.size() >= 2) {
     PlotOptions snr = options;
     snr.source = std::string(quality::kQualityFile);
+    snr.title = "Signal and noise";
     page.figures.push_back(render_snr_svg(*judged, snr));
   }
   if (measures && !measures->spectra.empty()) {
@@ -323,6 +390,7 @@ RecordPage make_record_page(const ReportRecord& record,
     response.quantity = std::nullopt;
     response.corners.reset();
     response.source = "record files";
+    response.title = "Response spectrum";
     page.figures.push_back(
         render_response_svg(measures->spectra, kReportDamping, response));
   }
@@ -333,7 +401,12 @@ std::vector<Column> columns(const ReportSettings& settings) {
   const bool dis = shows_displacement(settings);
   std::vector<Column> c = {{"folder", "Folder", false},
                            {"station", "Station", false},
-                           {"status", "Run", false}};
+                           {"status", "Run", false},
+                           {"magnitude", "M", true},
+                           {"origin", "Origin time (UTC)", false},
+                           {"distance", "Distance (km)", true},
+                           {"components", "Horizontals", false}};
+  if (!settings.auto_corners) c.push_back({"corners", "Corners (Hz)", false});
   for (std::string_view k : kComponentNames) {
     c.push_back(
         {"pga_" + std::string(k), "PGA " + std::string(k) + " (gal)", true});
@@ -397,10 +470,11 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
     }
   }
   html +=
-      " Peaks, PSA (RotD50, 5 % damping) and D5-95 are computed from the "
-      "record files (acceleration, whole-record mean removed); PGV (PGD) "
-      "from smproc's velocity (displacement) output. Click a heading to "
-      "sort.</p>\n";
+      " Peaks, PSA (RotD50, 5 % damping) and D5-95 are measured from each "
+      "record's full-rate copy (else its record files), processed as the "
+      "answers ask (offset, polarity, band-pass; velocity and displacement "
+      "integrated from it), the same measures as metrics.csv and the "
+      "flatfile. Click a heading to sort.</p>\n";
 
   html += "<table id=\"records\">\n<thead><tr>";
   for (const Column& c : columns(settings)) {
@@ -432,9 +506,11 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
     for (const std::string& note : pages[i].notes) {
       html += "<p class=\"note\">" + escape(note) + "</p>\n";
     }
+    if (!pages[i].figures.empty()) html += "<div class=\"plots\">\n";
     for (const std::string& svg : pages[i].figures) {
       html += "<figure>\n" + inline_svg(svg) + "</figure>\n";
     }
+    if (!pages[i].figures.empty()) html += "</div>\n";
     html += "</section>\n";
   }
   html += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";

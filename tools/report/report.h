@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "metrics/record_measures.h"
 #include "report/answer_script.h"
 
 namespace smproc::tools {
@@ -32,6 +33,9 @@ struct ReportRecord {
   std::filesystem::path folder;  // the record files and smproc's outputs
   bool succeeded = false;
   std::string failure;  // why the run failed, when it did
+  // Its measures when the batch took them already (smbatch --metrics,
+  // on the run's worker); else the page takes them, by the same function.
+  const metrics::RecordMeasures* measures = nullptr;
 };
 
 struct ReportSettings {

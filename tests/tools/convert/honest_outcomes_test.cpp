@@ -4,7 +4,9 @@
 // a wrong --format names the format the content looks like.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,72 @@ TEST(HonestOutcomesTest, FormatNamesInAnyCaseAndAWrongOneIsNamed) {
                        "--format knet)"),
             std::string::npos)
       << r.err;
+}
+
+}  // namespace
+}  // namespace smproc::tools
+
+namespace smproc::tools {
+namespace {
+
+nlohmann::json record_json(const fs::path& dir) {
+  return nlohmann::json::parse(read_file(dir / "record.json"));
+}
+
+TEST(RecordJsonTest, SaysWhatTheKnetFilesStateInUtc) {
+  ScratchDir scratch;
+  ASSERT_EQ(
+      smconvert({"-o", "k", knet("NS"), knet("EW"), knet("UD")}, scratch.path())
+          .how_ended(),
+      "exit 0");
+  const nlohmann::json j = record_json(scratch.path() / "k");
+  EXPECT_EQ(j["schema"], "smproc-record/1");
+  EXPECT_EQ(j["station"]["code"], "AOM006");
+  EXPECT_EQ(j["station"]["latitude"], 41.1976);
+  // The file's 2018/01/24 19:51:00 JST, nine hours ahead of UTC.
+  EXPECT_EQ(j["event"]["origin_time_utc"], "2018-01-24T10:51:00Z");
+  EXPECT_EQ(j["record_start_utc"], "2018-01-24T10:51:40Z");
+  EXPECT_EQ(j["event"]["magnitude"], 6.2);
+  // 1.5028 degrees of longitude at 41.1 N and 0.1976 of latitude, on the
+  // sphere's 111.195 km per degree: 127.8 km.
+  const double dx = 1.5028 * 111.195 * std::cos(41.0988 * 3.14159265 / 180);
+  const double dy = 0.1976 * 111.195;
+  EXPECT_NEAR(j["epicentral_distance_km"].get<double>(), std::hypot(dx, dy),
+              0.2);
+  ASSERT_EQ(j["components"].size(), 3u);
+  EXPECT_EQ(j["components"][2]["component"], "UD");
+  EXPECT_EQ(j["components"][2]["source_channel"], "U-D");
+  EXPECT_EQ(j["source"]["files"][0], "AOM0061801241951.NS");
+  // The full-rate copy: 3 x 11400 doubles; at 100 Hz the record files'
+  // own samples.
+  EXPECT_EQ(fs::file_size(scratch.path() / "k/full_rate.f64"),
+            3u * 11400u * 8u);
+}
+
+TEST(RecordJsonTest, KiknetSetsGoToFoldersNamedBySensorInAnyOrder) {
+  const fs::path set = fs::path(SMPROC_SOURCE_DIR) /
+                       "tests/tools/data/variants/kiknet/NGNH351106302345";
+  std::vector<std::string> files;
+  for (const char* ext : {"NS2", "EW2", "UD2", "NS1", "EW1", "UD1"}) {
+    files.push_back((set / (std::string("NGNH351106302345.") + ext)).string());
+  }
+  for (bool reversed : {false, true}) {
+    ScratchDir scratch;
+    std::vector<std::string> args = {"-o", "out"};
+    if (reversed) {
+      args.insert(args.end(), files.rbegin(), files.rend());
+    } else {
+      args.insert(args.end(), files.begin(), files.end());
+    }
+    const ProcessResult r = smconvert(args, scratch.path());
+    ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
+    for (const char* where : {"surface", "borehole"}) {
+      const fs::path dir =
+          scratch.path() / "out" / (std::string("NGNH35.") + where);
+      ASSERT_TRUE(fs::exists(dir / "record.json")) << where;
+      EXPECT_EQ(record_json(dir)["station"]["location"], where);
+    }
+  }
 }
 
 }  // namespace

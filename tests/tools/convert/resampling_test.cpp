@@ -231,8 +231,7 @@ TEST(ResamplingTest, LevelsAtTheEdgesSurvive) {
     std::string err;
     ASSERT_TRUE(resample(x, c.rate, 100, &out, &err)) << err;
     ASSERT_EQ(out.size(), 1001u) << c.what;
-    EXPECT_NEAR(out.front(), c.start_level,
-                0.01 * std::abs(c.start_level))
+    EXPECT_NEAR(out.front(), c.start_level, 0.01 * std::abs(c.start_level))
         << c.what;
     EXPECT_NEAR(out.back(), c.end_level, 0.01 * std::abs(c.end_level))
         << c.what;

@@ -82,9 +82,7 @@ std::vector<StationXml> metadata_of(const fs::path& folder) {
 
 // Raw counts (K-NET/KiK-net, COSMOS V0, miniSEED) are checked, as
 // checks.csv states them, less their whole-record mean.
-bool mean_removed(const Check& c) {
-  return c.unit.rfind("counts", 0) == 0;
-}
+bool mean_removed(const Check& c) { return c.unit.rfind("counts", 0) == 0; }
 
 double peak(const std::vector<double>& x, bool less_mean) {
   double mean = 0;
@@ -138,8 +136,8 @@ TEST(VariantsTest, EveryComponentHasTheCountIntervalAndPeakOfChecksCsv) {
       context.metadata = metadata;
       std::vector<Channel> channels;
       std::string err;
-      const bool ok = read_source(path.string(), bytes, *format, context,
-                                  &channels, &err);
+      const bool ok =
+          read_source(path.string(), bytes, *format, context, &channels, &err);
       if (not_read_yet().count(c.file)) {
         EXPECT_FALSE(ok) << "read now: take it off the list";
         EXPECT_NE(err.find(c.file), std::string::npos) << err;

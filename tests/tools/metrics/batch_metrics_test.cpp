@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -50,10 +52,20 @@ std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
   return rows;
 }
 
+// The cells of a flatfile row by column name.
+std::map<std::string, std::string> named(const std::vector<std::string>& head,
+                                         const std::vector<std::string>& row) {
+  std::map<std::string, std::string> out;
+  for (std::size_t k = 0; k < head.size() && k < row.size(); ++k) {
+    out[head[k]] = row[k];
+  }
+  return out;
+}
+
 // Two copies of the K-NET record (one in a folder whose name has a comma)
 // and a folder without records: the flatfile gets a row for each record
-// folder that ran, with the header's station and event and, for the
-// displacement answers, PGD but no PGV.
+// folder that ran, with the header's station and event, the plan's corners
+// and every measure from the one processed record.
 TEST(BatchMetricsTest, SmbatchWritesMetricsAndFlatfile) {
   ScratchDir dir;
   for (const char* name : {"a", "b,2"}) {
@@ -72,39 +84,84 @@ TEST(BatchMetricsTest, SmbatchWritesMetricsAndFlatfile) {
             "empty"};
   const ProcessResult r = run_process(SMBATCH_BINARY, o);
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;  // "empty" failed
-  EXPECT_NE(r.out.find("metrics: 2 folders measured, flatfile flat.csv"),
+  EXPECT_NE(r.out.find("metrics: 2 folders measured (0 from full_rate.f64, 2 "
+                       "from record files; processed), flatfile flat.csv"),
             std::string::npos)
       << r.out;
   for (const char* name : {"a", "b,2"}) {
-    EXPECT_TRUE(fs::exists(dir.path() / name / "metrics.csv")) << name;
-    EXPECT_TRUE(fs::exists(dir.path() / name / "spectra.csv")) << name;
+    for (const char* file : {"metrics.csv", "spectra.csv", "husid.csv"}) {
+      EXPECT_TRUE(fs::exists(dir.path() / name / file)) << name << file;
+    }
   }
 
   const auto rows = csv_rows(read_file(dir.path() / "flat.csv"));
   ASSERT_EQ(rows.size(), 3u);
-  ASSERT_EQ(rows[0].size(), 9u + 105u);
-  EXPECT_EQ(rows[0][6], "PGA (g)");
-  EXPECT_EQ(rows[0][9], "T0.010S");
-  EXPECT_EQ(rows[0].back(), "T10.000S");
-  EXPECT_EQ(rows[1][0], "a");
-  EXPECT_EQ(rows[2][0], "b,2");
+  const std::vector<std::string>& head = rows[0];
+  EXPECT_EQ(head[0], "Record ID");
+  EXPECT_EQ(head.back(), "PSA RotD100 T20.000S (g)");
   for (std::size_t k = 1; k < 3; ++k) {
-    ASSERT_EQ(rows[k].size(), rows[0].size());
-    EXPECT_EQ(rows[k][1], "AOM006");
-    EXPECT_EQ(rows[k][2], "2018/01/24");
-    EXPECT_EQ(rows[k][3], "19:51:00");
-    EXPECT_EQ(rows[k][4], "6.2");
-    EXPECT_EQ(rows[k][5], "0.05");
-    // RotD50 of the horizontals lies between the smaller and the larger
-    // header peak (32.196 and 32.940 gal) times cos 45° and 1.
-    const double pga = std::stod(rows[k][6]) * 980.665;
-    EXPECT_GT(pga, 32.196 * std::cos(std::numbers::pi / 4));
-    EXPECT_LT(pga, 32.940);
-    EXPECT_EQ(rows[k][7], "");  // no velocity from these answers
-    EXPECT_GT(std::stod(rows[k][8]), 0);
-    for (std::size_t c = 9; c < rows[k].size(); ++c) {
-      EXPECT_GT(std::stod(rows[k][c]), 0) << rows[0][c];
+    ASSERT_EQ(rows[k].size(), head.size());
+    auto cell = named(head, rows[k]);
+    EXPECT_EQ(cell["Record ID"], k == 1 ? "a" : "b,2");
+    EXPECT_EQ(cell["Station Code"], "AOM006");
+    EXPECT_EQ(cell["Magnitude"], "6.2");
+    EXPECT_EQ(cell["samples_from"], "record files");
+    EXPECT_EQ(cell["processing"], "processed");
+    EXPECT_EQ(cell["Damping"], "0.05");
+    EXPECT_EQ(cell["fL1 (Hz)"], "0.1");
+    EXPECT_EQ(cell["fH2 (Hz)"], "25");
+    EXPECT_EQ(cell["Lowest Usable Frequency (Hz)"], "0.2");
+    // RotD50 lies between cos 45° times the smaller horizontal peak and the
+    // larger one.
+    for (const char* q : {"PGA", "PGV", "PGD"}) {
+      const std::string p(q);
+      const double ns = std::stod(cell[p + " NS" +
+                                       (p == "PGA"   ? " (g)"
+                                        : p == "PGV" ? " (cm/s)"
+                                                     : " (cm)")]);
+      const double ew = std::stod(cell[p + " EW" +
+                                       (p == "PGA"   ? " (g)"
+                                        : p == "PGV" ? " (cm/s)"
+                                                     : " (cm)")]);
+      const double rotd = std::stod(cell[p + " RotD50" +
+                                         (p == "PGA"   ? " (g)"
+                                          : p == "PGV" ? " (cm/s)"
+                                                       : " (cm)")]);
+      EXPECT_GT(rotd, std::min(ns, ew) * std::cos(std::numbers::pi / 4)) << q;
+      EXPECT_LE(rotd, std::max(ns, ew)) << q;
     }
+    for (std::size_t c = 0; c < head.size(); ++c) {
+      if (head[c].rfind("PSA RotD50 ", 0) != 0) continue;
+      const std::string rotd100 = "PSA RotD100 " + head[c].substr(11);
+      EXPECT_GT(std::stod(rows[k][c]), 0) << head[c];
+      EXPECT_GE(std::stod(cell[rotd100]), std::stod(rows[k][c])) << head[c];
+    }
+  }
+}
+
+// The velocity the measures integrate from the record is the velocity
+// smproc writes for the same answers (without a window): the peaks agree
+// within the waveform file's 4 decimals.
+TEST(BatchMetricsTest, PeakVelocityMatchesTheProgramsVelocity) {
+  ScratchDir dir;
+  for (const char* file : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
+    fs::copy_file(kExample / file, dir.path() / file);
+  }
+  ProcessOptions o;
+  o.cwd = dir.path();
+  o.args = {"--answers", (kExample / "answers/velocity.txt").string(),
+            "--metrics", "."};
+  const ProcessResult r = run_process(SMBATCH_BINARY, o);
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto metrics = csv_rows(read_file(dir.path() / "metrics.csv"));
+  const auto vel = csv_rows(read_file(dir.path() / "vel.csv"));
+  ASSERT_EQ(vel.size(), 1u + 11400u);
+  for (std::size_t c = 0; c < 3; ++c) {
+    double peak = 0;
+    for (std::size_t i = 1; i < vel.size(); ++i) {
+      peak = std::max(peak, std::fabs(std::stod(vel[i][c + 1])));
+    }
+    EXPECT_NEAR(std::fabs(std::stod(metrics[c + 1][3])), peak, 1e-4) << c;
   }
 }
 

@@ -125,15 +125,13 @@ TEST(ResponseSpectrumTest, ScalingTheInputScalesEverySpectralValue) {
 
 TEST(ResponseSpectrumTest, StandardPeriodsAreTheFlatfileSet) {
   const auto p = standard_periods();
-  ASSERT_EQ(p.size(), 105u);
+  ASSERT_EQ(p.size(), 111u);
   EXPECT_EQ(p.front(), 0.01);
-  EXPECT_EQ(p.back(), 10.0);
+  EXPECT_EQ(p.back(), 20.0);
   EXPECT_TRUE(std::is_sorted(p.begin(), p.end()));
-  // Every standard period is a row of the PEER table, in its order.
+  // The standard periods are the rows of the PEER table, in its order.
   std::vector<double> peer;
-  for (const PeerRow& r : read_peer_spectra()) {
-    if (r.period <= 10) peer.push_back(r.period);
-  }
+  for (const PeerRow& r : read_peer_spectra()) peer.push_back(r.period);
   EXPECT_EQ(std::vector<double>(p.begin(), p.end()), peer);
 }
 

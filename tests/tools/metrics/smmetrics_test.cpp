@@ -82,7 +82,7 @@ TEST(SmmetricsTest, UsageErrors) {
       {{"--vel", "out/acc_1.csv"},
        "smmetrics: --vel out/acc_1.csv: the file's name says it holds "
        "acceleration, not velocity; give it with --acc\n"},
-      {{"--record", kExample.string(), "--dis", "Velocity.csv"},
+      {{"--dis", "Velocity.csv"},
        "smmetrics: --dis Velocity.csv: the file's name says it holds "
        "velocity, not displacement; give it with --vel\n"},
   };
@@ -125,8 +125,9 @@ TEST(SmmetricsTest, BadInputNamesFileAndLine) {
   EXPECT_FALSE(fs::exists(dir.path() / "metrics.csv"));
 }
 
-// From the record folder: the header peaks (in g in metrics.csv), the
-// standard periods and both RotD rows in spectra.csv.
+// From the record folder (no full-rate copy, said so): the header peaks (in
+// g in metrics.csv), the standard periods, GM and both RotD rows in
+// spectra.csv, and the Husid curves.
 TEST(SmmetricsTest, RecordFolderToMetricsAndSpectra) {
   ScratchDir dir;
   const ProcessResult r = smmetrics(
@@ -134,9 +135,15 @@ TEST(SmmetricsTest, RecordFolderToMetricsAndSpectra) {
       {"--record", kExample.string(), "-o", "out", "--damping", "0.02,0.05"});
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_NE(r.out.find("RotD50"), std::string::npos);
+  EXPECT_NE(r.out.find("from record files (no full-rate copy)"),
+            std::string::npos)
+      << r.out;
   const auto metrics = csv(read_file(dir.path() / "out/metrics.csv"));
   ASSERT_EQ(metrics.size(), 7u);
   EXPECT_EQ(metrics[0][1], "PGA(g)");
+  EXPECT_EQ(metrics[0][2], "PGA time(s from record start)");
+  EXPECT_EQ(metrics[1].at(12), "record files");
+  EXPECT_EQ(metrics[1].at(13), "raw");
   const double header_peaks[] = {32.196, 32.940, 14.425};
   for (std::size_t c = 0; c < 3; ++c) {
     EXPECT_NEAR(std::fabs(std::stod(metrics[c + 1][1])) * 980.665,
@@ -152,13 +159,29 @@ TEST(SmmetricsTest, RecordFolderToMetricsAndSpectra) {
   ASSERT_TRUE(parse_spectra_csv(
       "spectra.csv", read_file(dir.path() / "out/spectra.csv"), &spectra, &err))
       << err;
-  ASSERT_EQ(spectra.size(), 2u * 5u * 105u);
+  ASSERT_EQ(spectra.size(), 2u * 6u * 111u);
   EXPECT_EQ(spectra[0].component, "NS");
   EXPECT_EQ(spectra[0].ordinate.damping, 0.02);
   EXPECT_EQ(spectra[0].ordinate.period, 0.01);
   EXPECT_EQ(spectra.back().component, "RotD100");
   EXPECT_EQ(spectra.back().ordinate.damping, 0.05);
-  EXPECT_EQ(spectra.back().ordinate.period, 10.0);
+  EXPECT_EQ(spectra.back().ordinate.period, 20.0);
+  // GM is the geometric mean of the NS and EW ordinates of each period.
+  for (std::size_t k = 0; k < 111; ++k) {
+    const SpectrumRow& gm = spectra[3 * 111 + k];
+    ASSERT_EQ(gm.component, "GM");
+    EXPECT_NEAR(
+        gm.ordinate.psa,
+        std::sqrt(spectra[k].ordinate.psa * spectra[111 + k].ordinate.psa),
+        1e-6 * gm.ordinate.psa);
+  }
+
+  const auto husid = csv(read_file(dir.path() / "out/husid.csv"));
+  ASSERT_EQ(husid.size(), 1u + 11400u);
+  EXPECT_EQ(husid[0], (std::vector<std::string>{"time(s from record start)",
+                                                "NS", "EW", "UD"}));
+  EXPECT_EQ(husid[1], (std::vector<std::string>{"0", "0", "0", "0"}));
+  EXPECT_EQ(husid.back()[1], "1");
 }
 
 // smproc's own files of the record: the acceleration waveform (the record

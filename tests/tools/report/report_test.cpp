@@ -133,10 +133,12 @@ TEST(ReportTest, OnePageWithEveryRecordsMeasuresPlotsAndFailures) {
   EXPECT_EQ(rows[2].at("folder"), "aom006");
   EXPECT_EQ(rows[2].at("station"), "AOM006");
   EXPECT_EQ(rows[2].at("status"), "succeeded");
-  // The K-NET file's own header peaks (Max. Acc.), about the record's mean.
-  EXPECT_NEAR(std::stod(rows[2].at("pga_NS")), 32.196, 0.001);
-  EXPECT_NEAR(std::stod(rows[2].at("pga_EW")), 32.940, 0.001);
-  EXPECT_NEAR(std::stod(rows[2].at("pga_UD")), 14.425, 0.001);
+  // The K-NET file's own header peaks (Max. Acc.), about the record's mean;
+  // the page measures the record band-passed as the answers ask
+  // (0.1-0.2 to 20-25 Hz), which moves them by less than 2 %.
+  EXPECT_NEAR(std::stod(rows[2].at("pga_NS")), 32.196, 0.02 * 32.196);
+  EXPECT_NEAR(std::stod(rows[2].at("pga_EW")), 32.940, 0.02 * 32.940);
+  EXPECT_NEAR(std::stod(rows[2].at("pga_UD")), 14.425, 0.02 * 14.425);
   for (std::size_t i = 0; i < 3; ++i) {
     for (const char* key : {"pgv_NS", "psa_0.2", "psa_1", "psa_3", "d595_NS"}) {
       EXPECT_FALSE(rows[i].at(key).empty()) << rows[i].at("folder") << key;
@@ -186,8 +188,9 @@ TEST(ReportTest, OnePageWithEveryRecordsMeasuresPlotsAndFailures) {
 
 TEST(ReportTest, TheAnswerScriptDecidesWhatThePageShows) {
   // Double integration in a 60 s window from 10 s: PGD instead of PGV,
-  // taken from smproc's displacement file; the waveform's time axis starts
-  // at the window.
+  // integrated from the processed record as smproc integrates it, over the
+  // whole record (at least the peak of the displacement file's window, and
+  // within 1 % of it); the waveform's time axis starts at the window.
   const fs::path root = batch_report().parent_path();
   ASSERT_EQ(
       run_batch(root, "displacement.txt", "runs-dis", "dis.html", {"aom006"})
@@ -206,7 +209,8 @@ TEST(ReportTest, TheAnswerScriptDecidesWhatThePageShows) {
     peak = std::max(peak, std::abs(std::stod(dis.substr(comma + 1, 12))));
     line = dis.find('\n', line + 1);
   }
-  EXPECT_NEAR(std::stod(rows[0].at("pgd_NS")), peak, 1e-9);
+  EXPECT_GE(std::stod(rows[0].at("pgd_NS")), peak - 5e-5);
+  EXPECT_NEAR(std::stod(rows[0].at("pgd_NS")), peak, 0.01 * peak);
   EXPECT_NE(html.find("PGD NS (cm)"), std::string::npos);
   EXPECT_NE(html.find("Waveforms of displacement · band-pass 0.1–0.2 to 20–25 "
                       "Hz · window from 10 s · dis.csv"),
@@ -337,6 +341,16 @@ TEST_F(BrowserTest, TheReportLoadsCleanlyAndSortsItsTableByAColumn) {
   skip_if_failed(shot);
   EXPECT_TRUE(shot.console.empty()) << shot.console.front();
   EXPECT_GT(read_file(png).size(), 100'000u);
+
+  // Printed, each record starts a page of its own after the table's.
+  const fs::path pdf = scratch_.path() / "report.pdf";
+  const BrowserRun printed =
+      print_to_pdf(chromium_, file_url(report), pdf, scratch_.path() / "p3");
+  skip_if_failed(printed);
+  EXPECT_TRUE(printed.console.empty()) << printed.console.front();
+  const std::string bytes = read_file(pdf);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_GE(pdf_pages(bytes), 1 + table_rows(sorted.dom).size());
 }
 
 }  // namespace
