@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
-#include "convert/husid.h"
 #include "convert/source_text.h"
+#include "metrics/arias.h"
 
 namespace smproc::tools {
 
@@ -49,18 +50,28 @@ bool window_of(double start, double duration, double rate, std::size_t n,
 
 SampleWindow fit_window(
     const std::array<const std::vector<double>*, 3>& components, double rate) {
-  const std::vector<double> cumulative = husid_curve(components);
-  const std::size_t n = cumulative.size() - 1;
+  std::size_t n = components[0]->size();
+  for (const std::vector<double>* c : components) n = std::min(n, c->size());
   if (n <= kMostSamples) return {0, n};
+  // The three components' cumulative energy, the one the measures use.
+  std::vector<double> cumulative(n, 0.0);
+  for (const std::vector<double>* c : components) {
+    const std::vector<double> h = metrics::cumulative_energy(
+        std::span<const double>(c->data(), n), 1 / rate);
+    for (std::size_t i = 0; i < n; ++i) cumulative[i] += h[i];
+  }
   const std::size_t lead =
       static_cast<std::size_t>(std::round(kFitLeadSeconds * rate));
-  const std::size_t p5 = fraction_point(cumulative, 0.05);
+  const double p5_energy = 0.05 * cumulative.back();
+  const std::size_t p5 = static_cast<std::size_t>(
+      std::lower_bound(cumulative.begin(), cumulative.end(), p5_energy) -
+      cumulative.begin());
   const std::size_t latest =
       std::min(n - kMostSamples, p5 > lead ? p5 - lead : 0);
   std::size_t best = 0;
   double best_energy = -1;
   for (std::size_t s = 0; s <= latest; ++s) {
-    const double e = cumulative[s + kMostSamples] - cumulative[s];
+    const double e = cumulative[s + kMostSamples - 1] - cumulative[s];
     if (e > best_energy) {
       best_energy = e;
       best = s;

@@ -5,9 +5,6 @@
 #include "metrics/units.h"
 
 namespace smproc::metrics {
-namespace {
-
-// The running trapezoidal integral of a², at every sample.
 std::vector<double> cumulative_energy(std::span<const double> acc, double dt) {
   std::vector<double> h(acc.size(), 0.0);
   double sum = 0;
@@ -17,8 +14,6 @@ std::vector<double> cumulative_energy(std::span<const double> acc, double dt) {
   }
   return h;
 }
-
-}  // namespace
 
 double arias_intensity(std::span<const double> acc, double dt) {
   const std::vector<double> h = cumulative_energy(acc, dt);

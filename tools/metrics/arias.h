@@ -13,6 +13,11 @@
 
 namespace smproc::metrics {
 
+// The running trapezoidal integral of a² at every sample (0 at the first),
+// in the unit of `acc` squared times s: the cumulative energy behind the
+// Arias intensity, the Husid curve and smconvert's --fit window.
+std::vector<double> cumulative_energy(std::span<const double> acc, double dt);
+
 // Arias intensity in m/s of acceleration `acc` in m/s².
 double arias_intensity(std::span<const double> acc, double dt);
 

@@ -1,11 +1,11 @@
 // smconvert on the Taiwan, Mexico, Chile, Iran, USC and SAC files as a user
 // runs it: every record of each folder converted (format told from the
-// content or named in any case) and run through smproc to the end; files
-// cut short or padded refused naming the file, the line, what the header
-// declared and what was found.
+// content or named in any case), run through smproc to the end, measured
+// and reported by smbatch; a file cut short converted to nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -76,10 +76,13 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
         "m/s^2", "--missing-vertical", "zero"},
        {}},
   };
-  for (const auto& c : cases) {
+  ScratchDir scratch;
+  std::vector<std::string> records;  // every record folder, for the batch
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(c.args[0]);
-    ScratchDir scratch;
-    std::vector<std::string> args = {"-o", "out"};
+    const std::string out = "set" + std::to_string(i);
+    std::vector<std::string> args = {"-o", out};
     for (const std::string& a : c.args) {
       const bool file = fs::is_regular_file(variants_dir() / a);
       args.push_back(file ? (variants_dir() / a).string() : a);
@@ -87,13 +90,37 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
     const ProcessResult r = smconvert(args, scratch.path());
     ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
     if (c.folders.empty()) {
-      expect_smproc_runs_to_the_end(scratch.path() / "out");
+      expect_smproc_runs_to_the_end(scratch.path() / out);
+      records.push_back(out);
       continue;
     }
-    EXPECT_EQ(folders_in(scratch.path() / "out"), c.folders);
+    EXPECT_EQ(folders_in(scratch.path() / out), c.folders);
+    const bool again = c.args.back() == "CWB";  // the same stations again
+    // smproc itself on one record of the set, smbatch (the same run in
+    // its workers) on all of them below.
+    expect_smproc_runs_to_the_end(scratch.path() / out / *c.folders.begin());
     for (const std::string& f : c.folders) {
-      expect_smproc_runs_to_the_end(scratch.path() / "out" / f);
+      if (!again) records.push_back(out + "/" + f);
     }
+  }
+  // All of them run to the end, measured and on one report page.
+  ProcessOptions batch;
+  batch.cwd = scratch.path();
+  batch.args = {"--answers",
+                std::string(SMPROC_SOURCE_DIR) +
+                    "/examples/knet-aom006/answers/velocity.txt",
+                "-o",
+                "runs",
+                "--metrics",
+                "--report",
+                "report.html"};
+  batch.args.insert(batch.args.end(), records.begin(), records.end());
+  const ProcessResult b = run_process(SMBATCH_BINARY, batch);
+  EXPECT_EQ(b.how_ended(), "exit 0") << b.out << b.err;
+  const std::string report = read_file(scratch.path() / "report.html");
+  for (const char* station :
+       {"EAS", "PZPU", "ARICA", "5520/01", "USC.0042", "UW.ALCT"}) {
+    EXPECT_NE(report.find(station), std::string::npos) << station;
   }
 }
 
@@ -114,104 +141,21 @@ TEST(RegionalFormatsConvertTest, ALoneHorizontalIsRefusedSayingSo) {
   }
 }
 
-std::string cut(const std::string& s, double fraction) {
-  return s.substr(
-      0, static_cast<std::size_t>(static_cast<double>(s.size()) * fraction));
-}
-
-// Inserts `line` before the line that starts with `before` (its first
-// occurrence after `from`).
-std::string inserted(std::string s, const std::string& before,
-                     const std::string& line, std::size_t from = 0) {
-  const std::size_t at = s.find("\n" + before, from);
-  EXPECT_NE(at, std::string::npos) << before;
-  if (at != std::string::npos) s.insert(at + 1, line);
-  return s;
-}
-
-TEST(RegionalFormatsConvertTest, CutOrPaddedFilesAreRefused) {
-  const auto slurp = [](const char* f) {
-    return read_file(variants_dir() / f);
-  };
-  const std::string cwb = slurp("cwb/1-EAS.dat");
-  const std::string unam = slurp("unam/CANA1709.191");
-  const std::string renadic = slurp("renadic/huara0911131.v1");
-  const std::string bhrc = slurp("bhrc/5522-1.V1");
-  const std::string usc1 = slurp("usc/whittier87_vol1/274o42pv.s0a");
-  const std::string usc2 = slurp("usc/017m30bt.s0a");
-  const std::string sac = slurp("sac/UW.ALCT/ALCTENE.UW..sac");
-  const struct {
-    const char* what;
-    std::string name;
-    std::string text;
-    std::string pattern;  // after "smconvert: NAME"
-  } cases[] = {
-      {"CWB cut at a third", "a.dat", cut(cwb, 0.33),
-       ":[0-9]+: expected 6000 rows of data \\(RecordLength times "
-       "SampleRate\\), "
-       "found 19[0-9]{2} and the end of the file"},
-      {"CWB cut mid-line", "b.dat", cwb.substr(0, cwb.size() - 15),
-       ":6022: expected value 24000 of 24000 in columns 31-40, found"},
-      {"CWB padded", "c.dat",
-       cwb + "   120.000     0.000     0.000     0.000\r\n",
-       ":6023: expected the end of the file after 6000 rows"},
-      {"CWB header cut", "d.dat", cut(cwb, 0.001),
-       ":[0-9]+: expected the header line \"#RecordLength"},
-      {"UNAM cut at a half", "a.191", cut(unam, 0.5),
-       ":[0-9]+: expected 43200 rows of samples \\(NUM. TOTAL DE MUESTRAS\\), "
-       "found 2[0-9]{4} and the end of the file"},
-      {"UNAM padded", "b.191", unam + "    0.0558   -0.0067    0.0203\r\n",
-       ":[0-9]+: expected the end of the file after 43200 rows"},
-      {"UNAM cut in the header", "c.191", cut(unam, 0.002),
-       ":[0-9]+: expected the item \""},
-      {"RENADIC cut in the first channel", "a.v1", cut(renadic, 0.2),
-       ":[0-9]+: expected time or value [0-9]+ of 11342"},
-      {"RENADIC cut in the last channel", "b.v1", cut(renadic, 0.95),
-       ":[0-9]+: expected time or value [0-9]+ of 11342"},
-      {"RENADIC padded", "c.v1", inserted(renadic, "/&", " 28.355  0.000\r\n"),
-       ":[0-9]+: expected the \"/&\" end of the channel after 5671 time-value "
-       "pairs \\(NO. OF POINTS\\)"},
-      {"BHRC cut in the second block", "a.V1", cut(bhrc, 0.5),
-       ":[0-9]+: expected sample [0-9]+ of 9984"},
-      {"BHRC cut before its last end", "b.V1", bhrc.substr(0, bhrc.size() - 4),
-       ":[0-9]+: expected the \"/&\" end of the block after 9984 samples "
-       "\\(NO. OF POINTS\\), found the end of the file"},
-      {"BHRC padded", "c.V1", inserted(bhrc, "/&", "  .854257E-03\r\n"),
-       ":[0-9]+: expected the \"/&\" end of the block after 9984 samples"},
-      {"USC Volume I cut", "a.s0a", cut(usc1, 0.6),
-       ":[0-9]+: expected time or value [0-9]+ of 4550"},
-      {"USC Volume I padded", "b.s0a",
-       usc1 + "  11.440  -.007 11.445  -.007\r\n",
-       ":[0-9]+: expected the end of the data after 2275 time-value pairs "
-       "\\(NO. OF POINTS\\), found more"},
-      {"USC Volume II cut in the velocity", "c.s0a", cut(usc2, 0.6),
-       ":[0-9]+: expected value [0-9]+ of 1887, found the end of the file"},
-      {"USC Volume II cut in the displacement", "d.s0a", cut(usc2, 0.99),
-       ":[0-9]+: expected value [0-9]+ of 1887"},
-      {"SAC cut in the samples", "a.sac", cut(sac, 0.5),
-       ": expected 10400 samples \\(NPTS\\) after the 632-byte header, 42232 "
-       "bytes in all, found 21116 bytes \\(5121 samples\\)"},
-      {"SAC padded", "b.sac", sac + std::string(4, '\0'),
-       ": expected 10400 samples \\(NPTS\\) after the 632-byte header, 42232 "
-       "bytes in all, found 42236 bytes \\(10401 samples\\)"},
-      {"SAC cut mid-sample", "c.sac", sac.substr(0, sac.size() - 2),
-       ": expected 10400 samples .*\\(10399 samples and a part of one\\)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchDir scratch;
-    write_file(scratch.path() / c.name, c.text);
-    const std::string& format = c.name.ends_with(".sac") ? "sac" : "";
-    std::vector<std::string> args = {
-        "-o", "out", "--unit", "m/s^2", "--missing-vertical", "zero", c.name};
-    if (!format.empty()) args.insert(args.begin(), {"--format", format});
-    const ProcessResult r = smconvert(args, scratch.path());
-    EXPECT_EQ(r.how_ended(), "exit 1");
-    EXPECT_TRUE(std::regex_search(
-        r.err, std::regex("smconvert: (refused: )?" + c.name + c.pattern)))
-        << r.err;
-    EXPECT_FALSE(fs::exists(scratch.path() / "out" / "qm_velardNS"));
-  }
+// A file cut short converts to nothing: smconvert names the file and line,
+// exits 1 and leaves the output folder empty (every cut and padding of
+// every format is in regional_formats_test.cpp).
+TEST(RegionalFormatsConvertTest, ACutFileWritesNothing) {
+  const std::string cwb = read_file(variants_dir() / "cwb/1-EAS.dat");
+  ScratchDir scratch;
+  write_file(scratch.path() / "cut.dat", cwb.substr(0, cwb.size() / 3));
+  const ProcessResult r = smconvert({"-o", "out", "cut.dat"}, scratch.path());
+  EXPECT_EQ(r.how_ended(), "exit 1");
+  EXPECT_TRUE(std::regex_search(
+      r.err, std::regex("smconvert: cut.dat:[0-9]+: expected 6000 rows of "
+                        "data \\(RecordLength times SampleRate\\), found "
+                        "[0-9]+ and the end of the file")))
+      << r.err;
+  EXPECT_FALSE(fs::exists(scratch.path() / "out" / "qm_velardNS"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,16 +48,20 @@ struct ComponentCase {
   const char* origin;
 };
 
-// Reads one file as the content says it is, SAC in m/s^2.
-std::vector<Channel> read_variant(const char* file, SourceFormat expected) {
+// Reads one file as the content says it is, SAC in m/s^2; each file once.
+const std::vector<Channel>& read_variant(const char* file,
+                                         SourceFormat expected) {
+  static std::map<std::string, std::vector<Channel>> read;
+  const auto known = read.find(file);
+  if (known != read.end()) return known->second;
   const std::string bytes = smproc::testing::read_file(variants_dir() / file);
-  EXPECT_EQ(detect_format(bytes), expected);
+  EXPECT_EQ(detect_format(bytes), expected) << file;
   std::vector<Channel> channels;
   std::string err;
   EXPECT_TRUE(
       read_source(file, bytes, expected, {{}, "m/s^2"}, &channels, &err))
       << err;
-  return channels;
+  return read[file] = std::move(channels);
 }
 
 const Channel* find_channel(const std::vector<Channel>& channels,
@@ -68,7 +74,7 @@ const Channel* find_channel(const std::vector<Channel>& channels,
 
 void expect_component(const ComponentCase& k) {
   SCOPED_TRACE(std::string(k.file) + " " + k.channel);
-  const std::vector<Channel> channels = read_variant(k.file, k.format);
+  const std::vector<Channel>& channels = read_variant(k.file, k.format);
   const Channel* c = find_channel(channels, k.channel);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->gal.size(), k.samples);
@@ -283,7 +289,7 @@ TEST(RegionalFormatsTest, ComponentsPointWhereTheFilesSay) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string(k.file) + " " + k.channel);
-    const std::vector<Channel> channels = read_variant(k.file, k.format);
+    const std::vector<Channel>& channels = read_variant(k.file, k.format);
     const Channel* c = find_channel(channels, k.channel);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->vertical, k.vertical);
@@ -349,7 +355,7 @@ TEST(RegionalFormatsTest, DescriptionsSayWhatTheFilesState) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.file);
-    const std::vector<Channel> channels = read_variant(k.file, k.format);
+    const std::vector<Channel>& channels = read_variant(k.file, k.format);
     ASSERT_FALSE(channels.empty());
     const Channel& c = channels[0];
     EXPECT_EQ(c.station_name, k.name);
@@ -366,15 +372,118 @@ TEST(RegionalFormatsTest, DescriptionsSayWhatTheFilesState) {
   }
   // The agency's band of a corrected USC file, and the pairs' interpolation
   // of an uncorrected one, are said.
-  const std::vector<Channel> corrected = read_variant("usc/017m30bt.s0a", kUsc);
+  const std::vector<Channel>& corrected =
+      read_variant("usc/017m30bt.s0a", kUsc);
   EXPECT_NE(corrected[0].agency_filter.find(".225- .325 AND 25.00-27.00 HZ"),
             std::string::npos)
       << corrected[0].agency_filter;
-  const std::vector<Channel> film =
+  const std::vector<Channel>& film =
       read_variant("usc/017m30lw.e0/017m30lw.e0a", kUsc);
   ASSERT_EQ(film[0].changes.size(), 1u);
   EXPECT_EQ(film[0].changes[0].step, "interpolate");
   EXPECT_EQ(film[0].original_samples, 7065u);
+}
+
+std::string cut(const std::string& s, double fraction) {
+  return s.substr(
+      0, static_cast<std::size_t>(static_cast<double>(s.size()) * fraction));
+}
+
+// Inserts `line` before the line that starts with `before` (its first
+// occurrence after `from`).
+std::string inserted(std::string s, const std::string& before,
+                     const std::string& line, std::size_t from = 0) {
+  const std::size_t at = s.find("\n" + before, from);
+  EXPECT_NE(at, std::string::npos) << before;
+  if (at != std::string::npos) s.insert(at + 1, line);
+  return s;
+}
+
+// Files cut at several places or padded: refused naming the file, the line
+// (the bytes for SAC), what the header declared and what was found.
+TEST(RegionalFormatsTest, CutOrPaddedFilesAreRefused) {
+  const auto slurp = [](const char* f) {
+    return smproc::testing::read_file(variants_dir() / f);
+  };
+  const std::string cwb = slurp("cwb/1-EAS.dat");
+  const std::string unam = slurp("unam/CANA1709.191");
+  const std::string renadic = slurp("renadic/huara0911131.v1");
+  const std::string bhrc = slurp("bhrc/5522-1.V1");
+  const std::string usc1 = slurp("usc/whittier87_vol1/274o42pv.s0a");
+  const std::string usc2 = slurp("usc/017m30bt.s0a");
+  const std::string sac = slurp("sac/UW.ALCT/ALCTENE.UW..sac");
+  const struct {
+    const char* what;
+    std::string name;
+    std::string text;
+    std::string pattern;  // after "smconvert: NAME"
+  } cases[] = {
+      {"CWB cut at a third", "a.dat", cut(cwb, 0.33),
+       ":[0-9]+: expected 6000 rows of data \\(RecordLength times "
+       "SampleRate\\), "
+       "found 19[0-9]{2} and the end of the file"},
+      {"CWB cut mid-line", "b.dat", cwb.substr(0, cwb.size() - 15),
+       ":6022: expected value 24000 of 24000 in columns 31-40, found"},
+      {"CWB padded", "c.dat",
+       cwb + "   120.000     0.000     0.000     0.000\r\n",
+       ":6023: expected the end of the file after 6000 rows"},
+      {"CWB header cut", "d.dat", cut(cwb, 0.001),
+       ":[0-9]+: expected the header line \"#RecordLength"},
+      {"UNAM cut at a half", "a.191", cut(unam, 0.5),
+       ":[0-9]+: expected 43200 rows of samples \\(NUM. TOTAL DE MUESTRAS\\), "
+       "found 2[0-9]{4} and the end of the file"},
+      {"UNAM padded", "b.191", unam + "    0.0558   -0.0067    0.0203\r\n",
+       ":[0-9]+: expected the end of the file after 43200 rows"},
+      {"UNAM cut in the header", "c.191", cut(unam, 0.002),
+       ":[0-9]+: expected the item \""},
+      {"RENADIC cut in the first channel", "a.v1", cut(renadic, 0.2),
+       ":[0-9]+: expected time or value [0-9]+ of 11342"},
+      {"RENADIC cut in the last channel", "b.v1", cut(renadic, 0.95),
+       ":[0-9]+: expected time or value [0-9]+ of 11342"},
+      {"RENADIC padded", "c.v1", inserted(renadic, "/&", " 28.355  0.000\r\n"),
+       ":[0-9]+: expected the \"/&\" end of the channel after 5671 time-value "
+       "pairs \\(NO. OF POINTS\\)"},
+      {"BHRC cut in the second block", "a.V1", cut(bhrc, 0.5),
+       ":[0-9]+: expected sample [0-9]+ of 9984"},
+      {"BHRC cut before its last end", "b.V1", bhrc.substr(0, bhrc.size() - 4),
+       ":[0-9]+: expected the \"/&\" end of the block after 9984 samples "
+       "\\(NO. OF POINTS\\), found the end of the file"},
+      {"BHRC padded", "c.V1", inserted(bhrc, "/&", "  .854257E-03\r\n"),
+       ":[0-9]+: expected the \"/&\" end of the block after 9984 samples"},
+      {"USC Volume I cut", "a.s0a", cut(usc1, 0.6),
+       ":[0-9]+: expected time or value [0-9]+ of 4550"},
+      {"USC Volume I padded", "b.s0a",
+       usc1 + "  11.440  -.007 11.445  -.007\r\n",
+       ":[0-9]+: expected the end of the data after 2275 time-value pairs "
+       "\\(NO. OF POINTS\\), found more"},
+      {"USC Volume II cut in the velocity", "c.s0a", cut(usc2, 0.6),
+       ":[0-9]+: expected value [0-9]+ of 1887, found the end of the file"},
+      {"USC Volume II cut in the displacement", "d.s0a", cut(usc2, 0.99),
+       ":[0-9]+: expected value [0-9]+ of 1887"},
+      {"SAC cut in the samples", "a.sac", cut(sac, 0.5),
+       ": expected 10400 samples \\(NPTS\\) after the 632-byte header, 42232 "
+       "bytes in all, found 21116 bytes \\(5121 samples\\)"},
+      {"SAC padded", "b.sac", sac + std::string(4, '\0'),
+       ": expected 10400 samples \\(NPTS\\) after the 632-byte header, 42232 "
+       "bytes in all, found 42236 bytes \\(10401 samples\\)"},
+      {"SAC cut mid-sample", "c.sac", sac.substr(0, sac.size() - 2),
+       ": expected 10400 samples .*\\(10399 samples and a part of one\\)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SourceFormat format = c.name.ends_with(".dat")   ? kCwb
+                                : c.name.ends_with(".191") ? kUnam
+                                : c.name.ends_with(".v1")  ? kRenadic
+                                : c.name.ends_with(".V1")  ? kBhrc
+                                : c.name.ends_with(".sac") ? kSac
+                                                           : kUsc;
+    std::vector<Channel> channels;
+    std::string err;
+    EXPECT_FALSE(
+        read_source(c.name, c.text, format, {{}, "m/s^2"}, &channels, &err));
+    EXPECT_TRUE(std::regex_search(err, std::regex("^" + c.name + c.pattern)))
+        << err;
+  }
 }
 
 // The same file with every header number and sample in the other byte
