@@ -25,6 +25,9 @@ inline constexpr std::array<std::string_view, 3> kRecordFileNames = {
 // this many.
 inline constexpr int kValuesPerLine = 5;
 
+// The most samples a run takes: the longest transform it computes.
+inline constexpr int kMostSamples = 32768;
+
 // The fixed sampling interval in seconds: the single-precision value nearest
 // 0.01, carried in double precision.
 inline constexpr double kDt = 0.009999999776482582;

@@ -22,7 +22,7 @@ void pack_samples(int nt, int nf, std::span<const double> xr,
 }  // namespace
 
 std::optional<TransformLength> choose_transform_length(int nt) {
-  for (int nf = 4, if1 = 2; nf <= kMaxTransformLength; nf *= 2, ++if1) {
+  for (int nf = 4, if1 = 2; nf <= kMostSamples; nf *= 2, ++if1) {
     if (nf >= nt) return TransformLength{nf, if1};
   }
   return std::nullopt;

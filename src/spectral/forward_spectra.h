@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "layout/record_files.h"
 #include "spectral/complex.h"
 #include "spectral/components.h"
 
@@ -28,9 +29,6 @@ struct FrequencyGrid {
   int nom;     // nf/2 + 1, bins from zero frequency to the folding frequency
   double eom;  // (nom - 1)·dom, angular frequency of the folding bin
 };
-
-// The largest sample count a transform can hold.
-inline constexpr int kMaxTransformLength = 32768;
 
 // Returns the transform length for nt samples, or nothing when nt exceeds
 // kMaxTransformLength. nt <= 4 (0 included) gives nf = 4.

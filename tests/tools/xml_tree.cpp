@@ -1,207 +1,99 @@
 #include "tools/xml_tree.h"
 
-#include <cctype>
+#include <pugixml.hpp>
+#include <regex>
 
 namespace smproc::testing {
 namespace {
 
-bool is_name_start(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':';
+// pugixml leaves what it cannot resolve as it stands; a document a browser
+// takes has every & start a known reference.
+bool references_are_known(std::string_view doc, std::string* err) {
+  static const std::regex kReference(
+      "&(amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);");
+  for (std::size_t at = doc.find('&'); at != std::string_view::npos;
+       at = doc.find('&', at + 1)) {
+    const std::string rest(doc.substr(at, 12));
+    if (!std::regex_search(rest, kReference,
+                           std::regex_constants::match_continuous)) {
+      *err = "offset " + std::to_string(at) + ": a bare & or unknown entity";
+      return false;
+    }
+  }
+  return true;
 }
 
-bool is_name_char(char c) {
-  return is_name_start(c) || std::isdigit(static_cast<unsigned char>(c)) ||
-         c == '-' || c == '.';
-}
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-class Parser {
- public:
-  explicit Parser(std::string_view doc) : doc_(doc) {}
-
-  bool document(XmlElement* root) {
-    if (doc_.substr(0, 5) == "<?xml") {
-      const std::size_t end = doc_.find("?>");
-      if (end == std::string_view::npos)
-        return fail("unclosed XML declaration");
-      pos_ = end + 2;
-    }
-    if (!skip_misc()) return false;
-    if (!element(root)) return false;
-    if (!skip_misc()) return false;
-    if (pos_ != doc_.size()) return fail("content after the root element");
-    return true;
-  }
-
-  const std::string& error() const { return err_; }
-
- private:
-  bool fail(const std::string& what) {
-    err_ = "offset " + std::to_string(pos_) + ": " + what;
-    return false;
-  }
-
-  bool at_end() const { return pos_ >= doc_.size(); }
-  char peek() const { return at_end() ? '\0' : doc_[pos_]; }
-  bool starts(std::string_view s) const {
-    return doc_.substr(pos_, s.size()) == s;
-  }
-
-  void skip_space() {
-    while (!at_end() && is_space(doc_[pos_])) ++pos_;
-  }
-
-  bool comment() {
-    const std::size_t end = doc_.find("-->", pos_ + 4);
-    if (end == std::string_view::npos) return fail("unclosed comment");
-    pos_ = end + 3;
-    return true;
-  }
-
-  // White space and comments outside the root element.
-  bool skip_misc() {
-    while (true) {
-      skip_space();
-      if (!starts("<!--")) return true;
-      if (!comment()) return false;
+bool convert(const pugi::xml_node& node, XmlElement* out, std::string* err) {
+  out->name = node.name();
+  for (const pugi::xml_attribute& a : node.attributes()) {
+    if (!out->attributes.emplace(a.name(), a.value()).second) {
+      *err = "repeated attribute " + std::string(a.name()) + " in <" +
+             out->name + ">";
+      return false;
     }
   }
-
-  bool name(std::string* out) {
-    if (!is_name_start(peek())) return fail("expected a name");
-    const std::size_t start = pos_;
-    while (!at_end() && is_name_char(doc_[pos_])) ++pos_;
-    *out = std::string(doc_.substr(start, pos_ - start));
-    return true;
-  }
-
-  // Character data up to `stop`, with entity references resolved.
-  bool chars(char stop, std::string* out) {
-    while (!at_end() && peek() != stop) {
-      const char c = doc_[pos_];
-      if (c == '<') return fail("a bare < in character data");
-      if (c != '&') {
-        *out += c;
-        ++pos_;
-        continue;
-      }
-      const std::size_t semi = doc_.find(';', pos_);
-      if (semi == std::string_view::npos) return fail("a bare &");
-      const std::string_view ref = doc_.substr(pos_ + 1, semi - pos_ - 1);
-      if (ref == "amp")
-        *out += '&';
-      else if (ref == "lt")
-        *out += '<';
-      else if (ref == "gt")
-        *out += '>';
-      else if (ref == "quot")
-        *out += '"';
-      else if (ref == "apos")
-        *out += '\'';
-      else if (ref.size() > 1 && ref[0] == '#')
-        *out += '?';
-      else
-        return fail("unknown entity &" + std::string(ref) + ";");
-      pos_ = semi + 1;
-    }
-    return true;
-  }
-
-  bool attributes(XmlElement* e) {
-    while (true) {
-      const std::size_t before = pos_;
-      skip_space();
-      if (peek() == '>' || peek() == '/') return true;
-      if (pos_ == before)
-        return fail("expected white space before an attribute");
-      std::string key;
-      if (!name(&key)) return false;
-      skip_space();
-      if (peek() != '=') return fail("expected = after attribute " + key);
-      ++pos_;
-      skip_space();
-      const char quote = peek();
-      if (quote != '"' && quote != '\'')
-        return fail("unquoted attribute " + key);
-      ++pos_;
-      std::string value;
-      if (!chars(quote, &value)) return false;
-      if (at_end()) return fail("unclosed attribute " + key);
-      ++pos_;
-      if (!e->attributes.emplace(key, value).second) {
-        return fail("repeated attribute " + key);
-      }
+  for (const pugi::xml_node& child : node.children()) {
+    if (child.type() == pugi::node_element) {
+      out->children.emplace_back();
+      if (!convert(child, &out->children.back(), err)) return false;
+    } else if (child.type() == pugi::node_pcdata ||
+               child.type() == pugi::node_cdata) {
+      out->text += child.value();
     }
   }
-
-  bool element(XmlElement* e) {
-    if (peek() != '<') return fail("expected an element");
-    ++pos_;
-    if (!name(&e->name) || !attributes(e)) return false;
-    if (starts("/>")) {
-      pos_ += 2;
-      return true;
-    }
-    ++pos_;  // '>'
-    while (true) {
-      if (at_end()) return fail("unclosed element " + e->name);
-      if (starts("</")) {
-        pos_ += 2;
-        std::string end_name;
-        if (!name(&end_name)) return false;
-        if (end_name != e->name) {
-          return fail("</" + end_name + "> closes <" + e->name + ">");
-        }
-        skip_space();
-        if (peek() != '>') return fail("expected > after </" + end_name);
-        ++pos_;
-        return true;
-      }
-      if (starts("<!--")) {
-        if (!comment()) return false;
-      } else if (peek() == '<') {
-        e->children.emplace_back();
-        if (!element(&e->children.back())) return false;
-      } else if (!chars('<', &e->text)) {
-        return false;
-      }
-    }
-  }
-
-  std::string_view doc_;
-  std::size_t pos_ = 0;
-  std::string err_;
-};
-
-void collect(const XmlElement& e,
-             const std::function<bool(const XmlElement&)>& match,
-             std::vector<const XmlElement*>* out) {
-  if (match(e)) out->push_back(&e);
-  for (const XmlElement& child : e.children) collect(child, match, out);
+  return true;
 }
 
 }  // namespace
 
 std::string XmlElement::attribute(const std::string& key) const {
   const auto it = attributes.find(key);
-  return it == attributes.end() ? std::string() : it->second;
+  return it == attributes.end() ? "" : it->second;
 }
 
 bool parse_xml(std::string_view document, XmlElement* root, std::string* err) {
-  Parser parser(document);
-  if (parser.document(root)) return true;
-  *err = parser.error();
-  return false;
+  *root = XmlElement{};
+  if (!references_are_known(document, err)) return false;
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(
+      document.data(), document.size(),
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype,
+      pugi::encoding_utf8);
+  if (!parsed) {
+    *err =
+        "offset " + std::to_string(parsed.offset) + ": " + parsed.description();
+    return false;
+  }
+  pugi::xml_node element;
+  for (const pugi::xml_node& top : doc.children()) {
+    if (top.type() == pugi::node_element) {
+      if (element) {
+        *err = "content after the root element";
+        return false;
+      }
+      element = top;
+    } else if (top.type() == pugi::node_pcdata ||
+               top.type() == pugi::node_cdata) {
+      *err = "text outside the root element";
+      return false;
+    }
+  }
+  if (!element) {
+    *err = "expected an element";
+    return false;
+  }
+  return convert(element, root, err);
 }
 
 std::vector<const XmlElement*> find_elements(
     const XmlElement& root,
     const std::function<bool(const XmlElement&)>& match) {
   std::vector<const XmlElement*> found;
-  collect(root, match, &found);
+  if (match(root)) found.push_back(&root);
+  for (const XmlElement& child : root.children) {
+    const std::vector<const XmlElement*> below = find_elements(child, match);
+    found.insert(found.end(), below.begin(), below.end());
+  }
   return found;
 }
 

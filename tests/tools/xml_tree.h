@@ -1,7 +1,7 @@
-// A small checking XML reader for the tests of the SVG plots: it refuses
-// what is not well-formed (unbalanced or mismatched tags, a bare & or <,
-// unquoted or repeated attributes, text outside the root) and gives the
-// document as a tree.
+// A checking XML reader for the tests of the SVG plots, over pugixml: it
+// refuses what is not well-formed (unbalanced or mismatched tags, a bare &
+// or <, unquoted or repeated attributes, text outside the root) and gives
+// the document as a tree.
 #ifndef SMPROC_TESTS_TOOLS_XML_TREE_H_
 #define SMPROC_TESTS_TOOLS_XML_TREE_H_
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/lines.h"
+#include "layout/record_files.h"
 #include "run/processing_run.h"
 #include "text/process/interruption.h"
 
@@ -44,9 +45,10 @@ std::string last_count(std::string_view out) {
 
 std::string too_long_reason(const std::string& count) {
   const std::string what =
-      count.empty() ? "the record has more than 32768 samples"
-                    : "smproc counted " + count +
-                          " samples, more than the 32768 it can transform";
+      count.empty() ? "the record has more than " +
+                          std::to_string(kMostSamples) + " samples"
+                    : "smproc counted " + count + " samples, more than the " +
+                          std::to_string(kMostSamples) + " it can transform";
   return what + ": it stopped at \"NT>2**15 !!!!!\" and wrote no amp3.csv";
 }
 

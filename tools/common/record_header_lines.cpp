@@ -3,26 +3,10 @@
 #include <cctype>
 #include <vector>
 
+#include "common/text.h"
+
 namespace smproc::tools {
 namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' ||
-                               line[i] == ',' || line[i] == '\r')) {
-      ++i;
-    }
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' &&
-           line[i] != ',' && line[i] != '\r') {
-      ++i;
-    }
-    if (i > start) out.push_back(line.substr(start, i - start));
-  }
-  return out;
-}
 
 // a is b in any case, maybe followed by a colon ("Origin:").
 bool same_word(std::string_view a, std::string_view b) {
@@ -77,7 +61,7 @@ bool is_magnitude(std::string_view w) {
 }
 
 void read_line(std::string_view line, HeaderLineItems* info) {
-  const std::vector<std::string_view> w = words(line);
+  const std::vector<std::string_view> w = words(line, " \t,\r");
   for (std::size_t i = 0; i < w.size(); ++i) {
     if (info->station.empty() && same_word(w[i], "station") &&
         i + 1 < w.size()) {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace smproc::tools {
+#include "layout/record_files.h"
 
-// The most samples smproc takes (327.68 s at 100 Hz).
-inline constexpr std::size_t kMostSamples = 32768;
+namespace smproc::tools {
 
 // Seconds of record --fit keeps before the 5 % point of the Arias intensity
 // when it can.

@@ -210,8 +210,6 @@ const FormatSpec& format_spec(SourceFormat f) {
   return kFormats[0];  // every SourceFormat has a row
 }
 
-std::string_view format_option(SourceFormat f) { return format_spec(f).option; }
-
 std::optional<SourceFormat> format_from_option(std::string_view option) {
   for (const FormatSpec& spec : kFormats) {
     if (same_nocase(spec.option, option)) return spec.format;

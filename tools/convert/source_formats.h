@@ -72,10 +72,6 @@ std::span<const FormatSpec> source_formats();
 // The row of a format.
 const FormatSpec& format_spec(SourceFormat f);
 
-// The name --format takes: knet, at2, cosmos, dmg, afad, geonet, smc, esm,
-// mseed, stationxml, cwb, unam, renadic, bhrc, usc, sac.
-std::string_view format_option(SourceFormat f);
-
 // The format a --format name names, in any case ("KNET", "Cosmos").
 std::optional<SourceFormat> format_from_option(std::string_view option);
 

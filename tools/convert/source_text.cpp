@@ -115,20 +115,6 @@ bool read_fixed_block(std::string_view name,
   return true;
 }
 
-std::vector<std::string_view> words(std::string_view s) {
-  std::vector<std::string_view> out;
-  while (true) {
-    const std::size_t start = s.find_first_not_of(kBlanks);
-    if (start == std::string_view::npos) break;
-    s.remove_prefix(start);
-    const std::size_t end = s.find_first_of(kBlanks);
-    out.push_back(s.substr(0, end));
-    if (end == std::string_view::npos) break;
-    s.remove_prefix(end);
-  }
-  return out;
-}
-
 namespace {
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;

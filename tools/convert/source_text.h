@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
+
 namespace smproc::tools {
 
 // s in double quotes, cut after 40 characters: what a message shows of
@@ -53,9 +55,6 @@ bool read_fixed_block(std::string_view name,
                       std::size_t* line, std::size_t count,
                       const FieldLayout& layout, const char* what,
                       std::vector<double>* out, std::string* err);
-
-// The blank-separated words of s.
-std::vector<std::string_view> words(std::string_view s);
 
 // Whether s starts with `prefix`, ignoring the case of ASCII letters.
 bool starts_with_nocase(std::string_view s, std::string_view prefix);

@@ -13,7 +13,6 @@
 namespace smproc::metrics {
 namespace {
 
-constexpr double kCentimetre = 100;  // cm per m
 constexpr int kDigits = 7;
 
 // A CSV cell, as clean text: quoted when it holds a comma or a quote.

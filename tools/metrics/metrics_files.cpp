@@ -17,7 +17,6 @@ namespace smproc::metrics {
 namespace {
 
 constexpr int kDigits = 7;
-constexpr double kCentimetre = 100;  // cm per m
 
 std::string number(double v) {
   if (std::isnan(v)) return "";

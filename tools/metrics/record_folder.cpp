@@ -10,6 +10,7 @@
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/number_text.h"
+#include "common/text.h"
 #include "layout/record_files.h"
 #include "text/reading/list_value.h"
 
@@ -20,23 +21,6 @@ constexpr std::string_view kSeparators = " \t,";
 
 // Characters of a faulty sample shown in a message.
 constexpr std::size_t kShown = 40;
-
-// The blank-separated words of `s`, without trailing commas.
-std::vector<std::string_view> words(std::string_view s) {
-  std::vector<std::string_view> out;
-  while (true) {
-    const std::size_t a = s.find_first_not_of(" \t");
-    if (a == std::string_view::npos) break;
-    s.remove_prefix(a);
-    const std::size_t b = s.find_first_of(" \t");
-    std::string_view w = s.substr(0, b);
-    while (!w.empty() && w.back() == ',') w.remove_suffix(1);
-    if (!w.empty()) out.push_back(w);
-    if (b == std::string_view::npos) break;
-    s.remove_prefix(b);
-  }
-  return out;
-}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
@@ -52,7 +36,7 @@ bool parse_positive(std::string_view s, double* v) {
 
 // The sampling interval a header line names: "100Hz" or "dt=0.01".
 double interval_named(std::string_view line) {
-  for (std::string_view w : words(line)) {
+  for (std::string_view w : tools::words(line, " \t,")) {
     double v = 0;
     if (w.size() > 2 && equal_ignoring_case(w.substr(w.size() - 2), "hz") &&
         parse_positive(w.substr(0, w.size() - 2), &v)) {

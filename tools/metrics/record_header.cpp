@@ -9,22 +9,11 @@
 #include "common/file_text.h"
 #include "common/record_description.h"
 #include "common/record_header_lines.h"
+#include "common/text.h"
 #include "layout/record_files.h"
 
 namespace smproc::metrics {
 namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == ',')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != ',') ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
-  }
-  return out;
-}
 
 RecordInfo from_items(const tools::HeaderLineItems& items) {
   RecordInfo info;
@@ -88,12 +77,12 @@ std::string RecordInfo::event_line() const {
 }
 
 std::string RecordInfo::origin_date() const {
-  const std::vector<std::string_view> w = words(origin);
+  const std::vector<std::string_view> w = tools::words(origin, " ,");
   return w.empty() ? std::string() : std::string(w[0]);
 }
 
 std::string RecordInfo::origin_time() const {
-  const std::vector<std::string_view> w = words(origin);
+  const std::vector<std::string_view> w = tools::words(origin, " ,");
   return w.size() < 2 ? std::string() : std::string(w[1]);
 }
 

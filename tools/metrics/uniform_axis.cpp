@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/number_format.h"
 
@@ -16,29 +20,21 @@ std::string shown(double v, int decimals) {
   return tools::fixed_number(v, std::min(decimals, 12));
 }
 
-}  // namespace
+// A fault of the column: the row and what it completes "the column ..." with.
+struct AxisFault {
+  std::size_t row;
+  std::string what;
+};
 
-bool fit_uniform_axis(const std::vector<double>& values, int decimals,
-                      UniformAxis* axis, std::size_t* bad_row,
-                      std::string* err) {
+// Each step against the typical one: two rounded values make a step
+// uncertain by one unit of the last decimal.
+std::optional<AxisFault> check_steps(const std::vector<double>& values,
+                                     int decimals, double unit) {
   const std::size_t n = values.size();
-  *bad_row = 0;
-  if (n < 2) {
-    *err = "needs at least two rows to know the spacing";
-    return false;
-  }
-  const double unit = std::pow(10.0, -decimals);
-
-  // Each step against the typical one: two rounded values make a step
-  // uncertain by one unit of the last decimal.
   std::vector<double> steps(n - 1);
   for (std::size_t i = 1; i < n; ++i) {
     steps[i - 1] = values[i] - values[i - 1];
-    if (!(steps[i - 1] > 0)) {
-      *bad_row = i;
-      *err = "does not increase";
-      return false;
-    }
+    if (!(steps[i - 1] > 0)) return AxisFault{i, "does not increase"};
   }
   std::nth_element(steps.begin(), steps.begin() + static_cast<long>(n / 2 - 1),
                    steps.end());
@@ -46,16 +42,23 @@ bool fit_uniform_axis(const std::vector<double>& values, int decimals,
   for (std::size_t i = 1; i < n; ++i) {
     const double step = values[i] - values[i - 1];
     if (!(std::fabs(step - typical) <= 2 * unit + 1e-9 * typical)) {
-      *bad_row = i;
-      *err = "is not equally spaced: a step of " + shown(step, decimals) +
-             " from the row before, where the steps are " +
-             shown(typical, decimals);
-      return false;
+      return AxisFault{i, "is not equally spaced: a step of " +
+                              shown(step, decimals) +
+                              " from the row before, where the steps are " +
+                              shown(typical, decimals)};
     }
   }
+  return std::nullopt;
+}
 
-  // The least-squares line through the values; its slope is uncertain by
-  // far less than one unit of the last decimal over the count of intervals.
+// The least-squares line through the values, its step snapped to the
+// fewest decimals within its uncertainty (far less than one unit of the last
+// decimal over the count of intervals), its start to a whole number of
+// steps within the rounding (0 for a time column, one step for the first
+// frequency of a spectrum).
+UniformAxis fitted_line(const std::vector<double>& values, int decimals,
+                        double unit) {
+  const std::size_t n = values.size();
   const double count = static_cast<double>(n);
   const double mid = (count - 1) / 2;
   double mean = 0;
@@ -79,25 +82,48 @@ bool fit_uniform_axis(const std::vector<double>& values, int decimals,
     }
   }
   double start = mean - mid * step;
-  // A start within the rounding of a whole number of steps is one: 0 for a
-  // time column, one step for the first frequency of a spectrum.
   const double whole = std::round(start / step) * step;
   if (std::fabs(whole - start) <= unit) start = whole;
-  // Steps each within the rounding can still add up to a drift.
-  for (std::size_t i = 0; i < n; ++i) {
-    const double expected = start + static_cast<double>(i) * step;
+  return {start, step};
+}
+
+// Steps each within the rounding can still add up to a drift.
+std::optional<AxisFault> check_drift(const std::vector<double>& values,
+                                     int decimals, double unit,
+                                     const UniformAxis& axis) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double expected = axis.start + static_cast<double>(i) * axis.step;
     const double tolerance = 1.5 * unit + 1e-9 * std::fabs(expected);
     if (!(std::fabs(values[i] - expected) <= tolerance)) {
-      *bad_row = i;
-      *err =
-          "is not equally spaced: its values drift from an equal spacing "
-          "(expected about " +
-          shown(expected, decimals) + ")";
-      return false;
+      return AxisFault{i,
+                       "is not equally spaced: its values drift from an "
+                       "equal spacing (expected about " +
+                           shown(expected, decimals) + ")"};
     }
   }
-  axis->start = start;
-  axis->step = step;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool fit_uniform_axis(const std::vector<double>& values, int decimals,
+                      UniformAxis* axis, std::size_t* bad_row,
+                      std::string* err) {
+  *bad_row = 0;
+  if (values.size() < 2) {
+    *err = "needs at least two rows to know the spacing";
+    return false;
+  }
+  const double unit = std::pow(10.0, -decimals);
+  const UniformAxis line = fitted_line(values, decimals, unit);
+  std::optional<AxisFault> fault = check_steps(values, decimals, unit);
+  if (!fault) fault = check_drift(values, decimals, unit, line);
+  if (fault) {
+    *bad_row = fault->row;
+    *err = std::move(fault->what);
+    return false;
+  }
+  *axis = line;
   return true;
 }
 

@@ -12,6 +12,9 @@ namespace smproc::metrics {
 // Standard gravity, m/s².
 inline constexpr double kStandardGravity = 9.80665;
 
+// Centimetres in a metre.
+inline constexpr double kCentimetre = 100;
+
 enum class Quantity { kAcceleration, kVelocity, kDisplacement };
 
 struct MeasureUnit {

@@ -225,29 +225,6 @@ void draw_y_title(SvgDocument& doc, const Frame& frame, std::string_view text) {
            text);
 }
 
-void draw_legend(SvgDocument& doc, const Frame& frame,
-                 const std::vector<LegendEntry>& entries) {
-  double widest = 0;
-  for (const LegendEntry& e : entries)
-    widest = std::max(widest, text_width(e.label));
-  const double width = 54 + widest;
-  const double height = 12 + 19 * static_cast<double>(entries.size());
-  const double x = frame.right() - width - 10;
-  doc.open("g", {{"class", "legend"}});
-  doc.empty("rect", {{"x", svg_number(x)},
-                     {"y", svg_number(frame.top + 10)},
-                     {"width", svg_number(width)},
-                     {"height", svg_number(height)},
-                     {"fill", "white"},
-                     {"fill-opacity", "0.9"},
-                     {"stroke", "#999999"}});
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    draw_legend_line(doc, x + 10, frame.top + 26 + 19 * static_cast<double>(i),
-                     entries[i]);
-  }
-  doc.close();
-}
-
 void draw_legend_row(SvgDocument& doc, double y,
                      const std::vector<LegendEntry>& entries) {
   double total = 0;

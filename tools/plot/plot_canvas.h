@@ -77,9 +77,6 @@ struct LegendEntry {
   LineStyle style;
   double width = 2;
 };
-// A boxed legend in the frame's upper right corner.
-void draw_legend(SvgDocument& doc, const Frame& frame,
-                 const std::vector<LegendEntry>& entries);
 // A legend in one row centred at height y.
 void draw_legend_row(SvgDocument& doc, double y,
                      const std::vector<LegendEntry>& entries);

@@ -30,10 +30,10 @@ namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using metrics::kCentimetre;
 
 constexpr double kReportDamping = metrics::kDefaultDamping;
 constexpr std::array<double, 3> kReportPeriods = {0.2, 1.0, 3.0};
-constexpr double kCentimetre = 100;  // cm per m
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 constexpr std::string_view kStyle = R"(

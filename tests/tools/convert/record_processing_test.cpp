@@ -132,7 +132,7 @@ TEST(RecordProcessingTest, FitKeepsTheStrongPartAndTenSecondsBeforeIt) {
     ud[i] = 0;
   }
   const SampleWindow w = fit_window({&ns, &ew, &ud}, 100);
-  EXPECT_EQ(w.count, kMostSamples);
+  EXPECT_EQ(w.count, static_cast<std::size_t>(kMostSamples));
   EXPECT_LE(w.first, 19000u);
   EXPECT_GE(w.first + w.count, 23000u);
   // A record whose 5 % point is early starts at its first sample.
