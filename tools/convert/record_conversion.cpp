@@ -221,7 +221,8 @@ void describe_station_and_event(const std::array<Channel, 3>& c,
   }
 }
 
-ComponentDescription describe_component(const Channel& ch, Component k) {
+ComponentDescription describe_component(const Channel& ch, Component k,
+                                        double source_rate) {
   ComponentDescription d;
   d.component = std::string(component_name(k));
   d.source_channel = ch.name;
@@ -229,7 +230,9 @@ ComponentDescription describe_component(const Channel& ch, Component k) {
   d.dip_deg = ch.dip;
   if (ch.vertical && !d.dip_deg) d.dip_deg = -90.0;
   d.source_unit = ch.unit;
-  d.original_rate_hz = 1.0 / ch.interval;
+  // The channel's own interval is the record files' by now, after any
+  // resampling: the source's rate is passed in.
+  d.original_rate_hz = source_rate;
   d.original_samples = ch.original_samples;
   d.processing_level = text_or_null(ch.processing_level);
   d.agency_filter = text_or_null(ch.agency_filter);
@@ -280,7 +283,8 @@ RecordDescription describe(const std::array<Channel, 3>& c,
   d.source_format = c[0].format;
   for (std::size_t k = 0; k < 3; ++k) {
     const Channel& ch = c[k];
-    d.components.push_back(describe_component(ch, static_cast<Component>(k)));
+    d.components.push_back(
+        describe_component(ch, static_cast<Component>(k), source_rate));
     const std::string file =
         std::filesystem::path(ch.source).filename().string();
     if (!ch.source.empty() && files.insert(file).second) {

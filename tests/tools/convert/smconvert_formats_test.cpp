@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -260,6 +261,14 @@ TEST(SmconvertFormatsTest, ManyFilesGoToOneFolderPerStation) {
             std::string::npos);
   EXPECT_EQ(ud.substr(ud.find('\n', ud.find('\n') + 1) + 1, 20),
             "                   0");
+  // The description keeps the source's own rate (NPTS=16396, DT=0.005 SEC)
+  // although the record files were resampled to 100 Hz.
+  const nlohmann::json d =
+      nlohmann::json::parse(read_file(scratch.path() / "at2/record.json"));
+  EXPECT_EQ(d["components"][0]["original_rate_hz"], 200.0);
+  EXPECT_EQ(d["components"][0]["original_samples"], 16396);
+  EXPECT_EQ(d["full_rate"]["rate_hz"], 200.0);
+  EXPECT_EQ(d["record_files"]["rate_hz"], 100.0);
   expect_smproc_runs_to_the_end(scratch.path() / "at2");
 }
 
