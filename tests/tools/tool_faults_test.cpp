@@ -4,7 +4,6 @@
 // not UTF-8. Each ends with a clear message and a non-zero status, or a
 // sound output, and never destroys an input or an earlier output.
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "support/child_run.h"
 #include "support/format_samples.h"
 #include "support/process.h"
+#include "support/utf8_check.h"
 
 namespace smproc::testing {
 namespace {
@@ -357,17 +357,6 @@ TEST(ToolFaultsTest, SmbatchEndsAtASignalAfterItsRunsWithOutputsWhole) {
     EXPECT_TRUE(written.ends_with("</html>\n")) << c.file;
     EXPECT_EQ(hidden_entries(d), std::vector<std::string>{});
   }
-}
-
-bool valid_utf8(const std::string& s) {
-  iconv_t cd = ::iconv_open("UTF-8", "UTF-8");
-  std::string in = s, out(s.size() * 2 + 4, '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  std::size_t il = in.size(), ol = out.size();
-  const std::size_t r = ::iconv(cd, &ip, &il, &op, &ol);
-  ::iconv_close(cd);
-  return r != static_cast<std::size_t>(-1) && il == 0;
 }
 
 TEST(ToolFaultsTest, HugeValuesAndForeignBytesGiveAWellFormedPlot) {

@@ -3,24 +3,15 @@
 #include "common/clean_text.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
+
+#include "support/utf8_check.h"
 
 namespace smproc::tools {
 namespace {
 
-// Whether the system's converter takes `s` as UTF-8.
-bool valid_utf8(const std::string& s) {
-  iconv_t cd = ::iconv_open("UTF-8", "UTF-8");
-  std::string in = s, out(s.size() * 2 + 4, '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  std::size_t il = in.size(), ol = out.size();
-  const std::size_t r = ::iconv(cd, &ip, &il, &op, &ol);
-  ::iconv_close(cd);
-  return r != static_cast<std::size_t>(-1) && il == 0;
-}
+using smproc::testing::valid_utf8;
 
 bool has_control(const std::string& s) {
   for (unsigned char c : s) {
