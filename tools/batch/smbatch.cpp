@@ -19,6 +19,7 @@
 
 #include "batch/answer_scripts.h"
 #include "batch/auto_corners.h"
+#include "batch/batch_outputs.h"
 #include "batch/batch_runner.h"
 #include "batch/flatfile_join.h"
 #include "batch/in_process_runner.h"
@@ -33,9 +34,6 @@
 #include "common/tool_main.h"
 #include "convert/record_folders.h"
 #include "layout/record_files.h"
-#include "metrics/batch_metrics.h"
-#include "report/report.h"
-#include "run/processing_run.h"
 
 namespace {
 
@@ -407,89 +405,23 @@ void print_corners(const std::vector<BatchJob>& jobs,
             << lines;
 }
 
-// Measures each folder right after its run succeeded, on the thread that
-// ran it, with the plan the run followed: its answers as it read them (runs
-// in this process), else the job's own answer script or the batch's. Each
-// slot is written by that run alone.
-class Measurer {
- public:
-  Measurer(const std::vector<BatchJob>& jobs, std::string_view answers,
-           bool raw)
-      : jobs_(jobs),
-        batch_answers_(smproc::read_answer_script(answers)),
-        raw_(raw),
-        slots_(jobs.size()) {}
-
-  void measure(std::size_t index, const smproc::tools::FinishedRun& run) {
-    if (smproc::tools::judge_run(run).status != RunStatus::kSucceeded) return;
-    const BatchJob& job = jobs_[index];
-    std::optional<smproc::RunAnswers> answers = batch_answers_;
-    if (run.summary) {
-      answers = run.summary->answers;
-    } else if (job.own_answers) {
-      answers = smproc::read_answer_script(job.own_answers->text);
-    }
-    smproc::metrics::MeasureResult& slot = slots_[index];
-    slot.label = job.label;
-    smproc::metrics::FolderMeasures m;
-    if (smproc::metrics::measure_folder(
-            {job.label, job.run_folder, job.run_folder},
-            smproc::metrics::batch_measure_settings(answers, raw_), &m,
-            &slot.error)) {
-      slot.measures = std::move(m);
-    }
+// What the batch makes beyond its runs' files: the measures, the flatfile
+// and the report, as the options ask.
+smproc::tools::BatchOutputSettings output_settings(
+    const Options& options, const smproc::tools::BatchSettings& settings,
+    const std::vector<smproc::tools::JobCorners>& corners) {
+  smproc::tools::BatchOutputSettings out;
+  out.answers_text = settings.answers_text;
+  out.metrics = options.metrics;
+  out.raw = options.raw;
+  out.flatfile = options.flatfile;
+  out.report = options.report;
+  if (!options.report.empty()) {
+    out.report_settings = smproc::tools::report_settings_for(options.answers);
+    out.report_settings.auto_corners = options.auto_corners;
   }
-
-  // The measures of job `index`, when it was measured.
-  const smproc::metrics::RecordMeasures* measures_of(std::size_t index) const {
-    const auto& m = slots_[index].measures;
-    return m ? &m->measures : nullptr;
-  }
-
-  // The flatfile and the report of the measures, in the folders' order;
-  // the number of folders that could not be measured.
-  int finish(const BatchResult& result, const fs::path& flatfile,
-             const std::vector<smproc::tools::JobCorners>& corners) {
-    std::vector<smproc::metrics::MeasureResult> measured;
-    for (std::size_t i = 0; i < jobs_.size(); ++i) {
-      if (result.outcomes[i].status != RunStatus::kSucceeded) continue;
-      if (slots_[i].measures && i < corners.size()) {
-        slots_[i].measures->qa = corners[i].qa;
-      }
-      measured.push_back(std::move(slots_[i]));
-    }
-    return smproc::metrics::finish_measures(measured, flatfile, std::cout);
-  }
-
- private:
-  const std::vector<BatchJob>& jobs_;
-  const std::optional<smproc::RunAnswers> batch_answers_;
-  const bool raw_;
-  std::vector<smproc::metrics::MeasureResult> slots_;
-};
-
-bool write_report(const Options& options, const std::vector<BatchJob>& jobs,
-                  const BatchResult& result, const Measurer* measurer) {
-  std::vector<smproc::tools::ReportRecord> records;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const Outcome& o = result.outcomes[i];
-    std::string failure = o.reason;
-    for (const std::string& line : o.report) failure += "\n" + line;
-    records.push_back({jobs[i].label, jobs[i].run_folder,
-                       o.status == RunStatus::kSucceeded, failure,
-                       measurer ? measurer->measures_of(i) : nullptr});
-  }
-  smproc::tools::ReportSettings settings =
-      smproc::tools::report_settings_for(options.answers);
-  settings.auto_corners = options.auto_corners;
-  std::string err;
-  if (!smproc::tools::write_batch_report(options.report, records, settings,
-                                         &err)) {
-    std::cerr << "smbatch: " << err << '\n';
-    return false;
-  }
-  std::cout << "smbatch: report written to " << options.report << '\n';
-  return true;
+  out.corners = &corners;
+  return out;
 }
 
 int join(const Options& options) {
@@ -568,13 +500,18 @@ static int main_body(int argc, char** argv) {
     }
     corners = smproc::tools::judge_jobs(jobs, *script, settings.jobs);
   }
-  std::optional<Measurer> measurer;
-  if (options.metrics) {
-    measurer.emplace(jobs, settings.answers_text, options.raw);
-    settings.on_run = [&measurer](std::size_t index,
-                                  const smproc::tools::FinishedRun& run) {
-      measurer->measure(index, run);
+  smproc::tools::BatchOutputs outputs(
+      jobs, output_settings(options, settings, corners));
+  if (outputs.wanted()) {
+    settings.on_run = [&outputs](std::size_t index,
+                                 const smproc::tools::FinishedRun& run) {
+      outputs.prepare(index, run);
     };
+    settings.on_outcome = [&outputs](std::size_t index, const Outcome& o) {
+      outputs.take(index, o);
+    };
+    settings.window = smproc::tools::kWindowPerWorker *
+                      static_cast<std::size_t>(settings.jobs);
   }
   smproc::tools::ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result =
@@ -595,16 +532,18 @@ static int main_body(int argc, char** argv) {
     late_signals.set_step("writing the report " + options.report +
                           " (it is whole or as it was)");
   }
-  if (!options.report.empty() &&
-      !write_report(options, jobs, result, measurer ? &*measurer : nullptr)) {
-    return 1;
+  if (!options.report.empty()) {
+    if (!outputs.write_report(&err)) {
+      std::cerr << "smbatch: " << err << '\n';
+      return 1;
+    }
+    std::cout << "smbatch: report written to " << options.report << '\n';
   }
   if (result.signal != 0) return 128 + result.signal;
   late_signals.set_step(
       "writing the measures (metrics.csv, spectra.csv and the flatfile "
       "written so far are whole, the others as they were)");
-  if (measurer && measurer->finish(result, options.flatfile, corners) != 0)
-    return 1;
+  if (options.metrics && outputs.finish_measures(std::cout) != 0) return 1;
   for (const Outcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }
