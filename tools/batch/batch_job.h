@@ -26,7 +26,7 @@ struct BatchJob {
   std::filesystem::path source;      // the folder holding the record files
   std::filesystem::path run_folder;  // where smproc runs; when not `source`,
                                      // the record files are copied there
-  Outcome prepared;                  // a failure found before the run (then
+  RunOutcome prepared;               // a failure found before the run (then
                                      // it is not started), else success
   // The job's own answer script (smbatch --auto-corners), used instead of
   // the batch's when set.
@@ -47,7 +47,7 @@ struct BatchSettings {
   // When set, called on the thread that runs the batch with each job's
   // outcome as it is recorded: every job once, those never run included,
   // before the batch returns.
-  std::function<void(std::size_t job, const Outcome& outcome)> on_outcome;
+  std::function<void(std::size_t job, const RunOutcome& outcome)> on_outcome;
   // When not 0, a job starts only once every job `window` or more places
   // before it has ended: at most `window` ended jobs wait for an earlier
   // one (what the jobs' outputs in order hold stays bounded).
@@ -55,8 +55,8 @@ struct BatchSettings {
 };
 
 struct BatchResult {
-  std::vector<Outcome> outcomes;  // one per job, in the jobs' order
-  int signal = 0;                 // the interrupting signal, 0 when none
+  std::vector<RunOutcome> outcomes;  // one per job, in the jobs' order
+  int signal = 0;                    // the interrupting signal, 0 when none
   double elapsed_seconds = 0;
   // Runs were left under way at a second signal: the caller ends the
   // process at once (with _exit) after the summary.

@@ -18,10 +18,10 @@ class BatchLedger {
   // `on_outcome` (when set) is told of every outcome as it is recorded.
   BatchLedger(
       const std::vector<BatchJob>& jobs, ProgressLine& progress,
-      std::function<void(std::size_t, const Outcome&)> on_outcome = nullptr);
+      std::function<void(std::size_t, const RunOutcome&)> on_outcome = nullptr);
 
   // A folder is done; `running` runs are still under way.
-  void record(std::size_t index, Outcome outcome, int running);
+  void record(std::size_t index, RunOutcome outcome, int running);
   // Time has passed (the progress line is redrawn on a terminal).
   void tick(int running);
   // The batch was interrupted by the signal.
@@ -44,7 +44,7 @@ class BatchLedger {
   const std::vector<BatchJob>& jobs_;
   ProgressLine& progress_;
   BatchResult result_;
-  std::function<void(std::size_t, const Outcome&)> on_outcome_;
+  std::function<void(std::size_t, const RunOutcome&)> on_outcome_;
   std::vector<bool> done_;
   std::size_t first_not_done_ = 0;
   Progress state_;

@@ -1,18 +1,17 @@
 // What smbatch makes of its runs beyond their own files: the measures of
-// every folder (--metrics: metrics.csv, spectra.csv and husid.csv beside
-// the run's outputs), the flatfile's rows (--flatfile) and the report
-// page's part of every record (--report).
+// every folder (--metrics, run_measures.h), the flatfile (--flatfile) and
+// the report page (--report, batch_report.h).
 //
-// Each folder is measured and its page part rendered right after its run
-// succeeded, on the thread that ran it (prepare), with the plan the run
-// followed. The thread that runs the batch takes the outcomes as they come
-// (take) and writes the flatfile's rows and the page's parts in the
-// folders' order into spools beside the outputs; a part waits in memory
-// only while a folder before it is still running, and the batch starts a
-// folder only when the one `kWindowPerWorker` x workers places before it
-// has finished (BatchSettings::window), so memory stays bounded however
-// slow one folder is. At the end the flatfile and the page are written
-// whole from the spools, or not at all.
+// Each folder is measured, its flatfile row made and its page part
+// rendered right after its run succeeded, on the thread that ran it
+// (prepare). The thread that runs the batch takes the outcomes as they come
+// (take) and adds the rows and parts in the folders' order to spools beside
+// the outputs. A part waits in memory only while a folder before it is
+// still running, and the batch starts a folder only once the folder
+// kWindowPerWorker x workers places before it has ended
+// (BatchSettings::window), so memory stays bounded however slow one folder
+// is. At the end the flatfile and the page are written whole, or not at
+// all.
 #ifndef SMPROC_TOOLS_BATCH_BATCH_OUTPUTS_H_
 #define SMPROC_TOOLS_BATCH_BATCH_OUTPUTS_H_
 
@@ -26,23 +25,21 @@
 
 #include "batch/auto_corners.h"
 #include "batch/batch_job.h"
-#include "common/spool_file.h"
+#include "batch/batch_report.h"
+#include "batch/run_measures.h"
 #include "metrics/batch_metrics.h"
-#include "report/report.h"
-#include "run/processing_run.h"
 
 namespace smproc::tools {
 
-// How many finished folders per worker may wait for an earlier one.
+// How many ended folders per worker may wait for an earlier one.
 constexpr std::size_t kWindowPerWorker = 4;
 
-struct BatchOutputSettings {
+struct BatchOutputRequest {
   std::string_view answers_text;   // the batch's answer script
   bool metrics = false;            // measure every folder
   bool raw = false;                // measure the records unprocessed
   std::filesystem::path flatfile;  // "": none
-  std::filesystem::path report;    // "": none
-  ReportSettings report_settings;
+  std::optional<BatchReportRequest> report;
   // Each job's automatic corners (smbatch --auto-corners), else empty.
   const std::vector<JobCorners>* corners = nullptr;
 };
@@ -50,57 +47,53 @@ struct BatchOutputSettings {
 class BatchOutputs {
  public:
   BatchOutputs(const std::vector<BatchJob>& jobs,
-               const BatchOutputSettings& settings);
+               const BatchOutputRequest& request);
   BatchOutputs(const BatchOutputs&) = delete;
   BatchOutputs& operator=(const BatchOutputs&) = delete;
 
   // Anything to make at all.
-  bool wanted() const { return settings_.metrics || report_.has_value(); }
+  bool wanted() const { return measures_ || report_; }
+
+  // Sets the batch up to make the outputs: prepare on each run, take on
+  // each outcome, the window for `jobs` workers.
+  void attach(BatchSettings* settings);
 
   // Job `index` ended as `run` (on the thread that ran it): measures it and
-  // renders its page part when it succeeded. Each job's own slot.
+  // renders its page part when it succeeded. Touches that job's slot only.
   void prepare(std::size_t index, const FinishedRun& run);
 
   // Job `index` ended with `outcome` (on the batch's thread, every job
-  // once, in any order): writes the parts of the jobs now complete in
-  // order.
-  void take(std::size_t index, const Outcome& outcome);
+  // once, in any order): adds the rows and parts of the jobs now complete
+  // in order.
+  void take(std::size_t index, const RunOutcome& outcome);
 
-  // Writes the page (all jobs taken). Returns false with *err set when it
-  // cannot be written.
-  bool write_report(std::string* err);
+  // Writes the page (every job taken) and says so on standard output;
+  // false after a message on standard error.
+  bool write_report() const;
 
-  // Writes the flatfile and reports the measures on `report` (see
+  // Writes the flatfile and reports the measures on `out` (see
   // metrics::MeasuresSummary::finish); the number of failures.
-  int finish_measures(std::ostream& report);
+  int finish_measures(std::ostream& out);
 
  private:
-  // What a job left for the outputs until it is written.
+  // What a job left for the outputs until it is added.
   struct Slot {
     bool taken = false;
-    Outcome outcome;
-    std::optional<ReportFragment> fragment;
+    RunOutcome outcome;
+    std::optional<ReportFragment> part;
     std::optional<metrics::MeasuredRow> measured;
   };
-  struct Report {
-    explicit Report(const std::filesystem::path& page)
-        : rows(page.parent_path()), sections(page.parent_path()) {}
-    SpoolFile rows;
-    SpoolFile sections;
-    std::size_t failed = 0;
-  };
 
-  void write_next();
-  ReportFragment fragment_of(std::size_t index, Slot& slot) const;
+  void add_next();
 
   const std::vector<BatchJob>& jobs_;
-  const BatchOutputSettings settings_;
-  const std::optional<RunAnswers> batch_answers_;
+  const std::vector<JobCorners>* corners_;
+  std::optional<RunMeasures> measures_;
+  std::optional<metrics::MeasuresSummary> summary_;
+  std::optional<BatchReport> report_;
   std::vector<Slot> slots_;
-  std::size_t next_ = 0;  // the first job not yet written
-  std::optional<Report> report_;
-  metrics::MeasuresSummary measures_;
-  std::string broken_;  // why the outputs cannot be written, when they cannot
+  std::size_t next_ = 0;  // the first job not yet added
+  std::string broken_;    // why the outputs cannot be written, when not
 };
 
 }  // namespace smproc::tools

@@ -51,11 +51,11 @@ class Pool {
   void drain(BatchLedger& ledger);
 
  private:
-  Outcome run_one(std::size_t index, RecordRunner& runner);
+  RunOutcome run_one(std::size_t index, RecordRunner& runner);
   // Waits until job `index` may start (settings.window); false when the
   // batch was stopped meanwhile.
   bool wait_for_room(std::size_t index);
-  void post(std::size_t index, Outcome outcome);
+  void post(std::size_t index, RunOutcome outcome);
   void wake();
 
   const std::vector<BatchJob>& jobs_;
@@ -66,8 +66,8 @@ class Pool {
   std::atomic<int> workers_left_{0};
   std::atomic<int> running_{0};
   std::mutex mutex_;
-  std::vector<std::pair<std::size_t, Outcome>> finished_;  // under mutex_
-  std::vector<std::size_t> under_way_;                     // under mutex_
+  std::vector<std::pair<std::size_t, RunOutcome>> finished_;  // under mutex_
+  std::vector<std::size_t> under_way_;                        // under mutex_
   std::vector<bool> ended_;          // under mutex_ (with a window)
   std::size_t first_not_ended_ = 0;  // under mutex_
   std::condition_variable room_;     // first_not_ended_ moved on
@@ -99,7 +99,7 @@ void Pool::wake() {
   }
 }
 
-void Pool::post(std::size_t index, Outcome outcome) {
+void Pool::post(std::size_t index, RunOutcome outcome) {
   {
     std::lock_guard lock(mutex_);
     std::erase(under_way_, index);
@@ -117,7 +117,7 @@ void Pool::post(std::size_t index, Outcome outcome) {
 }
 
 void Pool::drain(BatchLedger& ledger) {
-  std::vector<std::pair<std::size_t, Outcome>> taken;
+  std::vector<std::pair<std::size_t, RunOutcome>> taken;
   {
     std::lock_guard lock(mutex_);
     taken.swap(finished_);
@@ -127,10 +127,10 @@ void Pool::drain(BatchLedger& ledger) {
   }
 }
 
-Outcome Pool::run_one(std::size_t index, RecordRunner& runner) {
+RunOutcome Pool::run_one(std::size_t index, RecordRunner& runner) {
   const BatchJob& job = jobs_[index];
   if (job.prepared.status != RunStatus::kSucceeded) return job.prepared;
-  Outcome error;
+  RunOutcome error;
   if (!prepare_run_folder(job, &error)) return error;
   const FinishedRun finished =
       runner.run(job.run_folder, answers_text_of(job, settings_), &stop_);
@@ -149,7 +149,7 @@ void Pool::work() {
         under_way_.push_back(index);
       }
       running_.fetch_add(1);
-      Outcome outcome;
+      RunOutcome outcome;
       try {
         outcome = run_one(index, runner);
       } catch (const std::exception& e) {
@@ -265,7 +265,7 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
     ledger.stop_passing_on();
     pool.drain(ledger);
     for (std::size_t index : pool.under_way()) {
-      Outcome left;
+      RunOutcome left;
       left.status = RunStatus::kInterrupted;
       left.reason = "left under way at a second signal";
       ledger.record(index, std::move(left), 0);

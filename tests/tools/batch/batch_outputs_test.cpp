@@ -80,7 +80,7 @@ TEST(BatchOutputsTest, AWindowHoldsLaterRunsBehindASlowFirstOne) {
     std::vector<int> told(kFolders);
     const std::thread::id batch_thread = std::this_thread::get_id();
     int elsewhere = 0;
-    settings.on_outcome = [&](std::size_t k, const Outcome&) {
+    settings.on_outcome = [&](std::size_t k, const RunOutcome&) {
       ++told[k];
       if (std::this_thread::get_id() != batch_thread) ++elsewhere;
     };
@@ -92,7 +92,7 @@ TEST(BatchOutputsTest, AWindowHoldsLaterRunsBehindASlowFirstOne) {
     EXPECT_EQ(too_early.load(), 0);
     EXPECT_EQ(elsewhere, 0);
     EXPECT_EQ(told, std::vector<int>(kFolders, 1));
-    for (const Outcome& o : result.outcomes) {
+    for (const RunOutcome& o : result.outcomes) {
       EXPECT_EQ(o.status, RunStatus::kSucceeded) << o.reason;
     }
   }
