@@ -33,11 +33,12 @@ using smproc::testing::write_file;
 
 const fs::path kExample = fs::path(SMPROC_SOURCE_DIR) / "examples/knet-aom006";
 
-// A folder holding links to the example's record files.
-void link_record(const fs::path& folder) {
+// A folder holding copies of the example's record files (not links: the
+// scratch folder's clean-up changes the files' permissions).
+void copy_record(const fs::path& folder) {
   fs::create_directories(folder);
   for (const std::string_view name : kRecordFileNames) {
-    fs::create_hard_link(kExample / name, folder / name);
+    fs::copy_file(kExample / name, folder / name);
   }
 }
 
@@ -59,7 +60,7 @@ TEST(BatchOutputsTest, AWindowHoldsLaterRunsBehindASlowFirstOne) {
       job.label = process ? "process-" : "thread-";
       job.label += std::to_string(i);
       job.source = job.run_folder = scratch.path() / job.label;
-      link_record(job.source);
+      copy_record(job.source);
       jobs.push_back(std::move(job));
     }
     BatchSettings settings;
@@ -106,7 +107,7 @@ TEST(BatchOutputsTest, ThePageAndFlatfileDoNotDependOnHowTheRunsGo) {
   const fs::path& d = scratch.path();
   const std::vector<std::string> folders = {"east", "bad", "alpha", "missing",
                                             "north"};
-  for (const char* f : {"east", "alpha", "north"}) link_record(d / f);
+  for (const char* f : {"east", "alpha", "north"}) copy_record(d / f);
   fs::create_directories(d / "bad");
   for (const std::string_view name : kRecordFileNames) {
     std::string text = read_file(kExample / name);
