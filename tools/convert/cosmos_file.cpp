@@ -246,6 +246,16 @@ bool read_header(std::string_view name,
            found(lines, *pos);
     return false;
   }
+  const auto per_line = static_cast<std::size_t>(count.layout.per_line);
+  const std::size_t rows = (count.values + per_line - 1) / per_line;
+  if (rows != count.lines) {
+    *err = at(name, *pos + 1) + "expected " + std::to_string(count.values) +
+           " values in " + std::to_string(per_line) + " to a line on " +
+           std::to_string(rows) + " lines, found " +
+           std::to_string(count.lines) +
+           " lines declared: " + shown(lines[*pos]);
+    return false;
+  }
   h->first_line = *pos + 1;
   h->layout = count.layout;
   std::size_t line = h->first_line;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,50 @@ TEST(CosmosFileTest, AnIntervalTheHeaderContradictsIsSettledByTheFile) {
             "which makes the 42000 samples 840 s long, against the record "
             "length (real header value 35) not stated and the data line's "
             "210 secs: the file does not say which is right");
+}
+
+std::string replaced(std::string s, const std::string& from,
+                     const std::string& to) {
+  const std::size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+// Declared counts and end markers: a padded, miscounted or cut block is
+// refused naming the file, the line, what was declared and what was found.
+TEST(CosmosFileTest, DeclaredCountsAndEndsAreChecked) {
+  const std::string v0 = text_of(kV0);
+  const std::string three = text_of(kThreeChannels);
+  const std::size_t last_end = three.rfind("End-of-data");
+  const struct {
+    const char* what;
+    std::string text;
+    const char* pattern;
+  } cases[] = {
+      {"header lines miscounted",
+       replaced(v0, "values follow on  20 lines", "values follow on  19 lines"),
+       "f.V2c:25: expected 100 values in 5 to a line on 20 lines, found 19 "
+       "lines declared"},
+      {"fewer samples than declared",
+       replaced(v0, "42000 raw accel.", "42001 raw accel."),
+       "f.V2c:42050: expected sample 42001 of 42001 in columns 1-8, found "
+       "\"End-of-d"},
+      {"samples padded", replaced(v0, "End-of-data", " -163466\nEnd-of-data"),
+       "f.V2c:42050: expected \"13400 acceleration pts, approx 67 secs"},
+      {"last sample cut, no end marker", three.substr(0, last_end - 4),
+       "f.V2c:[0-9]+: expected the \"End-of-data\" line of the channel "
+       "that starts on line 3443, found the end of the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Channel> channels;
+    std::string err;
+    EXPECT_FALSE(read(c.text, &channels, &err));
+    EXPECT_TRUE(
+        std::regex_search(err, std::regex(std::string("^") + c.pattern)))
+        << err;
+  }
 }
 
 }  // namespace
