@@ -102,19 +102,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-// The files no reader takes yet, and why: each must be refused.
-const std::map<std::string, std::string>& not_read_yet() {
-  static const std::map<std::string, std::string> files = {
-      {"NP8040-n.1000hyfh.HNE.01.V0c",
-       "COSMOS V0: raw counts with the file's own constants"},
-      {"us1000hyfh_akbmrp_AKBMR--n.1000hyfh.BNZ.--.acc.V2c",
-       "COSMOS V2 of a channel labelled Other, its interval contradicted"},
-      {"NEWPORT.RAW", "old upper-case DMG: time-value pairs in g/10"},
-      {"ce23583r_HESPERIA.RAW", "old upper-case DMG of an SSA-1"},
-  };
-  return files;
-}
-
 TEST(VariantsTest, EveryComponentHasTheCountIntervalAndPeakOfChecksCsv) {
   const std::vector<Check> checks = read_checks();
   ASSERT_FALSE(checks.empty());
@@ -138,16 +125,9 @@ TEST(VariantsTest, EveryComponentHasTheCountIntervalAndPeakOfChecksCsv) {
       std::string err;
       const bool ok =
           read_source(path.string(), bytes, *format, context, &channels, &err);
-      if (not_read_yet().count(c.file)) {
-        EXPECT_FALSE(ok) << "read now: take it off the list";
-        EXPECT_NE(err.find(c.file), std::string::npos) << err;
-        read[c.file] = {};
-        continue;
-      }
       EXPECT_TRUE(ok) << err;
       read[c.file] = std::move(channels);
     }
-    if (not_read_yet().count(c.file)) continue;
     const std::vector<Channel>& channels = read[c.file];
     // The channel of that name; a file of one channel is that channel.
     const Channel* ch = channels.size() == 1 ? &channels[0] : nullptr;
