@@ -443,23 +443,50 @@ ReportSettings report_settings_for(const std::filesystem::path& answers) {
   return settings;
 }
 
-std::string render_batch_report(const std::vector<ReportRecord>& records,
-                                const ReportSettings& settings) {
-  std::vector<RecordPage> pages;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    pages.push_back(make_record_page(records[i], settings, i + 1));
+ReportFragment render_report_fragment(const ReportRecord& record,
+                                      const ReportSettings& settings,
+                                      std::size_t n) {
+  const RecordPage page = make_record_page(record, settings, n);
+  ReportFragment fragment;
+  fragment.failed = !record.succeeded;
+  std::string& row = fragment.row;
+  row = record.succeeded ? "<tr>" : "<tr class=\"failed\">";
+  for (const Cell& cell : page.cells) {
+    row += "<td";
+    if (!cell.css_class.empty()) row += " class=\"" + cell.css_class + "\"";
+    row += " data-value=\"" + escape(cell.value) + "\">" + cell.text + "</td>";
   }
-  std::size_t failed = 0;
-  for (const auto& r : records) failed += r.succeeded ? 0 : 1;
+  row += "</tr>\n";
 
+  std::string& html = fragment.section;
+  html = "<section id=\"r" + std::to_string(n) + "\">\n<h2>" +
+         escape(page.heading) + "</h2>\n";
+  if (!record.succeeded) {
+    html += "<p class=\"failure\">The run failed: " + escape(record.failure) +
+            "</p>\n";
+  }
+  for (const std::string& note : page.notes) {
+    html += "<p class=\"note\">" + escape(note) + "</p>\n";
+  }
+  if (!page.figures.empty()) html += "<div class=\"plots\">\n";
+  for (const std::string& svg : page.figures) {
+    html += "<figure>\n" + inline_svg(svg) + "</figure>\n";
+  }
+  if (!page.figures.empty()) html += "</div>\n";
+  html += "</section>\n";
+  return fragment;
+}
+
+std::string report_page_head(const ReportSettings& settings,
+                             std::size_t records, std::size_t failed) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n";
   html += "<meta charset=\"utf-8\"/>\n<title>" + escape(settings.title) +
           "</title>\n<style>" + std::string(kStyle) +
           "</style>\n</head>\n<body>\n";
   html += "<h1>" + escape(settings.title) + "</h1>\n<p class=\"about\">" +
-          std::to_string(records.size()) +
-          (records.size() == 1 ? " record, " : " records, ") +
-          std::to_string(failed) + " failed.";
+          std::to_string(records) +
+          (records == 1 ? " record, " : " records, ") + std::to_string(failed) +
+          " failed.";
   if (settings.processing) {
     const Processing& p = *settings.processing;
     if (p.corners)
@@ -483,38 +510,28 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
             "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    html += records[i].succeeded ? "<tr>" : "<tr class=\"failed\">";
-    for (const Cell& cell : pages[i].cells) {
-      html += "<td";
-      if (!cell.css_class.empty()) html += " class=\"" + cell.css_class + "\"";
-      html +=
-          " data-value=\"" + escape(cell.value) + "\">" + cell.text + "</td>";
-    }
-    html += "</tr>\n";
-  }
-  html += "</tbody>\n</table>\n";
-
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    html += "<section id=\"r" + std::to_string(i + 1) + "\">\n<h2>" +
-            escape(pages[i].heading) + "</h2>\n";
-    if (!records[i].succeeded) {
-      html +=
-          "<p class=\"failure\">The run failed: " + escape(records[i].failure) +
-          "</p>\n";
-    }
-    for (const std::string& note : pages[i].notes) {
-      html += "<p class=\"note\">" + escape(note) + "</p>\n";
-    }
-    if (!pages[i].figures.empty()) html += "<div class=\"plots\">\n";
-    for (const std::string& svg : pages[i].figures) {
-      html += "<figure>\n" + inline_svg(svg) + "</figure>\n";
-    }
-    if (!pages[i].figures.empty()) html += "</div>\n";
-    html += "</section>\n";
-  }
-  html += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   return html;
+}
+
+std::string report_page_middle() { return "</tbody>\n</table>\n"; }
+
+std::string report_page_end() {
+  return "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
+}
+
+std::string render_batch_report(const std::vector<ReportRecord>& records,
+                                const ReportSettings& settings) {
+  std::vector<ReportFragment> fragments;
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    fragments.push_back(render_report_fragment(records[i], settings, i + 1));
+    failed += fragments.back().failed ? 1 : 0;
+  }
+  std::string html = report_page_head(settings, records.size(), failed);
+  for (const ReportFragment& f : fragments) html += f.row;
+  html += report_page_middle();
+  for (const ReportFragment& f : fragments) html += f.section;
+  return html + report_page_end();
 }
 
 bool write_batch_report(const std::filesystem::path& path,
