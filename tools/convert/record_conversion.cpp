@@ -7,7 +7,6 @@
 #include <set>
 
 #include "common/utc_time.h"
-#include "convert/full_rate_copy.h"
 #include "convert/knet_file.h"
 #include "convert/record_window.h"
 #include "convert/record_writer.h"
@@ -101,12 +100,14 @@ bool check_intervals(const std::vector<Channel>& channels, std::string* err) {
   return true;
 }
 
-bool resample_components(std::array<Channel, 3>* c, double rate,
+// Resamples the components at the source's `rate`, `full`, to the record
+// files' rate into the channels.
+bool resample_components(const std::array<std::vector<double>, 3>& full,
+                         double rate, std::array<Channel, 3>* c,
                          std::string* err) {
-  for (Channel& ch : *c) {
-    std::vector<double> resampled;
-    if (!resample(ch.gal, rate, kRecordRateHz, &resampled, err)) return false;
-    ch.gal = std::move(resampled);
+  for (std::size_t k = 0; k < c->size(); ++k) {
+    Channel& ch = (*c)[k];
+    if (!resample(full[k], rate, kRecordRateHz, &ch.gal, err)) return false;
     ch.interval = 1.0 / kRecordRateHz;
   }
   return true;
@@ -328,10 +329,15 @@ bool convert_channels(std::vector<Channel> channels,
   }
   std::vector<std::string> notes;
   std::vector<RecordChange> steps;
-  std::array<std::vector<double>, 3> full = {c[0].gal, c[1].gal, c[2].gal};
-
-  if (!is_at_rate(c[0].interval, kRecordRateHz)) {
-    if (!resample_components(&c, source_rate, err)) return false;
+  // The components at the source's rate, for full_rate.f64: taken over
+  // from the channels when they are resampled, else copied.
+  std::array<std::vector<double>, 3> full;
+  const bool resampling = !is_at_rate(c[0].interval, kRecordRateHz);
+  for (std::size_t k = 0; k < 3; ++k) {
+    full[k] = resampling ? std::move(c[k].gal) : c[k].gal;
+  }
+  if (resampling) {
+    if (!resample_components(full, source_rate, &c, err)) return false;
     notes.push_back("resampled from " + number_text(source_rate) +
                     "Hz to 100Hz (linear phase, no time shift)");
     steps.push_back({"resample", notes.back()});
@@ -366,7 +372,7 @@ bool convert_channels(std::vector<Channel> channels,
   out->notes = notes;
   out->description =
       describe(c, steps, source_rate, full[0].size(), start_offset);
-  out->full_rate = full_rate_bytes(full);
+  out->full_rate = std::move(full);
   for (std::size_t k = 0; k < 3; ++k) {
     out->stated_peak[k] = c[k].stated_peak;
     out->converted_peak[k] = peak(c[k].gal);

@@ -20,6 +20,7 @@
 #include "common/tool_main.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
+#include "convert/full_rate_copy.h"
 #include "convert/knet_file.h"
 #include "convert/record_conversion.h"
 #include "convert/record_folders.h"
@@ -109,7 +110,8 @@ bool write_record(const fs::path& dir, const ConvertedRecord& record,
     files.push_back(
         {std::string(smproc::kRecordFileNames[k]), record.texts[k]});
   }
-  files.push_back({std::string(kFullRateFile), record.full_rate});
+  files.push_back(
+      {std::string(kFullRateFile), full_rate_bytes(record.full_rate)});
   files.push_back({std::string(kRecordDescriptionFile),
                    record_description_text(record.description)});
   // An input that is one of the files the record would replace is refused.
