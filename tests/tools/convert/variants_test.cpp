@@ -16,6 +16,7 @@
 #include "convert/source_formats.h"
 #include "convert/station_xml.h"
 #include "support/process.h"
+#include "tools/convert/variants_not_read.h"
 
 namespace smproc::tools {
 namespace {
@@ -100,19 +101,6 @@ double peak(const std::vector<double>& x, bool less_mean) {
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(c));
   return s;
-}
-
-// The files no reader takes yet, and why: each must be refused.
-const std::map<std::string, std::string>& not_read_yet() {
-  static const std::map<std::string, std::string> files = {
-      {"NP8040-n.1000hyfh.HNE.01.V0c",
-       "COSMOS V0: raw counts with the file's own constants"},
-      {"us1000hyfh_akbmrp_AKBMR--n.1000hyfh.BNZ.--.acc.V2c",
-       "COSMOS V2 of a channel labelled Other, its interval contradicted"},
-      {"NEWPORT.RAW", "old upper-case DMG: time-value pairs in g/10"},
-      {"ce23583r_HESPERIA.RAW", "old upper-case DMG of an SSA-1"},
-  };
-  return files;
 }
 
 TEST(VariantsTest, EveryComponentHasTheCountIntervalAndPeakOfChecksCsv) {
