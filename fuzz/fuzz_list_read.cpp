@@ -36,9 +36,9 @@
 #include <string_view>
 #include <vector>
 
+#include "text/layout.h"
 #include "text/reading/byte_source.h"
 #include "text/reading/char_source.h"
-#include "text/layout.h"
 #include "text/reading/list_reader.h"
 #include "text/reading/name_field.h"
 
@@ -200,7 +200,7 @@ bool is_failure(ReadStatus s) {
 }
 
 // What one read left: its status, the flag, its targets.
-struct Outcome {
+struct ListReadResult {
   ReadStatus status;
   bool end_flag;
   Values values;
@@ -264,18 +264,18 @@ void check_name_read(ReadStatus status, bool flag_before, bool flag_after,
 
 // Runs the planned reads over `source`. With `one_byte` set the invariants
 // are checked against the known read position.
-std::vector<Outcome> run_reads(const Plan& plan, ByteSource& source,
-                               const OneByteSource* one_byte,
-                               std::string_view data) {
+std::vector<ListReadResult> run_reads(const Plan& plan, ByteSource& source,
+                                      const OneByteSource* one_byte,
+                                      std::string_view data) {
   CharSource in(source);
   bool end_flag = false;
-  std::vector<Outcome> outcomes;
+  std::vector<ListReadResult> outcomes;
   Values values;
   bool failed = false;
   for (int index = 0; index < kMaxReads; ++index) {
     const bool flag_before = end_flag;
     const std::size_t pos_before = one_byte ? one_byte->position() : 0;
-    Outcome outcome{};
+    ListReadResult outcome{};
     if (plan.is_name_read(index)) {
       outcome.status = smproc::read_name_field(in, end_flag, outcome.name);
       if (one_byte && !failed) {
@@ -316,10 +316,11 @@ void fuzz_reads(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(
       reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize);
   OneByteSource one_byte(input);
-  const std::vector<Outcome> first =
+  const std::vector<ListReadResult> first =
       run_reads(plan, one_byte, &one_byte, input);
   ChunkSource chunks(input, plan.chunk_seed);
-  const std::vector<Outcome> second = run_reads(plan, chunks, nullptr, input);
+  const std::vector<ListReadResult> second =
+      run_reads(plan, chunks, nullptr, input);
   check(first.size() == second.size(), "chunking changed the number of reads");
   for (std::size_t i = 0; i < first.size(); ++i) {
     check(first[i].status == second[i].status, "chunking changed a status");

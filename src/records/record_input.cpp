@@ -29,6 +29,9 @@ ComponentCount read_component(TextLayer& io, std::string_view name,
   std::size_t i = 0;  // samples counted so far
   for (;;) {
     double* group = i + kValuesPerLine <= xr.size() ? &xr[i] : spill.data();
+    // A target that the read leaves alone (a null value, a slash, the end
+    // of the file) keeps a zero, as in a zero-filled array.
+    std::fill_n(group, kValuesPerLine, 0.0);
     const std::array<ReadTarget, kValuesPerLine> targets{
         ReadTarget::of(group[0]), ReadTarget::of(group[1]),
         ReadTarget::of(group[2]), ReadTarget::of(group[3]),
@@ -40,6 +43,12 @@ ComponentCount read_component(TextLayer& io, std::string_view name,
     i += kValuesPerLine;
   }
   io.close(Unit::kRecord);
+  // Past the last group the read filled (counted or not), zeros to the end.
+  const std::size_t filled =
+      i + kValuesPerLine <= xr.size() ? i + kValuesPerLine : i;
+  std::fill(
+      xr.begin() + static_cast<std::ptrdiff_t>(std::min(filled, xr.size())),
+      xr.end(), 0.0);
 
   const int nt = static_cast<int>(std::min<std::size_t>(i, 0x7fffffff));
   return {nt, sum / static_cast<double>(nt)};

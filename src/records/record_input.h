@@ -6,7 +6,9 @@
 // blanks or commas. Samples are read in groups of five; a group counts only
 // when all five values were read and its record was complete (or the file ended
 // right after the fifth value), so a count is always a multiple of five. Values
-// of a final group that did not count stay in the array beyond the count.
+// of a final group that did not count stay in the array beyond the count;
+// every element after them, and any target of that group the read left
+// alone, is zero.
 #ifndef SMPROC_RECORDS_RECORD_INPUT_H_
 #define SMPROC_RECORDS_RECORD_INPUT_H_
 
@@ -27,7 +29,8 @@ struct ComponentCount {
 };
 
 // Reads the named record file on the record unit into xr (element 0 holds
-// sample 1), the two header items into head1. A file with more samples than
+// sample 1, zeros after the values read), the two header items into head1.
+// A file with more samples than
 // xr holds is read and counted to its end; the samples past the capacity
 // take part in the count and the mean but are not stored. Throws Failure for
 // a file that cannot be opened, ends within its headers or holds a value

@@ -1,6 +1,14 @@
-// The run state: every array and scalar of one processing run, created and
-// zero-filled when the run starts and alive until it stops. Stages read and
-// write its members by name; none keeps data of its own.
+// The run state: every array and scalar of one processing run, created when
+// the run starts and alive until it stops. Stages read and write its members
+// by name; none keeps data of its own.
+//
+// No array is filled when the state is made (default-initialisation, `new
+// RunState` without parentheses, leaves them as the memory was): each is
+// written before it is read. Reading a record file fills its sample array to
+// the end, zeros after the values (the time window may read it up to its
+// capacity); the forward transform writes the spectra up to the transform
+// length, its zero padding included; the inverse transform or the window
+// writes the outputs up to the count the waveform file shows.
 //
 // Arrays hold kCapacity elements each. The program counts samples and bins
 // from 1; element i - 1 of an array holds sample or bin i.
@@ -22,9 +30,9 @@ struct RunState {
   using Samples = std::array<double, kCapacity>;
   using Spectrum = std::array<Complex, kCapacity>;
 
-  Samples xr1{}, xr2{}, xr3{};   // samples of NS, EW, UD; later the results
-  Spectrum fx1{}, fx2{}, fx3{};  // spectra of NS, EW, UD
-  Samples x1{}, x2{}, x3{};      // samples written to the waveform file
+  Samples xr1, xr2, xr3;   // samples of NS, EW, UD; later the results
+  Spectrum fx1, fx2, fx3;  // spectra of NS, EW, UD
+  Samples x1, x2, x3;      // samples written to the waveform file
 
   std::string infile1, infile2, infile3;  // record file names (30 characters)
   std::string head1 = std::string(40, ' ');  // header item; read by nothing

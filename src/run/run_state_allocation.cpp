@@ -24,7 +24,7 @@ RunStatePtr allocate_run_state() {
     if (memory == nullptr) throw std::bad_alloc();
   }
   try {
-    return RunStatePtr(new (memory) RunState());
+    return RunStatePtr(new (memory) RunState);
   } catch (...) {
     std::free(memory);
     throw;
@@ -33,7 +33,7 @@ RunStatePtr allocate_run_state() {
 
 void reset_run_state(RunState& s) {
   s.~RunState();
-  new (&s) RunState();
+  new (&s) RunState;
 }
 
 }  // namespace smproc

@@ -21,11 +21,12 @@ struct RunStateDeleter {
 
 using RunStatePtr = std::unique_ptr<RunState, RunStateDeleter>;
 
-// A zero-filled run state. Throws std::bad_alloc when there is no memory
-// of either kind.
+// A new run state, its arrays not filled (see RunState). Throws std::bad_alloc
+// when there is no memory of either kind.
 RunStatePtr allocate_run_state();
 
-// Makes the run state zero-filled again, as a new one, for the next run.
+// Makes the run state new again, as allocate_run_state() gives it, for the
+// next run.
 void reset_run_state(RunState& s);
 
 }  // namespace smproc

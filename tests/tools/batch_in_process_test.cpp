@@ -97,8 +97,8 @@ void expect_same_as_smproc(const std::string& what,
   child.out = expected.out;
   child.err = expected.err;
   child.wrote_spectrum = fs::exists(by_program / kSpectrumFileName);
-  const Outcome want_outcome = judge_run(child);
-  const Outcome got_outcome = judge_run(got);
+  const RunOutcome want_outcome = judge_run(child);
+  const RunOutcome got_outcome = judge_run(got);
   EXPECT_EQ(got_outcome.status, want_outcome.status) << what;
   EXPECT_EQ(got_outcome.reason, want_outcome.reason) << what;
   const auto want_files = folder_files(by_program);
@@ -350,7 +350,7 @@ TEST(InProcessBatchTest, AnInterruptCutsAndClosesTheFilesOfTheRunsUnderWay) {
     for (int i = 0; i < kFolders; ++i) {
       const std::size_t k = static_cast<std::size_t>(i);
       const fs::path folder = jobs[k].run_folder;
-      const Outcome& o = result.outcomes[k];
+      const RunOutcome& o = result.outcomes[k];
       ++counts[o.status];
       ASSERT_NE(o.status, RunStatus::kFailed) << i << ": " << o.reason;
       for (const auto& [name, whole] :

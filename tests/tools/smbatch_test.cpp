@@ -125,12 +125,12 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
        0},
   };
   for (const auto& c : cases) {
-    const Outcome o = judge_run(c.run);
+    const RunOutcome o = judge_run(c.run);
     EXPECT_EQ(o.status, c.status) << c.what;
     EXPECT_EQ(o.reason, c.reason) << c.what;
     EXPECT_EQ(o.report.size(), c.report_lines) << c.what;
   }
-  const Outcome aborted = judge_run({false, 0, SIGABRT, "", report, false, {}});
+  const RunOutcome aborted = judge_run({false, 0, SIGABRT, "", report, false, {}});
   EXPECT_EQ(aborted.report.at(1), "apparent state: unit 11 named qm_velardEW");
 }
 
@@ -167,7 +167,7 @@ TEST(RunOutcomeTest, JudgesARunInThisProcessByItsSummary) {
        RunStatus::kInterrupted, "smproc was stopped by a termination request"},
   };
   for (const auto& c : cases) {
-    const Outcome o = judge_run(c.run);
+    const RunOutcome o = judge_run(c.run);
     EXPECT_EQ(o.status, c.status) << c.what;
     EXPECT_EQ(o.reason, c.reason) << c.what;
   }

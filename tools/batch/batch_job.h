@@ -26,7 +26,7 @@ struct BatchJob {
   std::filesystem::path source;      // the folder holding the record files
   std::filesystem::path run_folder;  // where smproc runs; when not `source`,
                                      // the record files are copied there
-  Outcome prepared;                  // a failure found before the run (then
+  RunOutcome prepared;               // a failure found before the run (then
                                      // it is not started), else success
   // The job's own answer script (smbatch --auto-corners), used instead of
   // the batch's when set.
@@ -47,8 +47,8 @@ struct BatchSettings {
 };
 
 struct BatchResult {
-  std::vector<Outcome> outcomes;  // one per job, in the jobs' order
-  int signal = 0;                 // the interrupting signal, 0 when none
+  std::vector<RunOutcome> outcomes;  // one per job, in the jobs' order
+  int signal = 0;                    // the interrupting signal, 0 when none
   double elapsed_seconds = 0;
   // Runs were left under way at a second signal: the caller ends the
   // process at once (with _exit) after the summary.

@@ -36,7 +36,7 @@ double BatchLedger::elapsed() const {
       .count();
 }
 
-void BatchLedger::record(std::size_t index, Outcome outcome, int running) {
+void BatchLedger::record(std::size_t index, RunOutcome outcome, int running) {
   ++state_.done;
   if (outcome.status != RunStatus::kSucceeded) ++state_.failed;
   state_.running = running;
@@ -56,7 +56,7 @@ void BatchLedger::tick(int running) {
 BatchResult BatchLedger::finish() {
   for (std::size_t index = 0; index < jobs_.size(); ++index) {
     if (done_[index]) continue;
-    Outcome not_run;
+    RunOutcome not_run;
     not_run.status = RunStatus::kNotRun;
     not_run.reason = "not started: the batch was interrupted";
     result_.outcomes[index] = std::move(not_run);

@@ -17,7 +17,7 @@ class BatchLedger {
   BatchLedger(const std::vector<BatchJob>& jobs, ProgressLine& progress);
 
   // A folder is done; `running` runs are still under way.
-  void record(std::size_t index, Outcome outcome, int running);
+  void record(std::size_t index, RunOutcome outcome, int running);
   // Time has passed (the progress line is redrawn on a terminal).
   void tick(int running);
   // The batch was interrupted by the signal.

@@ -95,7 +95,7 @@ std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
 
 bool start_run(std::size_t index, const BatchJob& job,
                const BatchSettings& settings, const sigset_t& child_mask,
-               Running* run, Outcome* error) {
+               Running* run, RunOutcome* error) {
   if (!prepare_run_folder(job, error)) return false;
   run->job = index;
   run->spectrum_before = spectrum_time(job.run_folder);
@@ -124,8 +124,8 @@ bool start_run(std::size_t index, const BatchJob& job,
   return true;
 }
 
-Outcome collect(const Running& run, const BatchJob& job,
-                const BatchSettings& settings, int wait_status) {
+RunOutcome collect(const Running& run, const BatchJob& job,
+                   const BatchSettings& settings, int wait_status) {
   FinishedRun finished;
   finished.exited = WIFEXITED(wait_status);
   finished.exit_status = finished.exited ? WEXITSTATUS(wait_status) : 0;
@@ -160,7 +160,7 @@ class Batch {
   void start_more();
   void wait_for_news();
   void reap();
-  void record(std::size_t index, Outcome outcome);
+  void record(std::size_t index, RunOutcome outcome);
   void drain_pending_signals();
   void take_signal(int signal);
 
@@ -174,7 +174,7 @@ class Batch {
   sigset_t child_mask_{};  // the mask the batch was started with
 };
 
-void Batch::record(std::size_t index, Outcome outcome) {
+void Batch::record(std::size_t index, RunOutcome outcome) {
   ledger_.record(index, std::move(outcome), static_cast<int>(running_.size()));
 }
 
@@ -188,7 +188,7 @@ void Batch::start_more() {
       continue;
     }
     Running run{};
-    Outcome error;
+    RunOutcome error;
     if (start_run(index, job, settings_, child_mask_, &run, &error)) {
       running_.push_back(run);
     } else {

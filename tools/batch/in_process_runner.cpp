@@ -50,8 +50,8 @@ class Pool {
   void drain(BatchLedger& ledger);
 
  private:
-  Outcome run_one(std::size_t index, RecordRunner& runner);
-  void post(std::size_t index, Outcome outcome);
+  RunOutcome run_one(std::size_t index, RecordRunner& runner);
+  void post(std::size_t index, RunOutcome outcome);
   void wake();
 
   const std::vector<BatchJob>& jobs_;
@@ -62,8 +62,8 @@ class Pool {
   std::atomic<int> workers_left_{0};
   std::atomic<int> running_{0};
   std::mutex mutex_;
-  std::vector<std::pair<std::size_t, Outcome>> finished_;  // under mutex_
-  std::vector<std::size_t> under_way_;                     // under mutex_
+  std::vector<std::pair<std::size_t, RunOutcome>> finished_;  // under mutex_
+  std::vector<std::size_t> under_way_;                        // under mutex_
 };
 
 std::vector<std::size_t> Pool::under_way() {
@@ -77,7 +77,7 @@ void Pool::wake() {
   }
 }
 
-void Pool::post(std::size_t index, Outcome outcome) {
+void Pool::post(std::size_t index, RunOutcome outcome) {
   {
     std::lock_guard lock(mutex_);
     std::erase(under_way_, index);
@@ -87,7 +87,7 @@ void Pool::post(std::size_t index, Outcome outcome) {
 }
 
 void Pool::drain(BatchLedger& ledger) {
-  std::vector<std::pair<std::size_t, Outcome>> taken;
+  std::vector<std::pair<std::size_t, RunOutcome>> taken;
   {
     std::lock_guard lock(mutex_);
     taken.swap(finished_);
@@ -97,10 +97,10 @@ void Pool::drain(BatchLedger& ledger) {
   }
 }
 
-Outcome Pool::run_one(std::size_t index, RecordRunner& runner) {
+RunOutcome Pool::run_one(std::size_t index, RecordRunner& runner) {
   const BatchJob& job = jobs_[index];
   if (job.prepared.status != RunStatus::kSucceeded) return job.prepared;
-  Outcome error;
+  RunOutcome error;
   if (!prepare_run_folder(job, &error)) return error;
   const FinishedRun finished =
       runner.run(job.run_folder, answers_text_of(job, settings_), &stop_);
@@ -119,7 +119,7 @@ void Pool::work() {
         under_way_.push_back(index);
       }
       running_.fetch_add(1);
-      Outcome outcome;
+      RunOutcome outcome;
       try {
         outcome = run_one(index, runner);
       } catch (const std::exception& e) {
@@ -234,7 +234,7 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
     (void)owned_pool.release();
     pool.drain(ledger);
     for (std::size_t index : pool.under_way()) {
-      Outcome left;
+      RunOutcome left;
       left.status = RunStatus::kInterrupted;
       left.reason = "left under way at a second signal";
       ledger.record(index, std::move(left), 0);

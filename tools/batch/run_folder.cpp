@@ -19,7 +19,7 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
-bool write_job_files(const BatchJob& job, Outcome* error) {
+bool write_job_files(const BatchJob& job, RunOutcome* error) {
   std::vector<OutputFile> files;
   if (job.own_answers) {
     files.push_back(
@@ -35,7 +35,7 @@ bool write_job_files(const BatchJob& job, Outcome* error) {
   return false;
 }
 
-bool copy_record_files(const BatchJob& job, Outcome* error) {
+bool copy_record_files(const BatchJob& job, RunOutcome* error) {
   if (job.run_folder == job.source) return true;
   std::error_code ec;
   fs::create_directories(job.run_folder, ec);
@@ -62,7 +62,7 @@ bool copy_record_files(const BatchJob& job, Outcome* error) {
 
 }  // namespace
 
-bool prepare_run_folder(const BatchJob& job, Outcome* error) {
+bool prepare_run_folder(const BatchJob& job, RunOutcome* error) {
   return copy_record_files(job, error) && write_job_files(job, error);
 }
 

@@ -17,7 +17,7 @@ bool is_source_folder(const BatchJob& job);
 // whole before it replaces an old one; a file that already is the source,
 // through a link, is left alone) and writes the job's files; returns false
 // with the failure in *error when that fails.
-bool prepare_run_folder(const BatchJob& job, Outcome* error);
+bool prepare_run_folder(const BatchJob& job, RunOutcome* error);
 
 // The answer script of the job's run: its own, else the batch's.
 const std::string& answers_text_of(const BatchJob& job,

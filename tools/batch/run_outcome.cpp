@@ -68,12 +68,12 @@ const char* stop_reason(int signal) {
   return "smproc was stopped";
 }
 
-void add_report_note(Outcome& outcome) {
+void add_report_note(RunOutcome& outcome) {
   outcome.reason +=
       outcome.report.empty() ? " (it wrote no report)" : "; its report:";
 }
 
-Outcome judge_summary(const RunSummary& summary, Outcome outcome) {
+RunOutcome judge_summary(const RunSummary& summary, RunOutcome outcome) {
   switch (summary.end) {
     case RunEnd::kFinished:
       break;
@@ -96,8 +96,8 @@ Outcome judge_summary(const RunSummary& summary, Outcome outcome) {
 
 }  // namespace
 
-Outcome judge_run(const FinishedRun& run) {
-  Outcome outcome;
+RunOutcome judge_run(const FinishedRun& run) {
+  RunOutcome outcome;
   const std::vector<std::string_view> report = split_lines(run.err);
   outcome.report.assign(report.begin(), report.end());
   if (run.summary) return judge_summary(*run.summary, std::move(outcome));
@@ -142,8 +142,8 @@ Outcome judge_run(const FinishedRun& run) {
   return outcome;
 }
 
-Outcome failed_run(std::string reason) {
-  Outcome o;
+RunOutcome failed_run(std::string reason) {
+  RunOutcome o;
   o.status = RunStatus::kFailed;
   o.reason = std::move(reason);
   return o;

@@ -39,16 +39,16 @@ struct FinishedRun {
   std::optional<RunSummary> summary;
 };
 
-struct Outcome {
+struct RunOutcome {
   RunStatus status = RunStatus::kSucceeded;
   std::string reason;               // one line, empty on success
   std::vector<std::string> report;  // the lines smproc wrote on stderr
 };
 
-Outcome judge_run(const FinishedRun& run);
+RunOutcome judge_run(const FinishedRun& run);
 
 // A folder that failed before or instead of its run, for the reason given.
-Outcome failed_run(std::string reason);
+RunOutcome failed_run(std::string reason);
 
 }  // namespace smproc::tools
 

@@ -1,22 +1,19 @@
 // smmetrics: the ground-motion measures of a record: peaks, response
 // spectra, Arias intensity, significant durations, CAV and smoothed Fourier
 // spectra, from the files smproc writes or from a folder of record files.
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/command_line.h"
 #include "common/file_text.h"
-#include "common/finite_option.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/amplitude_file.h"
-#include "metrics/file_quantity.h"
 #include "metrics/konno_ohmachi.h"
 #include "metrics/metrics_files.h"
+#include "metrics/metrics_options.h"
 #include "metrics/record_folder.h"
 #include "metrics/record_measures.h"
 #include "metrics/record_metrics.h"
@@ -28,72 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace smproc::metrics;
-using smproc::tools::finite_in;
-
-constexpr double kDefaultFmin = 0.1;
-constexpr double kDefaultFmax = 50;
-constexpr int kDefaultPerDecade = 40;
-
-// The ranges of the numeric options: oscillator periods (s), damping
-// ratios, smoothed frequencies (Hz) and the smoothing bandwidth b.
-constexpr double kShortestPeriod = 0.001, kLongestPeriod = 100;
-constexpr double kMostDamping = 0.99;
-constexpr double kLowestFrequency = 0.001, kHighestFrequency = 1000;
-constexpr double kLeastBandwidth = 1, kMostBandwidth = 1000;
-
-struct Options {
-  std::string acc, vel, dis, record, amp, answers;
-  int substeps = 1;
-  std::vector<std::string> units;
-  std::vector<double> periods;
-  std::vector<double> dampings;
-  double fmin = kDefaultFmin;
-  double fmax = kDefaultFmax;
-  int per_decade = kDefaultPerDecade;
-  double bandwidth = kDefaultBandwidth;
-  std::string out_dir = ".";
-};
+using smproc::tools::OutputFile;
 
 constexpr MeasuredFrom kFromWaveformFiles = {"waveform files", "as given"};
 
 int fail(const std::string& message) {
   std::cerr << "smmetrics: " << message << '\n';
   return 1;
-}
-
-// The waveform options and the quantity each takes.
-struct WaveformOption {
-  const char* name;
-  std::string Options::*file;
-  Quantity quantity;
-};
-
-constexpr WaveformOption kWaveformOptions[] = {
-    {"--acc", &Options::acc, Quantity::kAcceleration},
-    {"--vel", &Options::vel, Quantity::kVelocity},
-    {"--dis", &Options::dis, Quantity::kDisplacement},
-};
-
-// Refuses a waveform file given as one quantity whose name says it holds
-// another (vel.csv as --acc). Returns 0, or the exit status to end with.
-int check_quantities(const Options& o) {
-  for (const WaveformOption& option : kWaveformOptions) {
-    const std::string& file = o.*option.file;
-    if (file.empty()) continue;
-    const auto mismatch =
-        smproc::metrics::quantity_mismatch(file, option.quantity);
-    if (!mismatch) continue;
-    const auto named = smproc::metrics::quantity_from_file_name(
-        std::filesystem::path(file).filename().string());
-    std::string hint;
-    for (const WaveformOption& other : kWaveformOptions) {
-      if (other.quantity == named) hint = other.name;
-    }
-    std::cerr << "smmetrics: " << option.name << " " << *mismatch
-              << "; give it with " << hint << "\n";
-    return 2;
-  }
-  return 0;
 }
 
 // The unit of each quantity: the defaults, then those named by --unit.
@@ -132,7 +70,8 @@ bool read_series(const std::string& path, const MeasureUnit& unit,
 
 // The measures of the record folder o.record, as the files to write into
 // o.out_dir. False with *err set when the folder cannot be read.
-bool measure_record_folder(const Options& o, const MeasureSettings& settings,
+bool measure_record_folder(const MetricsOptions& o,
+                           const MeasureSettings& settings,
                            std::vector<smproc::tools::OutputFile>* outputs,
                            std::string* err) {
   RecordSamples samples;
@@ -172,186 +111,127 @@ void describe(const char* what, const std::string& from,
             << t->values[0].size() << " samples at " << t->dt << " s\n";
 }
 
-}  // namespace
+// With --answers: the plan the answer script asks for.
+bool read_plan(const MetricsOptions& o, MeasureSettings* settings,
+               std::string* err) {
+  if (o.answers.empty()) return true;
+  std::string script;
+  if (!smproc::tools::read_file_text(o.answers, &script, err)) return false;
+  const std::optional<smproc::RunAnswers> plan =
+      smproc::read_answer_script(script);
+  if (!plan) {
+    *err = o.answers + ": not an answer script smproc can follow to its end";
+    return false;
+  }
+  settings->plan = processing_plan(*plan);
+  return true;
+}
 
-static int main_body(int argc, char** argv) {
-  Options o;
-  CLI::App app(
-      "Ground-motion measures of a record: peak values, response spectra "
-      "(PSA, SD, PSV per component and RotD50/RotD100), Arias intensity, "
-      "significant durations D5-75 and D5-95, CAV, and Konno-Ohmachi "
-      "smoothed Fourier spectra.\n\nWrites metrics.csv, spectra.csv (with an "
-      "acceleration) and fas_smoothed.csv (with --amp) into the output "
-      "folder and prints a summary.",
-      "smmetrics");
-  smproc::tools::add_help_and_version(app, "smmetrics");
-  app.add_option("--acc", o.acc,
-                 "waveform file of acceleration (time, NS, EW, UD as smproc "
-                 "writes it)");
-  app.add_option("--vel", o.vel, "waveform file of velocity");
-  app.add_option("--dis", o.dis, "waveform file of displacement");
-  app.add_option("--record", o.record,
-                 "record folder to measure instead of --acc: its full-rate "
-                 "copy (full_rate.f64) when record.json names one, else its "
-                 "record files qm_velardNS/EW/UD")
-      ->excludes("--acc")
-      ->excludes("--vel")
-      ->excludes("--dis");
-  app.add_option("--answers", o.answers,
-                 "with --record: process the record as this smproc answer "
-                 "script does (offset, polarity, band-pass) and take PGV and "
-                 "PGD from it; without, the record is measured raw (mean "
-                 "removed)")
-      ->needs("--record");
-  app.add_option("--between-samples", o.substeps,
-                 "look for the oscillators' peaks at M points per sampling "
-                 "interval (the exact solution between samples); 1: at the "
-                 "samples only")
-      ->check(CLI::Range(1, kMostOscillatorSubsteps))
-      ->capture_default_str();
-  app.add_option("--unit", o.units,
-                 "unit of the input of that quantity (repeat for others): "
-                 "gal, m/s2, g; cm/s, m/s; cm, m (default gal, cm/s, cm)");
-  app.add_option("--amp", o.amp,
-                 "amp3.csv whose Fourier amplitudes are smoothed into "
-                 "fas_smoothed.csv");
-  app.add_option("--periods", o.periods,
-                 "oscillator periods in s, comma-separated (default: the 111 "
-                 "periods 0.01-20 s of the NGA-West2 flatfile)")
-      ->delimiter(',')
-      ->check(finite_in(kShortestPeriod, kLongestPeriod, "s"));
-  app.add_option("--damping", o.dampings,
-                 "damping ratios, comma-separated (default 0.05)")
-      ->delimiter(',')
-      ->check(finite_in(0, kMostDamping));
-  app.add_option("--fmin", o.fmin, "lowest smoothed frequency, Hz")
-      ->check(finite_in(kLowestFrequency, kHighestFrequency, "Hz"))
-      ->capture_default_str();
-  app.add_option("--fmax", o.fmax, "highest smoothed frequency, Hz")
-      ->check(finite_in(kLowestFrequency, kHighestFrequency, "Hz"))
-      ->capture_default_str();
-  app.add_option("--per-decade", o.per_decade,
-                 "smoothed frequencies per decade")
-      ->check(CLI::Range(1, 10000))
-      ->capture_default_str();
-  app.add_option("-b,--bandwidth", o.bandwidth,
-                 "Konno-Ohmachi bandwidth coefficient b")
-      ->check(finite_in(kLeastBandwidth, kMostBandwidth))
-      ->capture_default_str();
-  app.add_option("-o,--output", o.out_dir, "folder for the output files")
-      ->capture_default_str();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "smmetrics: " << e.what() << "\nRun with --help for more "
-              << "information.\n";
-    return 2;
-  }
-  if (o.acc.empty() && o.record.empty() && o.vel.empty() && o.dis.empty() &&
-      o.amp.empty()) {
-    std::cerr << "smmetrics: nothing to measure: give --acc, --record, "
-                 "--vel, --dis or --amp\nRun with --help for more "
-                 "information.\n";
-    return 2;
-  }
-  if (o.fmin > o.fmax) {
-    std::cerr << "smmetrics: --fmin is above --fmax\n";
-    return 2;
-  }
-  if (int s = check_quantities(o)) return s;
+// With --record: the measures of the folder.
+bool measure_record_option(const MetricsOptions& o,
+                           std::vector<OutputFile>* outputs, std::string* err) {
+  if (o.record.empty()) return true;
+  MeasureSettings settings;
+  settings.periods = o.periods;
+  settings.dampings = o.dampings;
+  settings.oscillator_substeps = o.substeps;
+  return read_plan(o, &settings, err) &&
+         measure_record_folder(o, settings, outputs, err);
+}
 
+// The waveform files --acc, --vel and --dis, in SI units.
+bool read_waveforms(const MetricsOptions& o,
+                    const std::array<MeasureUnit, 3>& units,
+                    MetricsRequest* request, std::string* err) {
+  request->periods = o.periods;
+  request->dampings = o.dampings;
+  request->oscillator_substeps = o.substeps;
+  return read_series(o.acc, units[0], &request->acceleration, err) &&
+         read_series(o.vel, units[1], &request->velocity, err) &&
+         read_series(o.dis, units[2], &request->displacement, err);
+}
+
+// The measures of the waveform files, when any was given.
+void measure_waveforms(const MetricsRequest& request, const fs::path& out_dir,
+                       std::vector<OutputFile>* outputs) {
+  if (!request.acceleration && !request.velocity && !request.displacement) {
+    return;
+  }
+  const RecordMetrics m = compute_record_metrics(request);
+  std::cout << '\n' << format_summary(m);
+  outputs->push_back({out_dir / "metrics.csv",
+                      format_metrics_csv(m.rows, kFromWaveformFiles)});
+  if (!m.spectra.empty()) {
+    outputs->push_back(
+        {out_dir / "spectra.csv", format_spectra_csv(m.spectra)});
+  }
+}
+
+// With --amp: the Fourier amplitudes smoothed.
+void smooth_spectra(const MetricsOptions& o, const AmplitudeSpectra& spectra,
+                    const fs::path& out_dir, std::vector<OutputFile>* outputs) {
+  const std::vector<double> centres =
+      log_spaced_frequencies(o.fmin, o.fmax, o.per_decade);
+  const auto smoothed = konno_ohmachi_smooth(
+      spectra.frequency, spectra.amplitude, centres, o.bandwidth);
+  std::cout << "\nsmoothed " << o.amp << ": " << spectra.frequency.size()
+            << " frequencies onto " << centres.size() << " from " << o.fmin
+            << " to " << o.fmax << " Hz, b = " << o.bandwidth << '\n';
+  outputs->push_back(
+      {out_dir / "fas_smoothed.csv", format_smoothed_csv(centres, smoothed)});
+}
+
+// Writes all the outputs or none (a failure leaves every earlier file as it
+// was); an input named like an output is refused, never replaced.
+bool write_outputs(const MetricsOptions& o,
+                   const std::vector<OutputFile>& outputs, std::string* err) {
+  const std::vector<fs::path> inputs = {o.acc, o.vel, o.dis, o.amp};
+  for (const OutputFile& f : outputs) {
+    if (smproc::tools::output_is_an_input(f.path, inputs, err)) return false;
+  }
+  if (!smproc::tools::write_output_files(outputs, err)) return false;
+  std::cout << "\nwritten:";
+  for (const OutputFile& f : outputs) std::cout << ' ' << f.path.string();
+  std::cout << '\n';
+  return true;
+}
+
+int run_metrics_command(int argc, char** argv) {
+  MetricsOptions o;
+  const int status = parse_metrics_options(argc, argv, &o);
+  if (status != 0) return status < 0 ? 0 : status;
   std::string err;
   std::array<MeasureUnit, 3> units;
   if (!choose_units(o.units, &units, &err)) {
     std::cerr << "smmetrics: " << err << '\n';
     return 2;
   }
-  std::vector<smproc::tools::OutputFile> outputs;
-  if (!o.record.empty()) {
-    MeasureSettings settings;
-    settings.periods = o.periods;
-    settings.dampings = o.dampings;
-    settings.oscillator_substeps = o.substeps;
-    if (!o.answers.empty()) {
-      std::string script;
-      if (!smproc::tools::read_file_text(o.answers, &script, &err)) {
-        return fail(err);
-      }
-      const std::optional<smproc::RunAnswers> plan =
-          smproc::read_answer_script(script);
-      if (!plan) {
-        return fail(o.answers +
-                    ": not an answer script smproc can follow to its end");
-      }
-      settings.plan = processing_plan(*plan);
-    }
-    if (!measure_record_folder(o, settings, &outputs, &err)) return fail(err);
-  }
+  std::vector<OutputFile> outputs;
   MetricsRequest request;
-  request.periods = o.periods;
-  request.dampings = o.dampings;
-  request.oscillator_substeps = o.substeps;
-  if (!read_series(o.acc, units[0], &request.acceleration, &err) ||
-      !read_series(o.vel, units[1], &request.velocity, &err) ||
-      !read_series(o.dis, units[2], &request.displacement, &err)) {
+  std::optional<AmplitudeSpectra> spectra;
+  if (!measure_record_option(o, &outputs, &err) ||
+      !read_waveforms(o, units, &request, &err)) {
     return fail(err);
   }
-  std::optional<AmplitudeSpectra> spectra;
   if (!o.amp.empty()) {
     spectra.emplace();
     if (!read_amplitude_file(o.amp, &*spectra, &err)) return fail(err);
   }
-
   std::error_code ec;
   fs::create_directories(o.out_dir, ec);
   const fs::path out_dir = o.out_dir;
   describe("acceleration", o.acc, request.acceleration, units[0]);
   describe("velocity", o.vel, request.velocity, units[1]);
   describe("displacement", o.dis, request.displacement, units[2]);
-
-  if (request.acceleration || request.velocity || request.displacement) {
-    const RecordMetrics m = compute_record_metrics(request);
-    std::cout << '\n' << format_summary(m);
-    outputs.push_back({out_dir / "metrics.csv",
-                       format_metrics_csv(m.rows, kFromWaveformFiles)});
-    if (!m.spectra.empty()) {
-      outputs.push_back(
-          {out_dir / "spectra.csv", format_spectra_csv(m.spectra)});
-    }
-  }
-  if (spectra) {
-    const std::vector<double> centres =
-        log_spaced_frequencies(o.fmin, o.fmax, o.per_decade);
-    const auto smoothed = konno_ohmachi_smooth(
-        spectra->frequency, spectra->amplitude, centres, o.bandwidth);
-    std::cout << "\nsmoothed " << o.amp << ": " << spectra->frequency.size()
-              << " frequencies onto " << centres.size() << " from " << o.fmin
-              << " to " << o.fmax << " Hz, b = " << o.bandwidth << '\n';
-    outputs.push_back(
-        {out_dir / "fas_smoothed.csv", format_smoothed_csv(centres, smoothed)});
-  }
-  // An input named like an output is refused, never replaced.
-  const std::vector<fs::path> inputs = {o.acc, o.vel, o.dis, o.amp};
-  for (const smproc::tools::OutputFile& f : outputs) {
-    if (smproc::tools::output_is_an_input(f.path, inputs, &err)) {
-      return fail(err);
-    }
-  }
-  // All or none: a failure leaves every earlier file as it was.
-  if (!smproc::tools::write_output_files(outputs, &err)) return fail(err);
-  std::cout << "\nwritten:";
-  for (const smproc::tools::OutputFile& f : outputs) {
-    std::cout << ' ' << f.path.string();
-  }
-  std::cout << '\n';
+  measure_waveforms(request, out_dir, &outputs);
+  if (spectra) smooth_spectra(o, *spectra, out_dir, &outputs);
+  if (!write_outputs(o, outputs, &err)) return fail(err);
   return 0;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-  return smproc::tools::run_tool("smmetrics",
-                                 [&] { return main_body(argc, argv); });
+  return smproc::tools::run_tool(
+      "smmetrics", [&] { return run_metrics_command(argc, argv); });
 }

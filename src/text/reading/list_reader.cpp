@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "text/reading/char_classes.h"
 #include "text/reading/in_place_real.h"
@@ -175,12 +176,42 @@ ReadStatus ListRead::finish() {
   }
 }
 
+// A read of real targets only, taken in one sweep over the record it starts
+// on when that record is whole in the buffered bytes: a plain number for each
+// target, as scan_real_in_place() takes it, then anything up to the line end,
+// which the read skips. Returns false when any of that fails (a target of
+// another kind, a record not yet buffered, a number the in-place scan leaves
+// alone, a record with fewer numbers than targets); the read then goes the
+// general way from its start. The targets assigned before such a failure
+// have the values the general way gives them again from the same bytes.
+bool read_record_in_place(CharSource& in, std::span<const ReadTarget> targets) {
+  const std::string_view bytes = in.buffered();
+  const std::size_t line_end = bytes.find('\n');
+  if (line_end == std::string_view::npos) return false;
+  std::size_t at = 0;
+  for (const ReadTarget& target : targets) {
+    if (target.kind != ReadTarget::Kind::kReal) return false;
+    const std::optional<InPlaceReal> real =
+        scan_real_in_place(bytes.substr(at));
+    // A number that ends past the line feed lies in a later record (the
+    // blanks after a number never pass a line feed).
+    if (!real || at + real->length > line_end) return false;
+    *target.real = real->value;
+    at += real->length;
+  }
+  in.skip_buffered(line_end + 1);
+  return true;
+}
+
 }  // namespace
 
 ReadStatus list_read(CharSource& in, bool& end_flag,
                      std::span<const ReadTarget> targets, bool has_end_branch) {
   if (end_flag) {
     return has_end_branch ? ReadStatus::kEndReached : ReadStatus::kReadStartEnd;
+  }
+  if (!targets.empty() && read_record_in_place(in, targets)) {
+    return ReadStatus::kDone;
   }
   ListRead read(in, end_flag, has_end_branch);
   for (const ReadTarget& target : targets) {

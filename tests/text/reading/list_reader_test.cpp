@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "text/reading/digit_word.h"
 #include "text/reading/in_place_real.h"
 #include "text/reading/name_field.h"
 
@@ -909,17 +910,22 @@ TEST(InPlaceRealTest, TakesPlainNumbersAndLeavesTheRest) {
       {"+7d2/", true, 700.0, 4, InPlaceReal::After::kOther},
       {"-0.0 ", true, -0.0, 5, InPlaceReal::After::kBytesEnd},
       {"0.000125\n", true, 0.000125, 8, InPlaceReal::After::kOther},
-      {"1.5", false, 0, 0, {}},                 // its end is not buffered
-      {"1.5e", false, 0, 0, {}},                // nor the exponent's
-      {"3*1.5\n", false, 0, 0, {}},             // a repeat count
-      {",\n", false, 0, 0, {}},                 // a null value
-      {"/\n", false, 0, 0, {}},                 // a slash
-      {"\r1.5\n", false, 0, 0, {}},             // a lone carriage return
-      {".\n", false, 0, 0, {}},                 // no digit
-      {"1.5e+\n", false, 0, 0, {}},             // an exponent without digits
-      {"1234567890123456\n", false, 0, 0, {}},  // 16 significant digits
-      {"1e23\n", false, 0, 0, {}},              // 10^23 is no exact double
-      {"1e100000000\n", false, 0, 0, {}},       // an exponent out of range
+      // The common spelling, with the bytes after it that its words need.
+      {"  9.894263e+00   1.0\n", true, 9.894263, 17,
+       InPlaceReal::After::kOther},
+      {"-1.25D-3,         \n", true, -0.00125, 9, InPlaceReal::After::kComma},
+      {"5.5e12345         \n", false, 0, 0, {}},  // far out of exact range
+      {"1.5", false, 0, 0, {}},                   // its end is not buffered
+      {"1.5e", false, 0, 0, {}},                  // nor the exponent's
+      {"3*1.5\n", false, 0, 0, {}},               // a repeat count
+      {",\n", false, 0, 0, {}},                   // a null value
+      {"/\n", false, 0, 0, {}},                   // a slash
+      {"\r1.5\n", false, 0, 0, {}},               // a lone carriage return
+      {".\n", false, 0, 0, {}},                   // no digit
+      {"1.5e+\n", false, 0, 0, {}},               // an exponent without digits
+      {"1234567890123456\n", false, 0, 0, {}},    // 16 significant digits
+      {"1e23\n", false, 0, 0, {}},                // 10^23 is no exact double
+      {"1e100000000\n", false, 0, 0, {}},         // an exponent out of range
   };
   for (const auto& c : kCases) {
     const std::optional<InPlaceReal> real = scan_real_in_place(c.bytes);
@@ -930,6 +936,92 @@ TEST(InPlaceRealTest, TakesPlainNumbersAndLeavesTheRest) {
         << c.bytes;
     EXPECT_EQ(real->length, c.length) << c.bytes;
     EXPECT_EQ(real->after, c.after) << c.bytes;
+  }
+}
+
+// Records of five numbers in spellings around the common one the in-place
+// path takes with eight-byte words ("9.894263e+00"): every digit count of the
+// fraction and the exponent, every exponent letter and sign, signs, blanks,
+// tabs and commas between, CR LF and LF line ends, and spellings just outside
+// the common one (no fraction digit, eight of them, an exponent of four
+// digits or without its letter, several integer digits, a point first).
+// Read in place and a character at a time, every record gives the same
+// values, status and rest.
+TEST(ListReadBothPaths, RandomRecordsAroundTheCommonSpelling) {
+  std::uint64_t state = 0x9e3779b97f4a7c15;
+  const auto next = [&state](std::uint64_t bound) {
+    state = state * 6364136223846793005 + 1442695040888963407;
+    return (state >> 33) % bound;
+  };
+  const auto digits = [&](std::uint64_t count) {
+    std::string text;
+    for (std::uint64_t k = 0; k < count; ++k) {
+      text += static_cast<char>('0' + next(10));
+    }
+    return text;
+  };
+  const auto number = [&] {
+    std::string text;
+    if (next(4) == 0) text += next(2) == 0 ? "-" : "+";
+    const std::uint64_t form = next(10);
+    if (form == 0) {
+      text += digits(1 + next(4));  // several integer digits
+    } else if (form == 1) {
+      text += ".";  // a point first
+    } else {
+      text += digits(1);
+      text += ".";
+    }
+    text += digits(form == 2 ? next(10) : 1 + next(7));
+    if (next(5) != 0) {
+      if (next(8) != 0) text += "eEdD"[next(4)];
+      if (next(3) != 0) text += next(2) == 0 ? "-" : "+";
+      text += digits(next(5));
+    }
+    return text;
+  };
+  const char* const kGaps[] = {" ", "   ", "\t", " , ", ",", "\t,  ", "  "};
+  for (int r = 0; r < 3000; ++r) {
+    std::string record = next(2) == 0 ? "  " : "";
+    for (int k = 0; k < 5; ++k) {
+      if (k > 0) record += kGaps[next(std::size(kGaps))];
+      record += number();
+    }
+    if (next(6) == 0) record += " x";  // after the last value: skipped
+    record += next(3) == 0 ? "\r\n" : "\n";
+    const std::string input = record + "7.5 8.5\n";
+    for (bool branch : {false, true}) {
+      read_both_ways(record, input, "rrrrr", branch);
+    }
+  }
+}
+
+// The eight-byte words against the bytes one at a time: the run of digits
+// a word begins with and its value, for words of digits broken by every
+// other byte value at every place.
+TEST(DigitWordTest, RunAndValueAgreeWithTheBytes) {
+  if constexpr (!kDigitWords)
+    GTEST_SKIP() << "words do not store bytes in order";
+  std::uint64_t state = 12345;
+  for (int k = 0; k < 20000; ++k) {
+    char bytes[8];
+    for (char& b : bytes) {
+      state = state * 6364136223846793005 + 1442695040888963407;
+      b = static_cast<char>('0' + (state >> 40) % 10);
+    }
+    const int cut = k % 9;  // where a non-digit stands, 8 for none
+    if (cut < 8) bytes[cut] = static_cast<char>(k / 9 % 256);
+    int run = 0;
+    std::uint64_t value = 0;
+    while (run < 8 && bytes[run] >= '0' && bytes[run] <= '9') {
+      value = value * 10 + static_cast<std::uint64_t>(bytes[run] - '0');
+      ++run;
+    }
+    const std::uint64_t word = load_digit_word(bytes);
+    ASSERT_EQ(digit_run(word), run) << k;
+    if (run > 0) {
+      ASSERT_EQ(digit_run_value(word, run), value) << k;
+    }
   }
 }
 

@@ -24,9 +24,22 @@ struct Sample {
 // One text file of each format (miniSEED and StationXML are binary or
 // checked by their libraries).
 constexpr Sample kSamples[] = {
-    {"afad", 0},       {"cosmos_v1", 0}, {"dmg_v1", 0},
-    {"dmg_v2", 0},     {"esm", 0},       {"geonet_v1a", 0},
-    {"geonet_v2a", 0}, {"peer_at2", 0},  {"smc", 0},
+    {"afad", 0},
+    {"cosmos_v1", 0},
+    {"dmg_v1", 0},
+    {"dmg_v2", 0},
+    {"esm", 0},
+    {"geonet_v1a", 0},
+    {"geonet_v2a", 0},
+    {"peer_at2", 0},
+    {"smc", 0},
+    // COSMOS V0 counts and a V2 of one channel; old upper-case DMG of
+    // time-value pairs (NEWPORT) and of a count line without its layout
+    // (HESPERIA).
+    {"../variants/cosmos", 1},
+    {"../variants/cosmos", 2},
+    {"../variants/dmg", 5},
+    {"../variants/dmg", 6},
 };
 
 // The text cut at `fraction` of its bytes: at the end of that line when

@@ -126,16 +126,9 @@ TEST(VariantsTest, EveryComponentHasTheCountIntervalAndPeakOfChecksCsv) {
       std::string err;
       const bool ok =
           read_source(path.string(), bytes, *format, context, &channels, &err);
-      if (not_read_yet().count(c.file)) {
-        EXPECT_FALSE(ok) << "read now: take it off the list";
-        EXPECT_NE(err.find(c.file), std::string::npos) << err;
-        read[c.file] = {};
-        continue;
-      }
       EXPECT_TRUE(ok) << err;
       read[c.file] = std::move(channels);
     }
-    if (not_read_yet().count(c.file)) continue;
     const std::vector<Channel>& channels = read[c.file];
     // The channel of that name; a file of one channel is that channel.
     const Channel* ch = channels.size() == 1 ? &channels[0] : nullptr;
