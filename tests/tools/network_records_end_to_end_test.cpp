@@ -6,9 +6,8 @@
 // The measures are checked against the converted record itself, read here from
 // its full-rate copy.
 //
-// Each file is accounted for: it is in a set that converts, in a set that
-// cannot make a record of three components (and is refused saying why), or
-// on the list of variants no reader takes yet (refused naming the file).
+// Each file is accounted for: it is in a set that converts, or in a set
+// that cannot make a record of three components (refused saying why).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +31,6 @@
 #include "common/record_description.h"
 #include "convert/record_folders.h"
 #include "support/process.h"
-#include "tools/convert/variants_not_read.h"
 
 namespace smproc::tools {
 namespace {
@@ -100,9 +98,12 @@ const std::vector<RecordSet>& record_sets() {
       set({"variants/bhrc"}, 3),
       set({"variants/cwb"}, 3),
       set({"variants/dmg/CE89146.V1"}, 1),
+      set({"variants/dmg/CE89146.V2"}, 1),
       set({"variants/dmg/CICCC.RAW"}, 1),
       set({"variants/dmg/CICLC.v1"}, 1),
       set({"variants/dmg/CIWLT.RAW"}, 1),
+      set({"variants/dmg/NEWPORT.RAW"}, 1),
+      set({"variants/dmg/ce23583r_HESPERIA.RAW"}, 1),
       set({"variants/geonet"}, 4),
       set({"variants/kiknet/NGNH351106302345"}, 2),  // borehole and surface
       set({"variants/knet/AOM0011801241951", "variants/knet/AOM0051801241951",
@@ -155,6 +156,11 @@ const std::vector<Refusal>& refusals() {
           {"variants/cosmos/"
            "16371-1605048211R_us1000hyfh_np8040r_NP8040-n.1000hyfh.HNE.01.V1c"},
           kOneHorizontal),
+      refusal({"variants/cosmos/NP8040-n.1000hyfh.HNE.01.V0c"}, kOneHorizontal),
+      refusal({"variants/cosmos/"
+               "us1000hyfh_akbmrp_AKBMR--n.1000hyfh.BNZ.--.acc.V2c"},
+              "expected two horizontal channels and one vertical, found 0 "
+              "horizontal"),
       refusal({"variants/sac/BRIHN1.GS..sac"}, kOneHorizontal, "m/s^2"),
       refusal({"variants/sac/KIMRENN.UW..sac"}, kOneHorizontal, "m/s^2"),
       refusal({"variants/smc/891018_1.cra-1.0210a.smc"}, kOneHorizontal),
@@ -164,9 +170,6 @@ const std::vector<Refusal>& refusals() {
       // A horizontal and the vertical of one station, one of them corrected.
       refusal({"variants/smc/0165a_u.smc", "variants/smc/0165b_a.smc"},
               kOneHorizontal),
-      // The third channel of this V2 names its station otherwise than the
-      // first two, so the three do not make one record.
-      refusal({"variants/dmg/CE89146.V2"}, kOneHorizontal),
       // Channels that start 0.12 s apart.
       refusal({"variants/mseed/SL.KOGS"},
               "expected channels that start at the same time"),
@@ -224,12 +227,11 @@ TEST(NetworkRecordsEndToEndTest, EveryFileIsInOneSet) {
   for (const char* top : {"formats", "variants"}) {
     for (const auto& e : fs::recursive_directory_iterator(kData / top)) {
       if (!is_record_file(e.path())) continue;
-      const std::string name = e.path().filename().string();
       const std::string f = fs::relative(e.path(), kData).string();
       // A StationXML document serves every set of its station.
       const int sets =
           e.path().extension() == ".xml" ? std::min(uses[f], 1) : uses[f];
-      EXPECT_EQ(sets + static_cast<int>(not_read_yet().count(name)), 1) << f;
+      EXPECT_EQ(sets, 1) << f;
     }
   }
 }
@@ -363,23 +365,13 @@ TEST(NetworkRecordsEndToEndTest, EveryRecordRunsIsMeasuredAndReported) {
   }
   std::vector<RecordSet> refused;
   for (const Refusal& r : refusals()) refused.push_back(r.set);
-  for (const auto& e : fs::recursive_directory_iterator(kData / "variants")) {
-    if (not_read_yet().count(e.path().filename().string())) {
-      refused.push_back(set({fs::relative(e.path(), kData).string()}, 0));
-    }
-  }
   const auto refusals_made = convert_sets(refused, scratch.path() / "refused");
   for (std::size_t i = 0; i < refused.size(); ++i) {
     SCOPED_TRACE(refused[i].paths[0]);
-    // A file no reader takes is refused naming it.
-    const std::string why =
-        i < refusals().size()
-            ? refusals()[i].why
-            : fs::path(refused[i].paths[0]).filename().string();
     EXPECT_FALSE(refusals_made[i].empty());
     for (const FolderConversion& c : refusals_made[i]) {
       EXPECT_FALSE(c.written) << "converts now: move it to a set";
-      EXPECT_NE(c.error.find(why), std::string::npos) << c.error;
+      EXPECT_NE(c.error.find(refusals()[i].why), std::string::npos) << c.error;
     }
   }
 

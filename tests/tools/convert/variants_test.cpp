@@ -16,7 +16,6 @@
 #include "convert/source_formats.h"
 #include "convert/station_xml.h"
 #include "support/process.h"
-#include "tools/convert/variants_not_read.h"
 
 namespace smproc::tools {
 namespace {
