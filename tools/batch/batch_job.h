@@ -44,6 +44,14 @@ struct BatchSettings {
   // When set, called with every run that was started and how it ended,
   // before it is judged; in-process runs call it from their worker threads.
   std::function<void(std::size_t job, const FinishedRun& run)> on_run;
+  // When set, called on the thread that runs the batch with each job's
+  // outcome as it is recorded: every job once, those never run included,
+  // before the batch returns.
+  std::function<void(std::size_t job, const RunOutcome& outcome)> on_outcome;
+  // When not 0, a job starts only once every job `window` or more places
+  // before it has ended: at most `window` ended jobs wait for an earlier
+  // one (what the jobs' outputs in order hold stays bounded).
+  std::size_t window = 0;
 };
 
 struct BatchResult {

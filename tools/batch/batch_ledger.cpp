@@ -23,9 +23,13 @@ std::string_view status_word(RunStatus status) {
 
 }  // namespace
 
-BatchLedger::BatchLedger(const std::vector<BatchJob>& jobs,
-                         ProgressLine& progress)
-    : jobs_(jobs), progress_(progress), done_(jobs.size(), false) {
+BatchLedger::BatchLedger(
+    const std::vector<BatchJob>& jobs, ProgressLine& progress,
+    std::function<void(std::size_t, const RunOutcome&)> on_outcome)
+    : jobs_(jobs),
+      progress_(progress),
+      on_outcome_(std::move(on_outcome)),
+      done_(jobs.size(), false) {
   result_.outcomes.resize(jobs.size());
   state_.total = static_cast<int>(jobs.size());
 }
@@ -45,6 +49,10 @@ void BatchLedger::record(std::size_t index, RunOutcome outcome, int running) {
                                  std::string(status_word(outcome.status)));
   result_.outcomes[index] = std::move(outcome);
   done_[index] = true;
+  while (first_not_done_ < done_.size() && done_[first_not_done_]) {
+    ++first_not_done_;
+  }
+  if (on_outcome_) on_outcome_(index, result_.outcomes[index]);
 }
 
 void BatchLedger::tick(int running) {
@@ -60,7 +68,10 @@ BatchResult BatchLedger::finish() {
     not_run.status = RunStatus::kNotRun;
     not_run.reason = "not started: the batch was interrupted";
     result_.outcomes[index] = std::move(not_run);
+    done_[index] = true;
+    if (on_outcome_) on_outcome_(index, result_.outcomes[index]);
   }
+  first_not_done_ = jobs_.size();
   progress_.close();
   result_.elapsed_seconds = elapsed();
   return std::move(result_);

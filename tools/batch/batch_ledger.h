@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "batch/batch_job.h"
@@ -14,7 +15,10 @@ namespace smproc::tools {
 
 class BatchLedger {
  public:
-  BatchLedger(const std::vector<BatchJob>& jobs, ProgressLine& progress);
+  // `on_outcome` (when set) is told of every outcome as it is recorded.
+  BatchLedger(
+      const std::vector<BatchJob>& jobs, ProgressLine& progress,
+      std::function<void(std::size_t, const RunOutcome&)> on_outcome = nullptr);
 
   // A folder is done; `running` runs are still under way.
   void record(std::size_t index, RunOutcome outcome, int running);
@@ -25,6 +29,11 @@ class BatchLedger {
     if (result_.signal == 0) result_.signal = signal;
   }
   int signal() const { return result_.signal; }
+  // Outcomes recorded from here on are no longer passed on (the batch is
+  // abandoned, its runs' threads possibly still at work).
+  void stop_passing_on() { on_outcome_ = nullptr; }
+  // The first job not done yet (the number of jobs when all are).
+  std::size_t first_not_done() const { return first_not_done_; }
   // Marks every folder not done as not run, ends the progress line and
   // hands back the result.
   BatchResult finish();
@@ -35,7 +44,9 @@ class BatchLedger {
   const std::vector<BatchJob>& jobs_;
   ProgressLine& progress_;
   BatchResult result_;
+  std::function<void(std::size_t, const RunOutcome&)> on_outcome_;
   std::vector<bool> done_;
+  std::size_t first_not_done_ = 0;
   Progress state_;
   std::chrono::steady_clock::time_point start_ =
       std::chrono::steady_clock::now();

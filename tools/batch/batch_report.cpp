@@ -1,33 +1,55 @@
-// The report page of a batch, from its jobs, outcomes and measures.
+// The report page of a batch, a folder's part at a time.
 #include "batch/batch_report.h"
 
 #include <iostream>
 #include <string>
 
-#include "report/report.h"
+#include "common/output_file.h"
 
 namespace smproc::tools {
 
-bool write_report(const BatchReportRequest& request,
-                  const std::vector<BatchJob>& jobs, const BatchResult& result,
-                  const RunMeasures* measures) {
-  std::vector<ReportRecord> records;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const RunOutcome& o = result.outcomes[i];
-    std::string failure = o.reason;
-    for (const std::string& line : o.report) failure += "\n" + line;
-    records.push_back({jobs[i].label, jobs[i].run_folder,
-                       o.status == RunStatus::kSucceeded, failure,
-                       measures ? measures->measures_of(i) : nullptr});
-  }
-  ReportSettings settings = report_settings_for(request.answers);
-  settings.auto_corners = request.auto_corners;
+BatchReport::BatchReport(const BatchReportRequest& request)
+    : page_(request.page),
+      settings_(report_settings_for(request.answers)),
+      rows_(request.page.parent_path()),
+      sections_(request.page.parent_path()) {
+  settings_.auto_corners = request.auto_corners;
+}
+
+ReportFragment BatchReport::render(
+    std::size_t index, const BatchJob& job,
+    const metrics::RecordMeasures* measures) const {
+  return render_report_fragment({job.label, job.run_folder, true, "", measures},
+                                settings_, index + 1);
+}
+
+ReportFragment BatchReport::render_failed(std::size_t index,
+                                          const BatchJob& job,
+                                          const RunOutcome& outcome) const {
+  std::string failure = outcome.reason;
+  for (const std::string& line : outcome.report) failure += "\n" + line;
+  return render_report_fragment({job.label, job.run_folder, false, failure},
+                                settings_, index + 1);
+}
+
+void BatchReport::add(const ReportFragment& part) {
+  rows_.append(part.row);
+  sections_.append(part.section);
+  ++records_;
+  if (part.failed) ++failed_;
+}
+
+bool BatchReport::write() const {
+  const std::string head = report_page_head(settings_, records_, failed_);
+  const std::string middle = report_page_middle();
+  const std::string end = report_page_end();
   std::string err;
-  if (!write_batch_report(request.page, records, settings, &err)) {
+  if (!write_output_parts(page_, {head, &rows_, middle, &sections_, end},
+                          &err)) {
     std::cerr << "smbatch: " << err << '\n';
     return false;
   }
-  std::cout << "smbatch: report written to " << request.page.string() << '\n';
+  std::cout << "smbatch: report written to " << page_.string() << '\n';
   return true;
 }
 

@@ -152,7 +152,7 @@ class Batch {
       : jobs_(jobs),
         settings_(settings),
         progress_(progress),
-        ledger_(jobs, progress) {}
+        ledger_(jobs, progress, settings.on_outcome) {}
 
   BatchResult run();
 
@@ -180,7 +180,9 @@ void Batch::record(std::size_t index, RunOutcome outcome) {
 
 void Batch::start_more() {
   while (ledger_.signal() == 0 && next_ < jobs_.size() &&
-         running_.size() < static_cast<std::size_t>(settings_.jobs)) {
+         running_.size() < static_cast<std::size_t>(settings_.jobs) &&
+         (settings_.window == 0 ||
+          next_ < ledger_.first_not_done() + settings_.window)) {
     const std::size_t index = next_++;
     const BatchJob& job = jobs_[index];
     if (job.prepared.status != RunStatus::kSucceeded) {

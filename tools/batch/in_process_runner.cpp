@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,7 @@ class Pool {
   // batch is stopped.
   void work();
 
-  void stop(int signal) { stop_.store(signal); }
+  void stop(int signal);
   int workers_left() const { return workers_left_.load(); }
   void add_workers(int n) { workers_left_.fetch_add(n); }
   int running() const { return running_.load(); }
@@ -51,6 +52,9 @@ class Pool {
 
  private:
   RunOutcome run_one(std::size_t index, RecordRunner& runner);
+  // Waits until job `index` may start (settings.window); false when the
+  // batch was stopped meanwhile.
+  bool wait_for_room(std::size_t index);
   void post(std::size_t index, RunOutcome outcome);
   void wake();
 
@@ -64,7 +68,25 @@ class Pool {
   std::mutex mutex_;
   std::vector<std::pair<std::size_t, RunOutcome>> finished_;  // under mutex_
   std::vector<std::size_t> under_way_;                        // under mutex_
+  std::vector<bool> ended_;          // under mutex_ (with a window)
+  std::size_t first_not_ended_ = 0;  // under mutex_
+  std::condition_variable room_;     // first_not_ended_ moved on
 };
+
+void Pool::stop(int signal) {
+  stop_.store(signal);
+  std::lock_guard lock(mutex_);
+  room_.notify_all();
+}
+
+bool Pool::wait_for_room(std::size_t index) {
+  if (settings_.window == 0) return true;
+  std::unique_lock lock(mutex_);
+  room_.wait(lock, [&] {
+    return stop_.load() != 0 || index < first_not_ended_ + settings_.window;
+  });
+  return stop_.load() == 0;
+}
 
 std::vector<std::size_t> Pool::under_way() {
   std::lock_guard lock(mutex_);
@@ -82,6 +104,14 @@ void Pool::post(std::size_t index, RunOutcome outcome) {
     std::lock_guard lock(mutex_);
     std::erase(under_way_, index);
     finished_.emplace_back(index, std::move(outcome));
+    if (settings_.window != 0) {
+      ended_.resize(jobs_.size());
+      ended_[index] = true;
+      while (first_not_ended_ < ended_.size() && ended_[first_not_ended_]) {
+        ++first_not_ended_;
+      }
+      room_.notify_all();
+    }
   }
   wake();
 }
@@ -113,7 +143,7 @@ void Pool::work() {
     RecordRunner runner;
     while (stop_.load() == 0) {
       const std::size_t index = next_.fetch_add(1);
-      if (index >= jobs_.size()) break;
+      if (index >= jobs_.size() || !wait_for_room(index)) break;
       {
         std::lock_guard lock(mutex_);
         under_way_.push_back(index);
@@ -188,7 +218,7 @@ class SignalIntake {
 BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
                                  const BatchSettings& settings,
                                  ProgressLine& progress) {
-  BatchLedger ledger(jobs, progress);
+  BatchLedger ledger(jobs, progress, settings.on_outcome);
   SignalIntake signals;
   const int wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   // Left behind, with its threads, when the batch is abandoned.
@@ -232,6 +262,7 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
     // are, with the pool, for the caller to end the process at once.
     for (std::thread& t : threads) t.detach();
     (void)owned_pool.release();
+    ledger.stop_passing_on();
     pool.drain(ledger);
     for (std::size_t index : pool.under_way()) {
       RunOutcome left;

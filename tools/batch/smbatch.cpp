@@ -12,14 +12,13 @@
 #include "batch/auto_corners.h"
 #include "batch/batch_jobs.h"
 #include "batch/batch_options.h"
-#include "batch/batch_report.h"
+#include "batch/batch_outputs.h"
 #include "batch/batch_runner.h"
 #include "batch/batch_summary.h"
 #include "batch/flatfile_join.h"
 #include "batch/in_process_runner.h"
 #include "batch/late_signals.h"
 #include "batch/progress_line.h"
-#include "batch/run_measures.h"
 #include "batch/shard.h"
 #include "batch/smproc_program.h"
 #include "common/file_text.h"
@@ -113,27 +112,37 @@ bool choose_corners(const BatchOptions& options, const BatchSettings& settings,
   return true;
 }
 
+// What the batch makes beyond its runs' files, as the options ask.
+BatchOutputRequest output_request(const BatchOptions& options,
+                                  const BatchSettings& settings,
+                                  const std::vector<JobCorners>& corners) {
+  BatchOutputRequest request;
+  request.answers_text = settings.answers_text;
+  request.metrics = options.metrics;
+  request.raw = options.raw;
+  request.flatfile = options.flatfile;
+  if (!options.report.empty()) {
+    request.report = {options.report, options.answers, options.auto_corners};
+  }
+  request.corners = &corners;
+  return request;
+}
+
 // After the runs: the report, then the measures. A signal from here on ends
 // the batch at once, every output whole or as it was.
-int write_outputs(const BatchOptions& options,
-                  const std::vector<BatchJob>& jobs, const BatchResult& result,
-                  RunMeasures* measures,
-                  const std::vector<JobCorners>& corners) {
+int write_outputs(const BatchOptions& options, const BatchResult& result,
+                  BatchOutputs& outputs) {
   LateSignals late_signals;
   if (!options.report.empty()) {
     late_signals.set_step("writing the report " + options.report +
                           " (it is whole or as it was)");
-    if (!write_report({options.report, options.answers, options.auto_corners},
-                      jobs, result, measures)) {
-      return 1;
-    }
+    if (!outputs.write_report()) return 1;
   }
   if (result.signal != 0) return 128 + result.signal;
   late_signals.set_step(
       "writing the measures (metrics.csv, spectra.csv and the flatfile "
       "written so far are whole, the others as they were)");
-  if (measures && measures->finish(result, options.flatfile, corners) != 0)
-    return 1;
+  if (options.metrics && outputs.finish_measures(std::cout) != 0) return 1;
   for (const RunOutcome& o : result.outcomes) {
     if (o.status != RunStatus::kSucceeded) return 1;
   }
@@ -158,13 +167,8 @@ int run_batch_command(int argc, char** argv) {
       !choose_corners(options, settings, jobs, &corners)) {
     return 2;
   }
-  std::optional<RunMeasures> measures;
-  if (options.metrics) {
-    measures.emplace(jobs, settings.answers_text, options.raw);
-    settings.on_run = [&measures](std::size_t index, const FinishedRun& run) {
-      measures->measure(index, run);
-    };
-  }
+  BatchOutputs outputs(jobs, output_request(options, settings, corners));
+  outputs.attach(&settings);
   ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);
   const BatchResult result =
       options.process ? run_batch(jobs, settings, progress)
@@ -176,8 +180,7 @@ int run_batch_command(int argc, char** argv) {
     std::cerr.flush();
     ::_exit(128 + result.signal);
   }
-  return write_outputs(options, jobs, result, measures ? &*measures : nullptr,
-                       corners);
+  return write_outputs(options, result, outputs);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <variant>
 
 #include "common/signal_hold.h"
 
@@ -54,10 +56,11 @@ bool write_all_bytes(int fd, std::string_view bytes) {
 
 namespace {
 
-// Writes the temporary file; returns 0 or the errno of the failure (*temp
-// stays empty when the file could not be created).
+// Writes the temporary file, its bytes by `write` (false with errno set on
+// failure); returns 0 or the errno of the failure (*temp stays empty when
+// the file could not be created).
 int write_temporary(const fs::path& dir, std::string_view name,
-                    std::string_view bytes, fs::path* temp) {
+                    const std::function<bool(int fd)>& write, fs::path* temp) {
   std::string hidden = ".";
   hidden.append(name);
   hidden.append(".XXXXXX");
@@ -66,12 +69,31 @@ int write_temporary(const fs::path& dir, std::string_view name,
   if (fd < 0) return errno;
   *temp = templ;
   int error = 0;
-  if (!write_all_bytes(fd, bytes) || ::fchmod(fd, new_file_mode()) != 0 ||
-      ::fsync(fd) != 0) {
+  if (!write(fd) || ::fchmod(fd, new_file_mode()) != 0 || ::fsync(fd) != 0) {
     error = errno;
   }
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
+}
+
+int write_temporary(const fs::path& dir, std::string_view name,
+                    std::string_view bytes, fs::path* temp) {
+  return write_temporary(
+      dir, name, [bytes](int fd) { return write_all_bytes(fd, bytes); }, temp);
+}
+
+// Says on *err why `path` cannot be replaced by an output file, when it is
+// something other than a file.
+bool not_a_file(const fs::path& path, std::string* err) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+  *err = "cannot write " + path.string() +
+         (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a file");
+  return true;
+}
+
+fs::path folder_of(const fs::path& path) {
+  return path.parent_path().empty() ? fs::path(".") : path.parent_path();
 }
 
 }  // namespace
@@ -95,12 +117,7 @@ bool write_output_file(const fs::path& path, std::string_view bytes,
 bool write_output_files(const std::vector<OutputFile>& files,
                         std::string* err) {
   for (const OutputFile& f : files) {
-    struct stat st {};
-    if (::stat(f.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      *err = "cannot write " + f.path.string() +
-             (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a file");
-      return false;
-    }
+    if (not_a_file(f.path, err)) return false;
   }
   const SignalHold hold;
   std::vector<fs::path> temps(files.size());
@@ -108,10 +125,8 @@ bool write_output_files(const std::vector<OutputFile>& files,
   std::size_t failed = 0;
   for (; failed < files.size() && error == 0; ++failed) {
     const fs::path& path = files[failed].path;
-    const fs::path dir =
-        path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    error = write_temporary(dir, path.filename().string(), files[failed].bytes,
-                            &temps[failed]);
+    error = write_temporary(folder_of(path), path.filename().string(),
+                            files[failed].bytes, &temps[failed]);
   }
   for (std::size_t k = 0; k < files.size() && error == 0; ++k) {
     if (::rename(temps[k].c_str(), files[k].path.c_str()) != 0) {
@@ -130,6 +145,32 @@ bool write_output_files(const std::vector<OutputFile>& files,
     return false;
   }
   return true;
+}
+
+bool write_output_parts(const fs::path& path,
+                        const std::vector<OutputPart>& parts,
+                        std::string* err) {
+  if (not_a_file(path, err)) return false;
+  const auto write = [&parts](int fd) {
+    for (const OutputPart& part : parts) {
+      const bool written =
+          std::holds_alternative<std::string_view>(part)
+              ? write_all_bytes(fd, std::get<std::string_view>(part))
+              : std::get<const SpoolFile*>(part)->copy_to(fd);
+      if (!written) return false;
+    }
+    return true;
+  };
+  const SignalHold hold;
+  fs::path temp;
+  int error =
+      write_temporary(folder_of(path), path.filename().string(), write, &temp);
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0) return true;
+  if (!temp.empty()) ::unlink(temp.c_str());
+  errno = error;
+  *err = system_message("write", path);
+  return false;
 }
 
 }  // namespace smproc::tools

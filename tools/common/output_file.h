@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "common/spool_file.h"
 
 namespace smproc::tools {
 
@@ -32,6 +35,15 @@ struct OutputFile {
 // renamed, so a failure leaves every old file as it was (the signals that
 // end the tool wait until the renames are done).
 bool write_output_files(const std::vector<OutputFile>& files, std::string* err);
+
+// A part of an output file: bytes, or everything added to a spool.
+using OutputPart = std::variant<std::string_view, const SpoolFile*>;
+
+// Writes the parts one after another as write_output_file writes its
+// bytes: whole or not at all. A spool that failed fails the file with the
+// spool's reason ("cannot write PATH: " and the system's text).
+bool write_output_parts(const std::filesystem::path& path,
+                        const std::vector<OutputPart>& parts, std::string* err);
 
 // True when `output` names one of `inputs` (the same file by device and
 // inode, however spelled or linked); *err then says so.

@@ -40,42 +40,58 @@ bool measure_folder(const MeasuredFolder& folder,
       err);
 }
 
-int finish_measures(const std::vector<MeasureResult>& results,
-                    const std::filesystem::path& flatfile,
-                    std::ostream& report) {
-  int failures = 0;
-  std::vector<const FolderMeasures*> rows;
-  std::size_t full_rate = 0;
-  bool processed = false;
-  std::string failed;
-  for (const MeasureResult& r : results) {
-    if (r.measures) {
-      rows.push_back(&*r.measures);
-      if (r.measures->measures.samples_from == SamplesFrom::kFullRate) {
-        ++full_rate;
-      }
-      processed = processed || r.measures->measures.processed;
-      continue;
-    }
-    failed += "  " + r.label + ": " + r.error + '\n';
-    ++failures;
+MeasuredRow measured_row(const std::string& label,
+                         const FolderMeasures* measures,
+                         const std::string& error) {
+  MeasuredRow row;
+  row.label = label;
+  if (!measures) {
+    row.error = error;
+    return row;
   }
-  report << "metrics: " << rows.size()
-         << (rows.size() == 1 ? " folder" : " folders") << " measured ("
-         << full_rate << " from full_rate.f64, " << rows.size() - full_rate
-         << " from record files; " << (processed ? "processed" : "raw") << ")";
-  if (!flatfile.empty()) {
+  row.measured = true;
+  row.flatfile_row = format_flatfile_row(*measures);
+  row.from_full_rate =
+      measures->measures.samples_from == SamplesFrom::kFullRate;
+  row.processed = measures->measures.processed;
+  return row;
+}
+
+MeasuresSummary::MeasuresSummary(const std::filesystem::path& flatfile)
+    : flatfile_(flatfile) {
+  if (!flatfile_.empty()) rows_.emplace(flatfile_.parent_path());
+}
+
+void MeasuresSummary::add(const MeasuredRow& row) {
+  if (!row.measured) {
+    failed_ += "  " + row.label + ": " + row.error + '\n';
+    ++failures_;
+    return;
+  }
+  ++measured_;
+  if (row.from_full_rate) ++full_rate_;
+  processed_ = processed_ || row.processed;
+  if (rows_) rows_->append(row.flatfile_row);
+}
+
+int MeasuresSummary::finish(std::ostream& report) {
+  report << "metrics: " << measured_
+         << (measured_ == 1 ? " folder" : " folders") << " measured ("
+         << full_rate_ << " from full_rate.f64, " << measured_ - full_rate_
+         << " from record files; " << (processed_ ? "processed" : "raw") << ")";
+  if (rows_) {
     std::string err;
-    if (write_text_file(flatfile, format_flatfile(rows), &err)) {
-      report << ", flatfile " << flatfile.string();
+    const std::string heading = format_flatfile_heading();
+    if (tools::write_output_parts(flatfile_, {heading, &*rows_}, &err)) {
+      report << ", flatfile " << flatfile_.string();
     } else {
-      failed += "  flatfile: " + err + '\n';
-      ++failures;
+      failed_ += "  flatfile: " + err + '\n';
+      ++failures_;
     }
   }
   report << '\n';
-  if (!failed.empty()) report << "metrics failed:\n" << failed;
-  return failures;
+  if (!failed_.empty()) report << "metrics failed:\n" << failed_;
+  return failures_;
 }
 
 }  // namespace smproc::metrics

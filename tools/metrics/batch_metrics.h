@@ -2,8 +2,9 @@
 // --flatfile, --report): each folder measured once by measure_record(), with
 // the batch's answer script as the processing plan (or raw with --raw),
 // right after its run and on the same worker; its metrics.csv, spectra.csv
-// and husid.csv written into its run folder; then one flatfile row per
-// folder, in the folders' order (see flatfile.h).
+// and husid.csv written into its run folder, and its flatfile row made
+// there too; then one flatfile row per folder, in the folders' order (see
+// flatfile.h).
 #ifndef SMPROC_TOOLS_METRICS_BATCH_METRICS_H_
 #define SMPROC_TOOLS_METRICS_BATCH_METRICS_H_
 
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/spool_file.h"
 #include "metrics/record_header.h"
 #include "metrics/record_measures.h"
 #include "run/run_summary.h"
@@ -59,26 +61,53 @@ bool measure_folder(const MeasuredFolder& folder,
                     const BatchMeasureSettings& settings, FolderMeasures* out,
                     std::string* err);
 
-// What measuring one folder came to: its measures, or why there are none.
-struct MeasureResult {
+// What a batch keeps of one folder's measures once they are taken: its
+// flatfile row and where its samples came from, or why there are none.
+struct MeasuredRow {
   std::string label;
-  std::optional<FolderMeasures> measures;
-  std::string error;
+  bool measured = false;
+  std::string flatfile_row;  // format_flatfile_row() of the measures
+  bool from_full_rate = false;
+  bool processed = false;
+  std::string error;  // why the folder could not be measured
 };
 
-// Writes the flatfile of the measured folders (when `flatfile` is not
-// empty), in the order given, and reports on `report`
-//
-//   metrics: 3 folders measured (2 from full_rate.f64, 1 from record files;
-//   processed), flatfile FILE
-//   metrics failed:
-//     FOLDER: why
-//
-// Returns the number of folders that could not be measured (+1 when the
-// flatfile cannot be written).
-int finish_measures(const std::vector<MeasureResult>& results,
-                    const std::filesystem::path& flatfile,
-                    std::ostream& report);
+// What is kept of `measures` (nothing: the folder could not be measured,
+// for the reason `error`).
+MeasuredRow measured_row(const std::string& label,
+                         const FolderMeasures* measures,
+                         const std::string& error);
+
+// The flatfile and the summary of a batch's measures, taken a folder at a
+// time in the folders' order. The rows wait in a spool beside the
+// flatfile, not in memory, until finish() writes the flatfile whole.
+class MeasuresSummary {
+ public:
+  // `flatfile`: where the flatfile goes ("": none).
+  explicit MeasuresSummary(const std::filesystem::path& flatfile);
+
+  void add(const MeasuredRow& row);
+
+  // Writes the flatfile (when one is asked for) and reports on `report`
+  //
+  //   metrics: 3 folders measured (2 from full_rate.f64, 1 from record
+  //   files; processed), flatfile FILE
+  //   metrics failed:
+  //     FOLDER: why
+  //
+  // Returns the number of folders that could not be measured (+1 when the
+  // flatfile cannot be written).
+  int finish(std::ostream& report);
+
+ private:
+  std::filesystem::path flatfile_;
+  std::optional<tools::SpoolFile> rows_;
+  std::size_t measured_ = 0;
+  std::size_t full_rate_ = 0;
+  bool processed_ = false;
+  int failures_ = 0;
+  std::string failed_;
+};
 
 }  // namespace smproc::metrics
 

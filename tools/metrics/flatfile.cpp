@@ -99,7 +99,7 @@ struct MeasureColumn {
   std::function<std::string(const FolderMeasures&)> cell;
 };
 
-std::vector<MeasureColumn> measure_columns() {
+std::vector<MeasureColumn> make_measure_columns() {
   std::vector<MeasureColumn> c;
   struct Peak {
     const char* name;
@@ -175,6 +175,12 @@ std::vector<MeasureColumn> measure_columns() {
   return c;
 }
 
+// The columns, made once (rows are written from several threads).
+const std::vector<MeasureColumn>& measure_columns() {
+  static const std::vector<MeasureColumn> columns = make_measure_columns();
+  return columns;
+}
+
 constexpr std::string_view kIdentityHeading =
     "Record ID,Origin Time (UTC),Magnitude,Magnitude Type,"
     "Hypocentre Latitude (deg),Hypocentre Longitude (deg),"
@@ -229,16 +235,23 @@ std::optional<double> lowest_usable_frequency(
   return (*corners)[1];
 }
 
-std::string format_flatfile(const std::vector<const FolderMeasures*>& rows) {
-  const std::vector<MeasureColumn> columns = measure_columns();
+std::string format_flatfile_heading() {
   std::string text(kIdentityHeading);
-  for (const MeasureColumn& c : columns) text += ',' + c.heading;
+  for (const MeasureColumn& c : measure_columns()) text += ',' + c.heading;
   text += '\n';
-  for (const FolderMeasures* f : rows) {
-    text += identity_cells(*f);
-    for (const MeasureColumn& c : columns) text += ',' + c.cell(*f);
-    text += '\n';
-  }
+  return text;
+}
+
+std::string format_flatfile_row(const FolderMeasures& folder) {
+  std::string text = identity_cells(folder);
+  for (const MeasureColumn& c : measure_columns()) text += ',' + c.cell(folder);
+  text += '\n';
+  return text;
+}
+
+std::string format_flatfile(const std::vector<const FolderMeasures*>& rows) {
+  std::string text = format_flatfile_heading();
+  for (const FolderMeasures* f : rows) text += format_flatfile_row(*f);
   return text;
 }
 

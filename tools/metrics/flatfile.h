@@ -8,9 +8,10 @@
 //   hypocentre latitude, longitude, depth; station: network, code, name,
 //   location, latitude, longitude; epicentral distance; samples_from,
 //   processing, damping; the corners fL1 fL2 fH1 fH2 and the lowest usable
-//   frequency (Hz); qa, the flags of the automatic corners; PGA, PGV, PGD as RotD50 and per component (NS, EW,
-//   UD); Arias intensity, D5-75, D5-95 and CAV per component; edge_peak;
-//   PSA RotD50 and then RotD100 at the 111 standard periods (g).
+//   frequency (Hz); qa, the flags of the automatic corners; PGA, PGV, PGD as
+//   RotD50 and per component (NS, EW, UD); Arias intensity, D5-75, D5-95 and
+//   CAV per component; edge_peak; PSA RotD50 and then RotD100 at the 111
+//   standard periods (g).
 #ifndef SMPROC_TOOLS_METRICS_FLATFILE_H_
 #define SMPROC_TOOLS_METRICS_FLATFILE_H_
 
@@ -32,6 +33,10 @@ std::optional<double> lowest_usable_frequency(
 
 // The heading and one row per folder, each ending in LF.
 std::string format_flatfile(const std::vector<const FolderMeasures*>& rows);
+// The heading alone, and one folder's row (each ending in LF), for a
+// flatfile written a row at a time.
+std::string format_flatfile_heading();
+std::string format_flatfile_row(const FolderMeasures& folder);
 
 }  // namespace smproc::metrics
 

@@ -51,6 +51,9 @@ tr.failed td { background: #fbe9e7; }
 td.status { white-space: pre-line; }
 td { max-width: 30em; overflow-wrap: break-word; }
 td.missing { color: #777; font-style: italic; }
+td.edge { background: #fff3cd; }
+span.edge-mark { color: #b35900; }
+p.edge-peak { background: #fff3cd; padding: 0.3em 0.5em; }
 div.plots { display: grid; grid-template-columns: repeat(auto-fill, minmax(36em, 1fr)); gap: 0.5em 1.5em; }
 figure { margin: 0.5em 0; }
 figure svg { width: 100%; height: auto; }
@@ -204,8 +207,36 @@ struct RecordPage {
   std::vector<Cell> cells;
   std::vector<std::string> figures;  // inline SVG
   std::vector<std::string> notes;    // what could not be shown, and why
+  std::string edge_peaks;  // which peaks lie on an edge sample, if any
   std::string heading;
 };
+
+// A peak the table shows (in cm/s², cm/s or cm) and its edge flag.
+struct PeakShown {
+  std::string_view name;
+  double metrics::MetricsRow::*value;
+  bool metrics::MetricsRow::*at_edge;
+};
+
+constexpr std::string_view kEdgePeakMeaning =
+    "it may come from the record's ends (an offset step left by the "
+    "first-sample subtraction, a record cut during the shaking) rather than "
+    "from the shaking";
+
+constexpr std::string_view kEdgeMark =
+    " <span class=\"edge-mark\" title=\"peak on the record's first or last "
+    "sample\">⚑</span>";
+
+// "⚑ Peak on the record's first or last sample: PGA NS, PGV NS; it may ...".
+std::string edge_peak_note(const std::vector<std::string>& peaks) {
+  std::string names;
+  for (const std::string& p : peaks) {
+    names += (names.empty() ? "" : ", ") + p;
+  }
+  return "⚑ " + std::string(peaks.size() == 1 ? "Peak" : "Peaks") +
+         " on the record's first or last sample: " + names + "; " +
+         std::string(kEdgePeakMeaning) + ".";
+}
 
 // The record's quality.json, when it can be read (else a note says why).
 std::optional<quality::QualitySummary> read_quality(
@@ -260,9 +291,15 @@ RecordPage make_record_page(const ReportRecord& record,
   // The measures of the record: those the batch took, else taken here by
   // the same function, from the same samples with the same plan.
   std::optional<metrics::RecordMetrics> measures;
+  std::string measured_from;  // "full_rate.f64, processed"
+  auto note_source = [&measured_from](const metrics::RecordMeasures& m) {
+    measured_from = std::string(metrics::samples_from_name(m.samples_from)) +
+                    ", " + std::string(metrics::processing_name(m));
+  };
   std::string err;
   if (record.succeeded && record.measures) {
     measures = record.measures->metrics;
+    note_source(*record.measures);
   } else if (record.succeeded) {
     metrics::RecordSamples samples;
     if (metrics::read_record_samples(record.folder, &samples, &err)) {
@@ -270,7 +307,10 @@ RecordPage make_record_page(const ReportRecord& record,
       if (settings.processing) how.plan = settings.processing->plan;
       if (how.plan && options.corners) how.plan->corners = *options.corners;
       how.dampings = {kReportDamping};
-      measures = metrics::measure_record(samples, how).metrics;
+      const metrics::RecordMeasures taken =
+          metrics::measure_record(samples, how);
+      measures = taken.metrics;
+      note_source(taken);
     } else {
       page.notes.push_back(err);
     }
@@ -305,18 +345,27 @@ RecordPage make_record_page(const ReportRecord& record,
     }
     return nullptr;
   };
-  for (std::string_view c : kComponentNames) {
-    const auto* r = row(c);
-    page.cells.push_back(
-        component_cell(desc, c, r ? std::abs(r->pga) * kCentimetre : kNoValue));
+  const PeakShown shown[] = {
+      {"PGA", &metrics::MetricsRow::pga, &metrics::MetricsRow::pga_at_edge},
+      shows_displacement(settings)
+          ? PeakShown{"PGD", &metrics::MetricsRow::pgd,
+                      &metrics::MetricsRow::pgd_at_edge}
+          : PeakShown{"PGV", &metrics::MetricsRow::pgv,
+                      &metrics::MetricsRow::pgv_at_edge}};
+  std::vector<std::string> at_edge;
+  for (const PeakShown& peak : shown) {
+    for (std::string_view c : kComponentNames) {
+      const auto* r = row(c);
+      page.cells.push_back(component_cell(
+          desc, c, r ? std::abs(r->*peak.value) * kCentimetre : kNoValue));
+      if (r && r->*peak.at_edge && page.cells.back().css_class == "number") {
+        page.cells.back().css_class += " edge";
+        page.cells.back().text += kEdgeMark;
+        at_edge.push_back(std::string(peak.name) + " " + std::string(c));
+      }
+    }
   }
-  for (std::string_view c : kComponentNames) {
-    const auto* r = row(c);
-    const double peak = !r                             ? kNoValue
-                        : shows_displacement(settings) ? r->pgd
-                                                       : r->pgv;
-    page.cells.push_back(component_cell(desc, c, std::abs(peak) * kCentimetre));
-  }
+  if (!at_edge.empty()) page.edge_peaks = edge_peak_note(at_edge);
   for (double period : kReportPeriods) {
     double psa = kNoValue;
     if (measures) {
@@ -389,7 +438,7 @@ RecordPage make_record_page(const ReportRecord& record,
     PlotOptions response = options;
     response.quantity = std::nullopt;
     response.corners.reset();
-    response.source = "record files";
+    response.source = measured_from;
     response.title = "Response spectrum";
     page.figures.push_back(
         render_response_svg(measures->spectra, kReportDamping, response));
@@ -443,23 +492,53 @@ ReportSettings report_settings_for(const std::filesystem::path& answers) {
   return settings;
 }
 
-std::string render_batch_report(const std::vector<ReportRecord>& records,
-                                const ReportSettings& settings) {
-  std::vector<RecordPage> pages;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    pages.push_back(make_record_page(records[i], settings, i + 1));
+ReportFragment render_report_fragment(const ReportRecord& record,
+                                      const ReportSettings& settings,
+                                      std::size_t n) {
+  const RecordPage page = make_record_page(record, settings, n);
+  ReportFragment fragment;
+  fragment.failed = !record.succeeded;
+  std::string& row = fragment.row;
+  row = record.succeeded ? "<tr>" : "<tr class=\"failed\">";
+  for (const Cell& cell : page.cells) {
+    row += "<td";
+    if (!cell.css_class.empty()) row += " class=\"" + cell.css_class + "\"";
+    row += " data-value=\"" + escape(cell.value) + "\">" + cell.text + "</td>";
   }
-  std::size_t failed = 0;
-  for (const auto& r : records) failed += r.succeeded ? 0 : 1;
+  row += "</tr>\n";
 
+  std::string& html = fragment.section;
+  html = "<section id=\"r" + std::to_string(n) + "\">\n<h2>" +
+         escape(page.heading) + "</h2>\n";
+  if (!record.succeeded) {
+    html += "<p class=\"failure\">The run failed: " + escape(record.failure) +
+            "</p>\n";
+  }
+  if (!page.edge_peaks.empty()) {
+    html += "<p class=\"note edge-peak\">" + escape(page.edge_peaks) + "</p>\n";
+  }
+  for (const std::string& note : page.notes) {
+    html += "<p class=\"note\">" + escape(note) + "</p>\n";
+  }
+  if (!page.figures.empty()) html += "<div class=\"plots\">\n";
+  for (const std::string& svg : page.figures) {
+    html += "<figure>\n" + inline_svg(svg) + "</figure>\n";
+  }
+  if (!page.figures.empty()) html += "</div>\n";
+  html += "</section>\n";
+  return fragment;
+}
+
+std::string report_page_head(const ReportSettings& settings,
+                             std::size_t records, std::size_t failed) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n";
   html += "<meta charset=\"utf-8\"/>\n<title>" + escape(settings.title) +
           "</title>\n<style>" + std::string(kStyle) +
           "</style>\n</head>\n<body>\n";
   html += "<h1>" + escape(settings.title) + "</h1>\n<p class=\"about\">" +
-          std::to_string(records.size()) +
-          (records.size() == 1 ? " record, " : " records, ") +
-          std::to_string(failed) + " failed.";
+          std::to_string(records) +
+          (records == 1 ? " record, " : " records, ") + std::to_string(failed) +
+          " failed.";
   if (settings.processing) {
     const Processing& p = *settings.processing;
     if (p.corners)
@@ -474,7 +553,8 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
       "record's full-rate copy (else its record files), processed as the "
       "answers ask (offset, polarity, band-pass; velocity and displacement "
       "integrated from it), the same measures as metrics.csv and the "
-      "flatfile. Click a heading to sort.</p>\n";
+      "flatfile. A peak marked ⚑ lies on the record's first or last sample: " +
+      std::string(kEdgePeakMeaning) + ". Click a heading to sort.</p>\n";
 
   html += "<table id=\"records\">\n<thead><tr>";
   for (const Column& c : columns(settings)) {
@@ -483,38 +563,28 @@ std::string render_batch_report(const std::vector<ReportRecord>& records,
             "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    html += records[i].succeeded ? "<tr>" : "<tr class=\"failed\">";
-    for (const Cell& cell : pages[i].cells) {
-      html += "<td";
-      if (!cell.css_class.empty()) html += " class=\"" + cell.css_class + "\"";
-      html +=
-          " data-value=\"" + escape(cell.value) + "\">" + cell.text + "</td>";
-    }
-    html += "</tr>\n";
-  }
-  html += "</tbody>\n</table>\n";
-
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    html += "<section id=\"r" + std::to_string(i + 1) + "\">\n<h2>" +
-            escape(pages[i].heading) + "</h2>\n";
-    if (!records[i].succeeded) {
-      html +=
-          "<p class=\"failure\">The run failed: " + escape(records[i].failure) +
-          "</p>\n";
-    }
-    for (const std::string& note : pages[i].notes) {
-      html += "<p class=\"note\">" + escape(note) + "</p>\n";
-    }
-    if (!pages[i].figures.empty()) html += "<div class=\"plots\">\n";
-    for (const std::string& svg : pages[i].figures) {
-      html += "<figure>\n" + inline_svg(svg) + "</figure>\n";
-    }
-    if (!pages[i].figures.empty()) html += "</div>\n";
-    html += "</section>\n";
-  }
-  html += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   return html;
+}
+
+std::string report_page_middle() { return "</tbody>\n</table>\n"; }
+
+std::string report_page_end() {
+  return "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
+}
+
+std::string render_batch_report(const std::vector<ReportRecord>& records,
+                                const ReportSettings& settings) {
+  std::vector<ReportFragment> fragments;
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    fragments.push_back(render_report_fragment(records[i], settings, i + 1));
+    failed += fragments.back().failed ? 1 : 0;
+  }
+  std::string html = report_page_head(settings, records.size(), failed);
+  for (const ReportFragment& f : fragments) html += f.row;
+  html += report_page_middle();
+  for (const ReportFragment& f : fragments) html += f.section;
+  return html + report_page_end();
 }
 
 bool write_batch_report(const std::filesystem::path& path,

@@ -52,6 +52,28 @@ struct ReportSettings {
 // (none when it cannot be read as one).
 ReportSettings report_settings_for(const std::filesystem::path& answers);
 
+// One record's part of the page: its row of the table and its section of
+// notes and plots.
+struct ReportFragment {
+  std::string row;
+  std::string section;
+  bool failed = false;  // the record's run failed
+};
+
+// Renders the part of `record`, the n-th on the page (from 1). Safe to call
+// from several threads on different records.
+ReportFragment render_report_fragment(const ReportRecord& record,
+                                      const ReportSettings& settings,
+                                      std::size_t n);
+
+// The page is its head (for `records` records, `failed` of them failed),
+// the fragments' rows, its middle, their sections, and its end.
+std::string report_page_head(const ReportSettings& settings,
+                             std::size_t records, std::size_t failed);
+std::string report_page_middle();
+std::string report_page_end();
+
+// The whole page of `records`.
 std::string render_batch_report(const std::vector<ReportRecord>& records,
                                 const ReportSettings& settings);
 

@@ -248,16 +248,14 @@ std::vector<double> boundary_and_random_values() {
 }
 
 TEST(FieldRouteTest, FastFieldsMatchToCharsOverBoundariesAndRandomValues) {
-  const FieldSpec specs[] = {kF8_4,
-                             kF8_3,
-                             kF12_4,
-                             kE12_4,
-                             fixed_spec(30, 12),
-                             fixed_spec(30, 13),
-                             exponent_spec(24, 12),
-                             exponent_spec(24, 13),
-                             fixed_spec(20, 0),
-                             exponent_spec(10, 1)};
+  const FieldSpec specs[] = {
+      kF8_4, kF8_3, kF12_4, kE12_4, fixed_spec(30, 12), fixed_spec(30, 13),
+      exponent_spec(24, 12), exponent_spec(24, 13), fixed_spec(20, 0),
+      exponent_spec(10, 1),
+      // Widths at the edges of writing in place: the
+      // "0" left out, no room for it, asterisks.
+      fixed_spec(6, 4), fixed_spec(7, 4), exponent_spec(10, 4),
+      exponent_spec(9, 4), exponent_spec(8, 4)};
   const std::vector<double> values = boundary_and_random_values();
   for (const FieldSpec& spec : specs) {
     int mismatches = 0;

@@ -1,10 +1,12 @@
 // The one output writer: a file replaced only when the new one is complete,
-// several files all or none, the system's reason in every failure, and an
-// output that names an input refused.
+// several files all or none, a file of parts set aside in spools, the
+// system's reason in every failure, and an output that names an input
+// refused.
 #include "common/output_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -46,6 +48,39 @@ TEST(OutputFileTest, ReplacesWholeOrLeavesTheOldFile) {
   EXPECT_EQ(err,
             "cannot write " + (d / "folder.svg").string() + ": it is a folder");
   EXPECT_EQ(entries(d), 3u);
+}
+
+// An output made of bytes and spools: the parts in order, nothing of the
+// spools left in their folder, and a failed spool fails the output, which
+// is then left as it was, with the system's reason.
+TEST(OutputFileTest, WritesPartsFromSpoolsWholeOrNotAtAll) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  write_file(d / "page.html", "old\n");
+  SpoolFile rows(d);
+  SpoolFile sections(d);
+  std::string big;
+  for (int i = 0; i < 50000; ++i) big += "<tr>" + std::to_string(i) + "</tr>";
+  ASSERT_TRUE(rows.append(big));
+  ASSERT_TRUE(rows.append("<tr>last</tr>"));
+  ASSERT_TRUE(sections.append("<section/>"));
+  EXPECT_EQ(entries(d), 1u);  // the spools have no names
+  std::string err;
+  ASSERT_TRUE(write_output_parts(
+      d / "page.html", {"<head>", &rows, "<mid>", &sections, "."}, &err))
+      << err;
+  EXPECT_EQ(read_file(d / "page.html"),
+            "<head>" + big + "<tr>last</tr><mid><section/>.");
+  EXPECT_EQ(entries(d), 1u);
+
+  const SpoolFile nowhere(d / "gone");
+  EXPECT_EQ(nowhere.error(), ENOENT);
+  EXPECT_FALSE(write_output_parts(d / "page.html", {"x", &nowhere}, &err));
+  EXPECT_EQ(err, "cannot write " + (d / "page.html").string() +
+                     ": No such file or directory");
+  EXPECT_EQ(read_file(d / "page.html"),
+            "<head>" + big + "<tr>last</tr><mid><section/>.");
+  EXPECT_EQ(entries(d), 1u);  // no temporary left
 }
 
 TEST(OutputFileTest, AnOutputNamingAnInputIsFound) {
