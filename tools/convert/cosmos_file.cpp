@@ -150,6 +150,17 @@ std::string_view line_or_empty(const std::vector<std::string_view>& lines,
   return i < lines.size() ? lines[i] : std::string_view();
 }
 
+// The text of value k (0-based) of a block of `layout` from lines[first].
+std::string_view field_text(const std::vector<std::string_view>& lines,
+                            std::size_t first, const FieldLayout& layout,
+                            std::size_t k) {
+  const auto per_line = static_cast<std::size_t>(layout.per_line);
+  const auto width = static_cast<std::size_t>(layout.width);
+  const std::string_view row = line_or_empty(lines, first + k / per_line);
+  const std::size_t col = (k % per_line) * width;
+  return col < row.size() ? row.substr(col, width) : std::string_view();
+}
+
 std::string found(const std::vector<std::string_view>& lines, std::size_t i) {
   return i < lines.size() ? shown(lines[i]) : "the end of the file";
 }
@@ -454,7 +465,14 @@ bool read_data_blocks(std::string_view name,
     have_acceleration = true;
     c->source_line = static_cast<int>(data_line + 2);
     c->gal.reserve(values.size());
-    for (double v : values) c->gal.push_back(v * c->to_gal);
+    std::size_t largest = 0;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      c->gal.push_back(values[k] * c->to_gal);
+      if (std::abs(values[k]) > std::abs(values[largest])) largest = k;
+    }
+    c->stated_peak_tolerance =
+        half_last_digit(field_text(lines, data_line + 1, d.layout, largest)) *
+        std::abs(c->to_gal);
   }
   if (!have_acceleration) {
     *err = at(name, *pos + 1) +
@@ -526,15 +544,11 @@ void read_header_facts(const std::vector<std::string_view>& lines,
   }
   if (const std::optional<double> peak = reals.at(kPeakIndex)) {
     c->stated_peak = *peak * c->to_gal;
-    const std::size_t k = kPeakIndex - 1;
-    const auto per_line = static_cast<std::size_t>(reals.layout.per_line);
-    const auto width = static_cast<std::size_t>(reals.layout.width);
-    const std::string_view row =
-        line_or_empty(lines, reals.first_line + k / per_line);
-    const std::size_t col = (k % per_line) * width;
-    const std::string_view text =
-        col < row.size() ? row.substr(col, width) : std::string_view();
-    c->stated_peak_tolerance = half_last_digit(text) * std::abs(c->to_gal);
+    // Both the header's and the samples' printing round the peak.
+    c->stated_peak_tolerance +=
+        half_last_digit(
+            field_text(lines, reals.first_line, reals.layout, kPeakIndex - 1)) *
+        std::abs(c->to_gal);
   }
 }
 
