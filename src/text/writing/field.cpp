@@ -80,7 +80,8 @@ char* put_non_finite(char* p, double value, int width) {
 // straight into the field when it fits there with its leading digit;
 // every other value goes through std::to_chars, which rounds the exact
 // binary value to d decimals.
-char* put_fixed(char* p, double value, int width, int decimals) {
+[[gnu::always_inline]] inline char* put_fixed(char* p, double value, int width,
+                                              int decimals) {
   std::uint64_t scaled = 0;
   if (decimals > kFastDigits ||
       !round_exactly(
@@ -194,7 +195,9 @@ bool round_significant_fast(double magnitude, int count, std::uint64_t& digits,
 // without "E"). Written straight into the field when the digits come from
 // an exact product and the text fits with its "0"; otherwise built apart
 // and padded.
-char* put_exponent_field(char* p, double value, int width, int decimals) {
+[[gnu::always_inline]] inline char* put_exponent_field(char* p, double value,
+                                                       int width,
+                                                       int decimals) {
   std::uint64_t digits = 0;
   int exponent = 0;  // of 0.dddd x 10^exponent
   const bool fast =
@@ -215,7 +218,44 @@ char* put_exponent_field(char* p, double value, int width, int decimals) {
   return put_exponent_apart(p, value, width, decimals, fast, digits, exponent);
 }
 
+// put_field() for one layout, its width and decimals fixed when compiled.
+template <FieldSpec::Kind kKind, int kWidth, int kDecimals>
+char* put_field_as(char* p, double value, const FieldSpec&) {
+  if (!std::isfinite(value)) return put_non_finite(p, value, kWidth);
+  if constexpr (kKind == FieldSpec::Kind::kFixed) {
+    return put_fixed(p, value, kWidth, kDecimals);
+  } else {
+    return put_exponent_field(p, value, kWidth, kDecimals);
+  }
+}
+
+constexpr bool same_layout(const FieldSpec& a, const FieldSpec& b) {
+  return a.kind == b.kind && a.width == b.width && a.decimals == b.decimals;
+}
+
+template <const FieldSpec& kSpec>
+constexpr FieldWriter kWriterOf =
+    put_field_as<kSpec.kind, kSpec.width, kSpec.decimals>;
+
+// The layouts of the output files' rows, each with its own copy.
+constexpr struct {
+  const FieldSpec& spec;
+  FieldWriter writer;
+} kFieldWriters[] = {
+    {kF8_4, kWriterOf<kF8_4>},
+    {kF8_3, kWriterOf<kF8_3>},
+    {kF12_4, kWriterOf<kF12_4>},
+    {kE12_4, kWriterOf<kE12_4>},
+};
+
 }  // namespace
+
+FieldWriter field_writer(const FieldSpec& spec) {
+  for (const auto& entry : kFieldWriters) {
+    if (same_layout(entry.spec, spec)) return entry.writer;
+  }
+  return put_field;
+}
 
 char* put_field(char* p, double value, const FieldSpec& spec) {
   assert(spec.width >= 0);
@@ -231,7 +271,7 @@ char* put_field(char* p, double value, const FieldSpec& spec) {
 void append_field(std::string& out, double value, const FieldSpec& spec) {
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(spec.width), ' ');
-  put_field(out.data() + at, value, spec);
+  field_writer(spec)(out.data() + at, value, spec);
 }
 
 }  // namespace smproc

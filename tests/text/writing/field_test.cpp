@@ -260,8 +260,14 @@ TEST(FieldRouteTest, FastFieldsMatchToCharsOverBoundariesAndRandomValues) {
   for (const FieldSpec& spec : specs) {
     int mismatches = 0;
     for (double v : values) {
+      // The writer of the layout (a copy compiled for it, for the rows'
+      // layouts) and put_field() itself, with its width and decimals
+      // taken as they come.
       std::string out;
       append_field(out, v, spec);
+      std::string generic(static_cast<std::size_t>(spec.width), ' ');
+      put_field(generic.data(), v, spec);
+      if (generic != out) out += " (put_field: \"" + generic + "\")";
       const std::string want = by_to_chars(v, spec);
       if (out != want && ++mismatches <= 5) {
         ADD_FAILURE() << std::hexfloat << v << " in "
