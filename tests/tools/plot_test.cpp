@@ -14,7 +14,7 @@
 #include "plot/axis.h"
 #include "plot/csv_table.h"
 #include "plot/plots.h"
-#include "support/process.h"
+#include "support/child_process.h"
 #include "tools/browser.h"
 #include "tools/svg_checks.h"
 #include "tools/xml_tree.h"
@@ -583,10 +583,10 @@ TEST(WaveformPlotTest, ThinningKeepsEveryPeakOfALongRecord) {
 
 // ---- smplot ---------------------------------------------------------------
 
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -598,18 +598,17 @@ constexpr const char* kSmallAmp3 =
     " 24.4141,  0.3000E-01,  0.2000E-01,  0.1000E-01,\r\n"
     " 50.0000,  0.1000E-02,  0.3000E-02,  0.2000E-02,\r\n";
 
-ProcessResult smplot(const std::vector<std::string>& args,
-                     const fs::path& cwd) {
-  ProcessOptions options;
+ChildResult smplot(const std::vector<std::string>& args, const fs::path& cwd) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = args;
-  return run_process(SMPLOT_BINARY, options);
+  options.argv = args;
+  return run_child(SMPLOT_BINARY, options);
 }
 
 TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
   ScratchDir scratch;
   write_file(scratch.path() / "amp3.csv", kSmallAmp3);
-  ProcessResult r =
+  ChildResult r =
       smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
   const XmlElement root = parse_svg(read_file(scratch.path() / "spectra.svg"));
@@ -658,7 +657,7 @@ TEST(SmplotTest, EachKindsHelpListsOnlyItsOptions) {
   ScratchDir scratch;
   for (const auto& c : cases) {
     for (const char* help : {"--help", "-h"}) {
-      const ProcessResult r = smplot({c.kind, help}, scratch.path());
+      const ChildResult r = smplot({c.kind, help}, scratch.path());
       ASSERT_EQ(r.how_ended(), "exit 0") << c.kind;
       for (const char* common : {"--output", "--title", "--record"}) {
         EXPECT_NE(r.out.find(common), std::string::npos) << c.kind << common;
@@ -715,12 +714,12 @@ TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
        "no plot kind spectra: say spectrum, waveform, response, husid or snr"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = smplot(c.args, scratch.path());
+    const ChildResult r = smplot(c.args, scratch.path());
     EXPECT_EQ(r.how_ended(), c.ended) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(scratch.path() / "s.svg"));
   }
-  const ProcessResult help = smplot({"spectrum", "--help"}, scratch.path());
+  const ChildResult help = smplot({"spectrum", "--help"}, scratch.path());
   EXPECT_EQ(help.how_ended(), "exit 0");
   for (const char* option : {"--panels", "--smooth", "--corners", "--quantity",
                              "--record", "--title", "--unit"}) {
