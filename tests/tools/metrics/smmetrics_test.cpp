@@ -142,14 +142,14 @@ TEST(SmmetricsTest, TheRunsAnswersTellWhatAWaveformFileHolds) {
        "velocity, not acceleration; give it with --vel\n"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = smmetrics(root, c.args);
+    const ChildResult r = smmetrics(root, c.args);
     EXPECT_EQ(r.exit_status, 2) << c.message;
     EXPECT_EQ(r.err, c.message);
   }
-  ProcessOptions plot;
+  ChildSetup plot;
   plot.cwd = root;
-  plot.args = {"husid", "run1/out.csv", "-o", "h.svg"};
-  const ProcessResult r = run_process(SMPLOT_BINARY, plot);
+  plot.argv = {"husid", "run1/out.csv", "-o", "h.svg"};
+  const ChildResult r = run_child(SMPLOT_BINARY, plot);
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_NE(r.err.find("smplot: run1/out.csv: the run's answers "
                        "(run1/answers.auto.txt) say it holds velocity, not "
