@@ -13,7 +13,7 @@
 
 #include "convert/source_formats.h"
 #include "convert/station_xml.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
