@@ -1,9 +1,12 @@
 #include "batch/run_folder.h"
 
+#include <array>
 #include <system_error>
+#include <vector>
 
 #include "common/file_text.h"
 #include "common/output_file.h"
+#include "common/record_description.h"
 #include "layout/record_files.h"
 
 namespace smproc::tools {
@@ -35,12 +38,29 @@ bool write_job_files(const BatchJob& job, RunOutcome* error) {
   return false;
 }
 
+// The files a record folder may hold beside its record files: the record's
+// description and its full-rate copy, which the measures and the report
+// read.
+constexpr std::array<std::string_view, 2> kRecordCompanions = {
+    kRecordDescriptionFile, kFullRateFile};
+
+// The record files, and the companions the folder holds.
+std::vector<std::string_view> files_to_copy(const fs::path& source) {
+  std::vector<std::string_view> names(kRecordFileNames.begin(),
+                                      kRecordFileNames.end());
+  for (std::string_view name : kRecordCompanions) {
+    std::error_code ec;
+    if (fs::is_regular_file(source / name, ec)) names.push_back(name);
+  }
+  return names;
+}
+
 bool copy_record_files(const BatchJob& job, RunOutcome* error) {
   if (job.run_folder == job.source) return true;
   std::error_code ec;
   fs::create_directories(job.run_folder, ec);
   std::string err;
-  for (std::string_view name : kRecordFileNames) {
+  for (std::string_view name : files_to_copy(job.source)) {
     if (ec || !err.empty()) break;
     const fs::path copy = job.run_folder / name;
     // A record file linked into the run folder is the record itself:

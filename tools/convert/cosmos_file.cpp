@@ -77,18 +77,18 @@ constexpr std::size_t kFilterLine = 11;
 constexpr std::size_t kFewestTextLines = kFilterLine + 1;
 
 // What the processing stage I(1) says of the block.
-struct Stage {
+struct ProcessingStage {
   int code;
   const char* level;
 };
-constexpr Stage kStages[] = {
+constexpr ProcessingStage kStages[] = {
     {0, "V0 (raw counts)"},
     {1, "V1 (uncorrected)"},
     {2, "V2 (corrected)"},
 };
 
 // A header's values, as its count line declares them.
-struct Header {
+struct CosmosHeader {
   std::vector<double> values;
   std::size_t first_line = 0;  // 0-based
   FieldLayout layout;
@@ -103,7 +103,7 @@ struct Header {
 };
 
 // " 100 Integer-header values follow on  10 lines, Format= (10I8)"
-struct Count {
+struct HeaderCountLine {
   std::size_t values = 0;
   std::size_t lines = 0;
   FieldLayout layout;
@@ -114,7 +114,7 @@ std::string_view first_word(std::string_view s) {
   return w.empty() ? std::string_view() : w[0];
 }
 
-bool parse_count_line(std::string_view line, Count* c) {
+bool parse_count_line(std::string_view line, HeaderCountLine* c) {
   const std::size_t on = find_nocase(line, "follow on");
   const std::size_t format = find_nocase(line, "Format=");
   if (on == std::string_view::npos || format == std::string_view::npos) {
@@ -148,6 +148,17 @@ std::string_view after_label(std::string_view line, std::string_view label,
 std::string_view line_or_empty(const std::vector<std::string_view>& lines,
                                std::size_t i) {
   return i < lines.size() ? lines[i] : std::string_view();
+}
+
+// The text of value k (0-based) of a block of `layout` from lines[first].
+std::string_view field_text(const std::vector<std::string_view>& lines,
+                            std::size_t first, const FieldLayout& layout,
+                            std::size_t k) {
+  const auto per_line = static_cast<std::size_t>(layout.per_line);
+  const auto width = static_cast<std::size_t>(layout.width);
+  const std::string_view row = line_or_empty(lines, first + k / per_line);
+  const std::size_t col = (k % per_line) * width;
+  return col < row.size() ? row.substr(col, width) : std::string_view();
 }
 
 std::string found(const std::vector<std::string_view>& lines, std::size_t i) {
@@ -238,9 +249,9 @@ void read_text_lines(const std::vector<std::string_view>& lines,
 // past the lines the count line declares.
 bool read_header(std::string_view name,
                  const std::vector<std::string_view>& lines, std::size_t* pos,
-                 const char* example, const char* what, Header* h,
+                 const char* example, const char* what, CosmosHeader* h,
                  std::string* err) {
-  Count count;
+  HeaderCountLine count;
   if (*pos >= lines.size() || !parse_count_line(lines[*pos], &count)) {
     *err = at(name, *pos + 1) + "expected \"" + example + "\", found " +
            found(lines, *pos);
@@ -288,7 +299,7 @@ bool read_comments(std::string_view name,
 }
 
 // "13400 acceleration pts, approx  67 secs, units=g.  (02)Format=(8f9.6)"
-struct DataLine {
+struct CosmosDataLine {
   std::size_t count = 0;
   bool acceleration = false;
   std::string unit;
@@ -296,7 +307,7 @@ struct DataLine {
   FieldLayout layout;
 };
 
-bool parse_data_line(std::string_view line, DataLine* d) {
+bool parse_data_line(std::string_view line, CosmosDataLine* d) {
   const auto n = parse_integer(first_word(line));
   const std::size_t units = find_nocase(line, "units=");
   const std::size_t format = find_nocase(line, "Format=");
@@ -324,8 +335,8 @@ bool is_counts(std::string_view unit) {
 
 // The factor from the block's unit to gal: a unit of acceleration, or raw
 // counts through the recorder's and the sensor's constants.
-bool set_unit(std::string_view name, std::size_t line, const DataLine& d,
-              const Header& reals, Channel* c, std::string* err) {
+bool set_unit(std::string_view name, std::size_t line, const CosmosDataLine& d,
+              const CosmosHeader& reals, Channel* c, std::string* err) {
   c->unit = d.unit;
   if (!is_counts(d.unit)) {
     const std::optional<double> factor = unit_to_gal(d.unit);
@@ -341,7 +352,11 @@ bool set_unit(std::string_view name, std::size_t line, const DataLine& d,
   }
   const std::optional<double> microvolts = reals.at(kMicrovoltsPerCount);
   const std::optional<double> volts_per_g = reals.at(kSensorVoltsPerG);
-  if (!microvolts || !volts_per_g || !(*microvolts > 0) || *volts_per_g == 0) {
+  const double to_gal = microvolts && volts_per_g
+                            ? *microvolts * 1e-6 / *volts_per_g * kGravityGal
+                            : 0;
+  if (!microvolts || !volts_per_g || !(*microvolts > 0) ||
+      !std::isfinite(to_gal) || to_gal == 0) {
     *err = at(name, line + 1) +
            "expected raw counts with the recorder's microvolts per count "
            "(real header value 22) and the sensor's volts per g (value 42), "
@@ -351,7 +366,7 @@ bool set_unit(std::string_view name, std::size_t line, const DataLine& d,
            (volts_per_g ? number_text(*volts_per_g) : std::string("none"));
     return false;
   }
-  c->to_gal = *microvolts * 1e-6 / *volts_per_g * kGravityGal;
+  c->to_gal = to_gal;
   c->unit_note = "counts x " + number_text(*microvolts) +
                  " microvolts per count / " + number_text(*volts_per_g) +
                  " V/g x " + number_text(kGravityGal) + " = gal";
@@ -366,8 +381,8 @@ bool agree(double a, double b) {
 // The interval: R(34), unless the record length R(35) and the data line's
 // duration agree with each other against it.
 bool set_interval(std::string_view name, std::size_t data_line,
-                  const DataLine& d, const Header& reals, Channel* c,
-                  std::string* err) {
+                  const CosmosDataLine& d, const CosmosHeader& reals,
+                  Channel* c, std::string* err) {
   const std::optional<double> interval = reals.at(kIntervalIndex);
   if (!interval || !(*interval > 0)) {
     *err = at(name, reals.first_line +
@@ -404,6 +419,11 @@ bool set_interval(std::string_view name, std::size_t data_line,
     return false;
   }
   c->interval = *length / n;
+  if (!(c->interval > 0)) {
+    *err = at(name, data_line + 1) + stated + ", and the record length " +
+           number_text(*length) + " s gives no interval either";
+    return false;
+  }
   const std::string detail = stated + "; read at " + number_text(c->interval) +
                              " s, as the record length (real header value "
                              "35) and the data line both state " +
@@ -416,12 +436,12 @@ bool set_interval(std::string_view name, std::size_t data_line,
 // kept, any other passed over.
 bool read_data_blocks(std::string_view name,
                       const std::vector<std::string_view>& lines,
-                      std::size_t start, std::size_t* pos, const Header& reals,
-                      Channel* c, std::string* err) {
+                      std::size_t start, std::size_t* pos,
+                      const CosmosHeader& reals, Channel* c, std::string* err) {
   bool have_acceleration = false;
   while (*pos < lines.size() &&
          find_nocase(lines[*pos], "End-of-data") == std::string_view::npos) {
-    DataLine d;
+    CosmosDataLine d;
     if (!parse_data_line(lines[*pos], &d)) {
       *err = at(name, *pos + 1) +
              "expected \"13400 acceleration pts, approx 67 secs, units=g. "
@@ -445,7 +465,14 @@ bool read_data_blocks(std::string_view name,
     have_acceleration = true;
     c->source_line = static_cast<int>(data_line + 2);
     c->gal.reserve(values.size());
-    for (double v : values) c->gal.push_back(v * c->to_gal);
+    std::size_t largest = 0;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      c->gal.push_back(values[k] * c->to_gal);
+      if (std::abs(values[k]) > std::abs(values[largest])) largest = k;
+    }
+    c->stated_peak_tolerance =
+        half_last_digit(field_text(lines, data_line + 1, d.layout, largest)) *
+        std::abs(c->to_gal);
   }
   if (!have_acceleration) {
     *err = at(name, *pos + 1) +
@@ -493,16 +520,18 @@ bool set_orientation(std::string_view name,
 
 // What the numeric headers state: positions, start, processing stage, peak.
 void read_header_facts(const std::vector<std::string_view>& lines,
-                       const Header& ints, const Header& reals, Channel* c) {
+                       const CosmosHeader& ints, const CosmosHeader& reals,
+                       Channel* c) {
   c->latitude = reals.at(kStationLatitude);
   c->longitude = reals.at(kStationLongitude);
   c->elevation_m = reals.at(kStationElevation);
   c->event.latitude = reals.at(kEventLatitude);
   c->event.longitude = reals.at(kEventLongitude);
   c->event.depth_km = reals.at(kEventDepth);
+  // -1 (out of every field's range) when unknown or not a small number.
   const auto whole = [&](std::size_t k) {
     const std::optional<double> v = ints.at(k);
-    return v ? static_cast<int>(*v) : -1;
+    return v && std::abs(*v) < 1e6 ? static_cast<int>(*v) : -1;
   };
   const std::optional<double> second = reals.at(kStartSecond);
   if (second) {
@@ -510,20 +539,16 @@ void read_header_facts(const std::vector<std::string_view>& lines,
         iso_utc({whole(kStartYear), whole(kStartMonth), whole(kStartDay),
                  whole(kStartHour), whole(kStartMinute), *second});
   }
-  for (const Stage& s : kStages) {
+  for (const ProcessingStage& s : kStages) {
     if (whole(kProcessingStage) == s.code) c->processing_level = s.level;
   }
   if (const std::optional<double> peak = reals.at(kPeakIndex)) {
     c->stated_peak = *peak * c->to_gal;
-    const std::size_t k = kPeakIndex - 1;
-    const auto per_line = static_cast<std::size_t>(reals.layout.per_line);
-    const auto width = static_cast<std::size_t>(reals.layout.width);
-    const std::string_view row =
-        line_or_empty(lines, reals.first_line + k / per_line);
-    const std::size_t col = (k % per_line) * width;
-    const std::string_view text =
-        col < row.size() ? row.substr(col, width) : std::string_view();
-    c->stated_peak_tolerance = half_last_digit(text) * std::abs(c->to_gal);
+    // Both the header's and the samples' printing round the peak.
+    c->stated_peak_tolerance +=
+        half_last_digit(
+            field_text(lines, reals.first_line, reals.layout, kPeakIndex - 1)) *
+        std::abs(c->to_gal);
   }
 }
 
@@ -538,7 +563,7 @@ bool read_block(std::string_view name,
   c.format = "COSMOS";
   read_text_lines(lines, start, &c);
   std::size_t pos = start + text_lines;
-  Header ints, reals;
+  CosmosHeader ints, reals;
   std::string_view scnl;
   if (!read_header(name, lines, &pos,
                    "100 Integer-header values follow on 10 lines, Format= "

@@ -50,12 +50,12 @@ namespace smproc::tools {
 namespace {
 
 // The volumes, told by the block's first words, and their headers' sizes.
-struct Volume {
+struct DmgVolume {
   std::string_view first_words;
   const char* level;
   std::size_t reals;
 };
-constexpr Volume kVolumes[] = {
+constexpr DmgVolume kVolumes[] = {
     {"Uncorrected Accelerogram", "V1 (uncorrected)", 50},
     {"Corrected Accelerogram", "V2 (corrected)", 100},
 };
@@ -114,7 +114,7 @@ std::optional<double> coordinate(std::string_view word) {
 }
 
 // What the block's text lines state.
-struct BlockText {
+struct DmgChannelText {
   std::string_view start;             // "8/29/18, 02:33:  .0 UTC"
   std::string_view origin;            // "06/28/92, 15:05:30.5 UTC"
   std::optional<std::size_t> points;  // "No. of Points =  13400"
@@ -125,14 +125,14 @@ struct BlockText {
 };
 
 // One item of the text lines: the line holding `label` gives it.
-struct TextItem {
+struct DmgTextItem {
   std::string_view label;
   void (*read)(const std::vector<std::string_view>& lines, std::size_t k,
-               std::string_view rest, BlockText* t, Channel* c);
+               std::string_view rest, DmgChannelText* t, Channel* c);
 };
 
 void read_start(const std::vector<std::string_view>&, std::size_t,
-                std::string_view rest, BlockText* t, Channel* c) {
+                std::string_view rest, DmgChannelText* t, Channel* c) {
   if (!c->start.empty()) return;
   rest = trim(rest);
   t->start = trim(rest.substr(0, rest.find('(')));
@@ -140,7 +140,7 @@ void read_start(const std::vector<std::string_view>&, std::size_t,
 }
 
 void read_channel_name(const std::vector<std::string_view>&, std::size_t,
-                       std::string_view rest, BlockText*, Channel* c) {
+                       std::string_view rest, DmgChannelText*, Channel* c) {
   const std::size_t colon = rest.find(':');
   if (!c->name.empty() || colon == std::string_view::npos || colon >= 6) return;
   const std::vector<std::string_view> w = words(rest.substr(colon + 1));
@@ -154,7 +154,7 @@ void read_channel_name(const std::vector<std::string_view>&, std::size_t,
 // "Station No. 23837   34.063N, 117.785W": code and position; the next
 // line holds the whole name, up to the agency after a wide gap.
 void read_station(const std::vector<std::string_view>& lines, std::size_t k,
-                  std::string_view rest, BlockText*, Channel* c) {
+                  std::string_view rest, DmgChannelText*, Channel* c) {
   if (!c->station.empty()) return;
   const std::vector<std::string_view> w = words(rest, " \t,");
   if (w.empty()) return;
@@ -170,7 +170,7 @@ void read_station(const std::vector<std::string_view>& lines, std::size_t k,
 }
 
 void read_origin(const std::vector<std::string_view>&, std::size_t,
-                 std::string_view rest, BlockText* t, Channel* c) {
+                 std::string_view rest, DmgChannelText* t, Channel* c) {
   const std::size_t colon = rest.find(':');
   if (!c->origin.empty() || colon == std::string_view::npos) return;
   rest = trim(rest.substr(colon + 1));
@@ -180,7 +180,7 @@ void read_origin(const std::vector<std::string_view>&, std::size_t,
 
 // "HYPOCENTER(CIT/USGS): 34.201N,116.826W, H=7KM.  MS=6.6(NEIC), MW=6.4".
 void read_hypocentre(const std::vector<std::string_view>&, std::size_t,
-                     std::string_view rest, BlockText*, Channel* c) {
+                     std::string_view rest, DmgChannelText*, Channel* c) {
   const std::size_t colon = rest.find(':');
   if (colon == std::string_view::npos) return;
   const std::vector<std::string_view> w = words(rest.substr(colon + 1), " \t,");
@@ -200,7 +200,7 @@ void read_hypocentre(const std::vector<std::string_view>&, std::size_t,
 }
 
 void read_points(const std::vector<std::string_view>&, std::size_t,
-                 std::string_view rest, BlockText* t, Channel*) {
+                 std::string_view rest, DmgChannelText* t, Channel*) {
   const auto n = parse_integer(first_word(rest));
   if (n && *n > 0) t->points = static_cast<std::size_t>(*n);
 }
@@ -208,7 +208,7 @@ void read_points(const std::vector<std::string_view>&, std::size_t,
 // " 12000 points of instrument- and baseline-corrected accel, veloc and
 // displ data" in a V2's text.
 void read_corrected_points(const std::vector<std::string_view>& lines,
-                           std::size_t k, std::string_view, BlockText* t,
+                           std::size_t k, std::string_view, DmgChannelText* t,
                            Channel* c) {
   read_points(lines, k, lines[k], t, c);
 }
@@ -216,7 +216,7 @@ void read_corrected_points(const std::vector<std::string_view>& lines,
 // "Units of uncor data are sec and g.  Max  =  -.105 g, at ...": the
 // values' unit and the stated peak.
 void read_units(const std::vector<std::string_view>&, std::size_t,
-                std::string_view rest, BlockText* t, Channel*) {
+                std::string_view rest, DmgChannelText* t, Channel*) {
   t->pair_unit = without_stops(first_word(after(rest, "sec and ")));
   const std::string_view value = trim(after(rest, "Max"));
   if (value.empty() || value[0] != '=' || !t->peak_text.empty()) return;
@@ -228,7 +228,7 @@ void read_units(const std::vector<std::string_view>&, std::size_t,
 }
 
 void read_peak(const std::vector<std::string_view>&, std::size_t,
-               std::string_view rest, BlockText* t, Channel*) {
+               std::string_view rest, DmgChannelText* t, Channel*) {
   const std::vector<std::string_view> w = words(rest);
   if (t->peak_text.empty() && w.size() > 1 && parse_real(w[0])) {
     t->peak_text = w[0];
@@ -237,7 +237,7 @@ void read_peak(const std::vector<std::string_view>&, std::size_t,
 }
 
 void read_filter(const std::vector<std::string_view>& lines, std::size_t k,
-                 std::string_view, BlockText*, Channel* c) {
+                 std::string_view, DmgChannelText*, Channel* c) {
   if (!c->agency_filter.empty()) return;
   for (std::string_view w : words(lines[k])) {
     if (!c->agency_filter.empty()) c->agency_filter += ' ';
@@ -245,7 +245,7 @@ void read_filter(const std::vector<std::string_view>& lines, std::size_t k,
   }
 }
 
-constexpr TextItem kTextItems[] = {
+constexpr DmgTextItem kTextItems[] = {
     {"Start time:", read_start},
     {"Chan ", read_channel_name},
     {"Station No.", read_station},
@@ -283,14 +283,15 @@ std::optional<int> year_in(std::string_view line) {
 // The text lines up to the integer header; *pos ends on its first row.
 bool read_text(std::string_view name,
                const std::vector<std::string_view>& lines, std::size_t start,
-               std::size_t* pos, BlockText* t, Channel* c, std::string* err) {
+               std::size_t* pos, DmgChannelText* t, Channel* c,
+               std::string* err) {
   for (*pos = start; *pos < lines.size(); ++*pos) {
     const std::string_view line = lines[*pos];
     if (is_integer_row(line) || is_block_end(line) ||
         *pos - start > kMostTextLines) {
       break;
     }
-    for (const TextItem& item : kTextItems) {
+    for (const DmgTextItem& item : kTextItems) {
       const std::size_t at_label = find_nocase(line, item.label);
       if (at_label == std::string_view::npos) continue;
       item.read(lines, *pos, line.substr(at_label + item.label.size()), t, c);
@@ -323,7 +324,9 @@ std::optional<std::string> utc_of(std::string_view text,
   const auto m = parse_integer(date[0]);
   const auto d = parse_integer(date[1]);
   auto y = parse_integer(date[2]);
-  if (!zone || hms.size() != 3 || !m || !d || !y) return std::nullopt;
+  if (!zone || hms.size() != 3 || !m || !d || !y || *y < 0 || *y > 9999) {
+    return std::nullopt;
+  }
   const auto h = parse_integer(hms[0]);
   const auto mi = parse_integer(hms[1]);
   const auto s = parse_real(hms[2]);
@@ -353,7 +356,7 @@ std::optional<FieldLayout> layout_of_row(std::string_view row) {
   return FieldLayout{static_cast<int>(w.size()), static_cast<int>(width)};
 }
 
-struct DataLine {
+struct DmgCountLine {
   std::size_t count = 0;
   bool acceleration = false;
   double interval = 0;  // 0 when the line does not say
@@ -365,7 +368,7 @@ struct DataLine {
 // " 15050 points of accel data equally spaced at  .020 sec, in cm/sec2.
 // (8f10.6)"
 // "12001 POINTS OF ACCEL DATA EQUALLY SPACED AT .005 SEC.  (UNITS: G)"
-bool parse_data_line(std::string_view line, DataLine* d) {
+bool parse_data_line(std::string_view line, DmgCountLine* d) {
   const auto n = parse_integer(first_word(line));
   if (!n || *n < 1 || find_nocase(line, "points") == std::string_view::npos) {
     return false;
@@ -394,8 +397,8 @@ bool parse_data_line(std::string_view line, DataLine* d) {
 // The acceleration's unit and interval, checked against the text's points.
 bool take_acceleration(std::string_view name,
                        const std::vector<std::string_view>& lines,
-                       std::size_t count_line, const DataLine& d,
-                       const BlockText& t, Channel* c, std::string* err) {
+                       std::size_t count_line, const DmgCountLine& d,
+                       const DmgChannelText& t, Channel* c, std::string* err) {
   const std::optional<double> factor = unit_to_gal(d.unit);
   if (!factor) {
     *err = at(name, count_line + 1) +
@@ -404,7 +407,7 @@ bool take_acceleration(std::string_view name,
            shown(d.unit);
     return false;
   }
-  if (!(d.interval > 0)) {
+  if (!(d.interval > 0) || !std::isfinite(d.interval)) {
     *err = at(name, count_line + 1) +
            "expected the sampling rate (\"at 200 pts/sec\") or interval "
            "(\"equally spaced at .020 sec\"), found " +
@@ -430,10 +433,11 @@ bool take_acceleration(std::string_view name,
 bool read_counted_blocks(std::string_view name,
                          const std::vector<std::string_view>& lines,
                          std::size_t start, std::size_t* pos,
-                         const BlockText& t, Channel* c, std::string* err) {
+                         const DmgChannelText& t, Channel* c,
+                         std::string* err) {
   bool have_acceleration = false;
   while (*pos < lines.size() && !is_block_end(lines[*pos])) {
-    DataLine d;
+    DmgCountLine d;
     if (!parse_data_line(lines[*pos], &d)) {
       *err = at(name, *pos + 1) +
              "expected a data count line such as \"15050 points of accel "
@@ -482,7 +486,7 @@ bool read_counted_blocks(std::string_view name,
 // in the text's unit, made even.
 bool read_pairs(std::string_view name,
                 const std::vector<std::string_view>& lines, std::size_t* pos,
-                const BlockText& t, Channel* c, std::string* err) {
+                const DmgChannelText& t, Channel* c, std::string* err) {
   const std::optional<double> factor = unit_to_gal(t.pair_unit);
   if (!t.points || !factor) {
     *err = at(name, *pos + 1) +
@@ -539,7 +543,7 @@ bool read_pairs(std::string_view name,
 }
 
 // The direction, the event's and the start's times, the stated peak.
-bool finish(std::string_view name, std::size_t start, const BlockText& t,
+bool finish(std::string_view name, std::size_t start, const DmgChannelText& t,
             Channel* c, std::string* err) {
   const std::optional<Orientation> o = parse_orientation(c->name);
   if (c->station.empty() || !o) {
@@ -566,8 +570,8 @@ bool read_block(std::string_view name,
                 const std::vector<std::string_view>& lines, std::size_t* i,
                 std::vector<Channel>* out, std::string* err) {
   const std::size_t start = *i;
-  const Volume* volume = nullptr;
-  for (const Volume& v : kVolumes) {
+  const DmgVolume* volume = nullptr;
+  for (const DmgVolume& v : kVolumes) {
     if (starts_with_nocase(trim(lines[start]), v.first_words)) volume = &v;
   }
   if (volume == nullptr) {
@@ -581,7 +585,7 @@ bool read_block(std::string_view name,
   c.source = std::string(name);
   c.format = "CSMIP/DMG";
   c.processing_level = volume->level;
-  BlockText t;
+  DmgChannelText t;
   std::size_t pos = start;
   std::vector<double> header;
   if (!read_text(name, lines, start, &pos, &t, &c, err) ||
@@ -591,7 +595,7 @@ bool read_block(std::string_view name,
                         "real header value", &header, err)) {
     return false;
   }
-  DataLine first;
+  DmgCountLine first;
   const bool counted =
       pos < lines.size() && parse_data_line(lines[pos], &first);
   if (!(counted ? read_counted_blocks(name, lines, start, &pos, t, &c, err)

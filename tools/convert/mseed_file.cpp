@@ -97,67 +97,79 @@ bool looks_like_mseed(std::string_view bytes) {
          (bytes[7] == ' ' || bytes[7] == '\0');
 }
 
-bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
-                std::string* err) {
-  quiet_library();
-  std::string buffer(bytes);  // the library wants to write to it
-  MSTraceGroup* group = mst_initgroup(nullptr);
+namespace {
+
+// Reads the record at `offset` (its header first, its data only once the
+// header is sound) into *msr; "" or what is wrong with it.
+std::string parse_record(std::string* buffer, std::size_t offset,
+                         MSRecord** msr) {
+  library_message.clear();
+  const std::size_t left = buffer->size() - offset;
+  const int size = static_cast<int>(std::min<std::size_t>(left, 1 << 30));
+  int status = msr_parse(buffer->data() + offset, size, msr, -1, 0, 0);
+  if (status == MS_NOERROR && *msr != nullptr && (*msr)->reclen > 0) {
+    const std::string fault =
+        (*msr)->reclen > size
+            ? "expected a record of " + std::to_string((*msr)->reclen) +
+                  " bytes, found the end of the file after " +
+                  std::to_string(size)
+            : record_fault(*msr);
+    if (!fault.empty()) return fault;
+    msr_free(msr);
+    status = msr_parse(buffer->data() + offset, size, msr, -1, 1, 0);
+  }
+  if (status != MS_NOERROR || *msr == nullptr || (*msr)->reclen <= 0) {
+    return "expected a miniSEED data record at byte " + std::to_string(offset) +
+           ", found " +
+           (status > 0 ? "a record cut short by the end of the file"
+            : library_message.empty() ? std::string("something else")
+                                      : library_message);
+  }
+  if ((*msr)->samprate <= 0 || !std::isfinite((*msr)->samprate)) {
+    return "expected a sampling rate above 0";
+  }
+  if ((*msr)->numsamples > 0 && (*msr)->sampletype != 'i' &&
+      (*msr)->sampletype != 'f' && (*msr)->sampletype != 'd') {
+    return "expected numeric samples";
+  }
+  return "";
+}
+
+// Every record of the file into `group`; the quality indicator of the
+// first record into *quality.
+bool read_records(std::string_view name, std::string* buffer,
+                  MSTraceGroup* group, char* quality, std::string* err) {
   std::size_t offset = 0, record = 0;
-  bool ok = true;
-  while (ok && offset < buffer.size()) {
+  while (offset < buffer->size()) {
     ++record;
     MSRecord* msr = nullptr;
-    library_message.clear();
-    const std::size_t left = buffer.size() - offset;
-    const int size = static_cast<int>(std::min<std::size_t>(left, 1 << 30));
-    // The header first; the data only once the header is sound.
-    int status = msr_parse(buffer.data() + offset, size, &msr, -1, 0, 0);
-    std::string fault;
-    if (status == MS_NOERROR && msr != nullptr && msr->reclen > 0) {
-      fault = msr->reclen > size
-                  ? "expected a record of " + std::to_string(msr->reclen) +
-                        " bytes, found the end of the file after " +
-                        std::to_string(size)
-                  : record_fault(msr);
-      if (fault.empty()) {
-        msr_free(&msr);
-        status = msr_parse(buffer.data() + offset, size, &msr, -1, 1, 0);
-      }
+    std::string fault = parse_record(buffer, offset, &msr);
+    if (fault.empty() && msr->numsamples > 0 &&
+        mst_addmsrtogroup(group, msr, 0, -1.0, -1.0) == nullptr) {
+      fault = "cannot add the record to its trace";
     }
-    if (!fault.empty()) {
-      *err = record_at(name, record) + fault;
-      ok = false;
-    } else if (status != MS_NOERROR || msr == nullptr || msr->reclen <= 0) {
-      *err = record_at(name, record) +
-             "expected a miniSEED data record at byte " +
-             std::to_string(offset) + ", found " +
-             (status > 0 ? "a record cut short by the end of the file"
-              : library_message.empty() ? std::string("something else")
-                                        : library_message);
-      ok = false;
-    } else if (msr->samprate <= 0 || !std::isfinite(msr->samprate)) {
-      *err = record_at(name, record) + "expected a sampling rate above 0";
-      ok = false;
-    } else if (msr->numsamples > 0 && msr->sampletype != 'i' &&
-               msr->sampletype != 'f' && msr->sampletype != 'd') {
-      *err = record_at(name, record) + "expected numeric samples";
-      ok = false;
-    } else if (msr->numsamples > 0 &&
-               mst_addmsrtogroup(group, msr, 0, -1.0, -1.0) == nullptr) {
-      *err = record_at(name, record) + "cannot add the record to its trace";
-      ok = false;
-    }
+    if (fault.empty() && record == 1) *quality = msr->dataquality;
     if (msr != nullptr) {
       offset += static_cast<std::size_t>(std::max(msr->reclen, 1));
       msr_free(&msr);
     }
+    if (!fault.empty()) {
+      *err = record_at(name, record) + fault;
+      return false;
+    }
   }
-  if (ok && group->numtraces == 0) {
+  return true;
+}
+
+// One trace in the group, or a message naming what is there instead.
+bool check_one_trace(std::string_view name, const MSTraceGroup* group,
+                     std::string* err) {
+  if (group->numtraces == 0) {
     *err = std::string(name) +
            ": expected miniSEED data records with samples, found none";
-    ok = false;
+    return false;
   }
-  if (ok && group->numtraces > 1) {
+  if (group->numtraces > 1) {
     const MSTrace* a = group->traces;
     const MSTrace* b = a->next;
     *err = std::string(name) +
@@ -166,33 +178,46 @@ bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
            a->station + "." + a->location + "." + a->channel + " and " +
            b->network + "." + b->station + "." + b->location + "." +
            b->channel + "; a gap or another channel)";
-    ok = false;
+    return false;
   }
-  if (ok) {
-    const MSTrace* t = group->traces;
-    out->network = t->network;
-    out->station = t->station;
-    out->location = t->location;
-    out->channel = t->channel;
-    out->rate = t->samprate;
-    char iso[64];
-    out->start = ms_hptime2isotimestr(t->starttime, iso, 1) ? iso : "";
-    out->counts.resize(static_cast<std::size_t>(t->numsamples));
-    for (std::size_t i = 0; i < out->counts.size(); ++i) {
-      switch (t->sampletype) {
-        case 'i':
-          out->counts[i] = static_cast<int32_t*>(t->datasamples)[i];
-          break;
-        case 'f':
-          out->counts[i] =
-              static_cast<double>(static_cast<float*>(t->datasamples)[i]);
-          break;
-        default:
-          out->counts[i] = static_cast<double*>(t->datasamples)[i];
-          break;
-      }
+  return true;
+}
+
+void copy_trace(const MSTrace* t, MseedTrace* out) {
+  out->network = t->network;
+  out->station = t->station;
+  out->location = t->location;
+  out->channel = t->channel;
+  out->rate = t->samprate;
+  char iso[64];
+  out->start = ms_hptime2isotimestr(t->starttime, iso, 1) ? iso : "";
+  out->counts.resize(static_cast<std::size_t>(t->numsamples));
+  for (std::size_t i = 0; i < out->counts.size(); ++i) {
+    switch (t->sampletype) {
+      case 'i':
+        out->counts[i] = static_cast<int32_t*>(t->datasamples)[i];
+        break;
+      case 'f':
+        out->counts[i] =
+            static_cast<double>(static_cast<float*>(t->datasamples)[i]);
+        break;
+      default:
+        out->counts[i] = static_cast<double*>(t->datasamples)[i];
+        break;
     }
   }
+}
+
+}  // namespace
+
+bool read_mseed(std::string_view name, std::string_view bytes, MseedTrace* out,
+                std::string* err) {
+  quiet_library();
+  std::string buffer(bytes);  // the library wants to write to it
+  MSTraceGroup* group = mst_initgroup(nullptr);
+  const bool ok = read_records(name, &buffer, group, &out->quality, err) &&
+                  check_one_trace(name, group, err);
+  if (ok) copy_trace(group->traces, out);
   mst_freegroup(&group);
   return ok;
 }
@@ -229,6 +254,19 @@ std::optional<double> acceleration_factor(const ChannelEpoch& e) {
     if (unit == k.name) return k.gal * (k.power == 2 ? w * w : w);
   }
   return std::nullopt;
+}
+
+// The data quality indicator of the records, as the processing level.
+std::string quality_level(char quality) {
+  static constexpr std::array<std::pair<char, std::string_view>, 4> kLevels = {
+      {{'R', "raw waveform (quality R)"},
+       {'D', "data of undetermined state (quality D)"},
+       {'Q', "quality-controlled (quality Q)"},
+       {'M', "merged from several sources (quality M)"}}};
+  for (const auto& [letter, level] : kLevels) {
+    if (letter == quality) return std::string(level);
+  }
+  return "";
 }
 
 }  // namespace
@@ -286,6 +324,11 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
   c.network = trace.network;
   c.location = trace.location;
   c.dip = e->dip;
+  c.station_name = e->site_name;
+  c.latitude = e->latitude;
+  c.longitude = e->longitude;
+  c.elevation_m = e->elevation_m;
+  c.processing_level = quality_level(trace.quality);
   c.start_utc = utc_from_text(trace.start, 0);
   c.to_gal = *factor / e->sensitivity;
   c.gal.reserve(trace.counts.size());

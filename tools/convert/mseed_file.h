@@ -18,6 +18,7 @@ struct MseedTrace {
   std::string network, station, location, channel;
   std::string start;  // "2019-07-06T03:19:23.038300"
   double rate = 0;    // samples per second
+  char quality = 0;   // the data quality indicator: 'D', 'R', 'Q' or 'M'
   std::vector<double> counts;
 };
 

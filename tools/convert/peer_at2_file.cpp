@@ -6,9 +6,9 @@
 //   NPTS=  16396, DT=   0.005 SEC
 //     8.6900441E-08  8.6365636E-08 ...
 //
-// Line 2 is the event, its date, the station and the component; older
-// files write "NPTS=   7999, DT=   .0050 SEC,". The file states no start
-// time and no peak.
+// Line 2 is the event, its date, the station (its whole name) and the
+// component; older files write "NPTS=   7999, DT=   .0050 SEC,". The file
+// states no start time, no time of day for the event and no peak.
 #include "common/lines.h"
 #include "common/message_parts.h"
 #include "common/text.h"
@@ -58,6 +58,7 @@ bool read_peer_at2(std::string_view name, std::string_view text,
   c.origin = "event " + std::string(trim(id_line.substr(0, first))) + " " +
              std::string(trim(id_line.substr(first + 1, second - first - 1)));
   c.station = trim(id_line.substr(second + 1, last - second - 1));
+  c.station_name = c.station;
   c.name = trim(id_line.substr(last + 1));
   const std::optional<Orientation> o = parse_orientation(c.name);
   if (!o || c.station.empty()) {

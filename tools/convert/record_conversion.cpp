@@ -305,74 +305,113 @@ RecordDescription describe(const std::array<Channel, 3>& c,
   return d;
 }
 
+// A record on its way from the source's channels to the record files: the
+// three components at 100 Hz, the same at the source's rate (the full-rate
+// copy), and what was done to them.
+struct Conversion {
+  std::array<Channel, 3> c;
+  std::array<std::vector<double>, 3> full;
+  double source_rate = 0;
+  double start_offset = 0;  // s from the source's first sample to the window
+  std::vector<std::string> notes;   // for the header lines
+  std::vector<RecordChange> steps;  // for the description
+};
+
+// NS, EW and UD from the channels, checked, with the full-rate copy.
+bool map_record(std::vector<Channel> channels, const ConvertOptions& options,
+                Conversion* r, std::string* err) {
+  if (!check_intervals(channels, err)) return false;
+  for (Channel& ch : channels) {
+    if (ch.original_samples == 0) ch.original_samples = ch.gal.size();
+  }
+  if (!map_components(std::move(channels), options.mapping, &r->c, err)) {
+    return false;
+  }
+  r->source_rate = 1.0 / r->c[0].interval;
+  if (!check_finite(r->c, "conversion to gal", err) ||
+      !check_length(r->c, r->source_rate, options, err)) {
+    return false;
+  }
+  r->full = {r->c[0].gal, r->c[1].gal, r->c[2].gal};
+  return true;
+}
+
+bool resample_step(const ConvertOptions&, Conversion* r, std::string* err) {
+  if (is_at_rate(r->c[0].interval, kRecordRateHz)) return true;
+  if (!resample_components(&r->c, r->source_rate, err)) return false;
+  r->notes.push_back("resampled from " + number_text(r->source_rate) +
+                     "Hz to 100Hz (linear phase, no time shift)");
+  r->steps.push_back({"resample", r->notes.back()});
+  return check_finite(r->c, "resampling", err);
+}
+
+// --window, --fit, or a record that fits as it is; the same stretch is cut
+// from the full-rate copy.
+bool window_step(const ConvertOptions& options, Conversion* r,
+                 std::string* err) {
+  std::optional<SampleWindow> window;
+  std::string window_text;
+  if (!choose_window(options, r->c, &window, &window_text, err)) return false;
+  if (!window) return true;
+  for (Channel& ch : r->c) cut(&ch.gal, window->first, window->count);
+  const SampleWindow w = at_rate(*window, r->source_rate);
+  for (std::vector<double>& x : r->full) cut(&x, w.first, w.count);
+  r->start_offset = static_cast<double>(window->first) / kRecordRateHz;
+  r->notes.push_back(window_text);
+  r->steps.push_back({options.fit ? "fit" : "window", window_text});
+  return true;
+}
+
+bool baseline_step(const ConvertOptions& options, Conversion* r,
+                   std::string* err) {
+  if (options.baseline.kind == BaselineKind::kNone) return true;
+  for (std::size_t k = 0; k < 3; ++k) {
+    remove_baseline(options.baseline, r->c[k].interval, &r->c[k].gal);
+    remove_baseline(options.baseline, 1.0 / r->source_rate, &r->full[k]);
+  }
+  r->notes.push_back(baseline_note(options.baseline));
+  r->steps.push_back({"baseline", r->notes.back()});
+  const std::array<Channel, 3>& c = r->c;
+  return check_finite(c, "removing the baseline", err) &&
+         check_finite(c, {&r->full[0], &r->full[1], &r->full[2]},
+                      "removing the baseline at the source's rate", err);
+}
+
+// The changes made to a mapped record, in this order.
+using Step = bool (*)(const ConvertOptions&, Conversion*, std::string*);
+constexpr std::array<Step, 3> kSteps = {resample_step, window_step,
+                                        baseline_step};
+
+// The record files' texts, the description and the full-rate bytes.
+void finish(Conversion* r, ConvertedRecord* out) {
+  std::array<Channel, 3>& c = r->c;
+  out->station = station_label(c[0]);
+  out->start = c[0].start;
+  out->source_rate = r->source_rate;
+  out->samples = c[0].gal.size();
+  out->notes = r->notes;
+  out->description =
+      describe(c, r->steps, r->source_rate, r->full[0].size(), r->start_offset);
+  out->full_rate = full_rate_bytes(r->full);
+  for (std::size_t k = 0; k < 3; ++k) {
+    out->stated_peak[k] = c[k].stated_peak;
+    out->converted_peak[k] = peak(c[k].gal);
+    c[k].notes.insert(c[k].notes.end(), r->notes.begin(), r->notes.end());
+    out->texts[k] = format_record_text(c[k], static_cast<Component>(k));
+  }
+}
+
 }  // namespace
 
 bool convert_channels(std::vector<Channel> channels,
                       const ConvertOptions& options, ConvertedRecord* out,
                       std::string* err) {
-  if (!check_intervals(channels, err)) return false;
-  for (Channel& ch : channels) {
-    if (ch.original_samples == 0) ch.original_samples = ch.gal.size();
+  Conversion r;
+  if (!map_record(std::move(channels), options, &r, err)) return false;
+  for (const Step step : kSteps) {
+    if (!step(options, &r, err)) return false;
   }
-  std::array<Channel, 3> c;
-  if (!map_components(std::move(channels), options.mapping, &c, err)) {
-    return false;
-  }
-  out->station = station_label(c[0]);
-  out->start = c[0].start;
-  const double source_rate = 1.0 / c[0].interval;
-  out->source_rate = source_rate;
-  if (!check_finite(c, "conversion to gal", err) ||
-      !check_length(c, source_rate, options, err)) {
-    return false;
-  }
-  std::vector<std::string> notes;
-  std::vector<RecordChange> steps;
-  std::array<std::vector<double>, 3> full = {c[0].gal, c[1].gal, c[2].gal};
-
-  if (!is_at_rate(c[0].interval, kRecordRateHz)) {
-    if (!resample_components(&c, source_rate, err)) return false;
-    notes.push_back("resampled from " + number_text(source_rate) +
-                    "Hz to 100Hz (linear phase, no time shift)");
-    steps.push_back({"resample", notes.back()});
-    if (!check_finite(c, "resampling", err)) return false;
-  }
-  std::optional<SampleWindow> window;
-  std::string window_text;
-  if (!choose_window(options, c, &window, &window_text, err)) return false;
-  double start_offset = 0;
-  if (window) {
-    for (Channel& ch : c) cut(&ch.gal, window->first, window->count);
-    const SampleWindow w = at_rate(*window, source_rate);
-    for (std::vector<double>& x : full) cut(&x, w.first, w.count);
-    start_offset = static_cast<double>(window->first) / kRecordRateHz;
-    notes.push_back(window_text);
-    steps.push_back({options.fit ? "fit" : "window", window_text});
-  }
-  if (options.baseline.kind != BaselineKind::kNone) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      remove_baseline(options.baseline, c[k].interval, &c[k].gal);
-      remove_baseline(options.baseline, 1.0 / source_rate, &full[k]);
-    }
-    notes.push_back(baseline_note(options.baseline));
-    steps.push_back({"baseline", notes.back()});
-    if (!check_finite(c, "removing the baseline", err) ||
-        !check_finite(c, {&full[0], &full[1], &full[2]},
-                      "removing the baseline at the source's rate", err)) {
-      return false;
-    }
-  }
-  out->samples = c[0].gal.size();
-  out->notes = notes;
-  out->description =
-      describe(c, steps, source_rate, full[0].size(), start_offset);
-  out->full_rate = full_rate_bytes(full);
-  for (std::size_t k = 0; k < 3; ++k) {
-    out->stated_peak[k] = c[k].stated_peak;
-    out->converted_peak[k] = peak(c[k].gal);
-    c[k].notes.insert(c[k].notes.end(), notes.begin(), notes.end());
-    out->texts[k] = format_record_text(c[k], static_cast<Component>(k));
-  }
+  finish(&r, out);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #ifndef SMPROC_TOOLS_CONVERT_RECORD_FOLDERS_H_
 #define SMPROC_TOOLS_CONVERT_RECORD_FOLDERS_H_
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,10 @@ struct FolderConversion {
   std::string start;
   std::size_t samples = 0;
   std::vector<std::string> notes;
+  // Per component: the peak the source states and the record files' peak,
+  // in gal.
+  std::array<std::optional<double>, 3> stated_peak;
+  std::array<double, 3> converted_peak{};
 };
 
 struct FolderRequest {
@@ -44,13 +49,26 @@ struct FolderRequest {
   ConvertOptions options;
   std::filesystem::path out_dir = ".";
   FolderLayout layout = FolderLayout::kOneRecordInDir;
+  // Files given but not read (outputs of an earlier conversion): like the
+  // inputs, they are never replaced.
+  std::vector<std::string> passed_over;
+  // Refuse a folder that holds the outputs of another record (amp3.csv,
+  // waveforms, metrics, plots) instead of writing beside them.
+  bool refuse_other_outputs = false;
+};
+
+// What was found among the files.
+struct FoldersFound {
+  std::size_t records = 0;               // converted or refused
+  std::vector<std::string> station_xml;  // the StationXML files read
 };
 
 // Converts every record among the inputs, one at a time (a record's samples
 // are released before the next is read), and calls `done` with each.
 // Folder names are the station's (letters, digits, '.', '-', '_'), with
-// _2, _3 ... for a station met again.
-void convert_into_folders(
+// _2, _3 ... for a station met again. A record whose folder would replace
+// one of the files given is refused.
+FoldersFound convert_into_folders(
     const FolderRequest& request,
     const std::function<void(const FolderConversion&)>& done);
 

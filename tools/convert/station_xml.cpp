@@ -64,6 +64,14 @@ bool parse_station_xml(std::string_view name, std::string_view text,
         e.end = seconds_of(cha.attribute("endDate").value());
         e.azimuth = number_of(cha.child("Azimuth"));
         e.dip = number_of(cha.child("Dip"));
+        e.site_name = trim(sta.child("Site").child_value("Name"));
+        const auto place = [&](const char* what) {
+          const std::optional<double> v = number_of(cha.child(what));
+          return v ? v : number_of(sta.child(what));
+        };
+        e.latitude = place("Latitude");
+        e.longitude = place("Longitude");
+        e.elevation_m = place("Elevation");
         e.source = std::string(name) + ":" +
                    std::to_string(line_of(text, cha.offset_debug()));
         const pugi::xml_node sens =

@@ -1,6 +1,7 @@
 // What a StationXML file says about the channels of a station: for each
 // channel epoch, its overall sensitivity (counts per unit of its input),
-// the input unit, and the azimuth and dip of the sensor.
+// the input unit, the azimuth and dip of the sensor, and where the station
+// is and what it is called.
 #ifndef SMPROC_TOOLS_CONVERT_STATION_XML_H_
 #define SMPROC_TOOLS_CONVERT_STATION_XML_H_
 
@@ -19,6 +20,10 @@ struct ChannelEpoch {
   std::string input_unit;           // "M/S**2"
   std::optional<double> frequency;  // Hz at which the sensitivity holds
   std::optional<double> azimuth, dip;
+  std::string site_name;  // the station's <Site><Name>: "China Lake"
+  std::optional<double> latitude, longitude, elevation_m;  // the channel's,
+                                                           // else the
+                                                           // station's
   std::string source;  // "file:line" of the <Channel> element
 };
 

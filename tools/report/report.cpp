@@ -51,6 +51,9 @@ tr.failed td { background: #fbe9e7; }
 td.status { white-space: pre-line; }
 td { max-width: 30em; overflow-wrap: break-word; }
 td.missing { color: #777; font-style: italic; }
+td.edge { background: #fff3cd; }
+span.edge-mark { color: #b35900; }
+p.edge-peak { background: #fff3cd; padding: 0.3em 0.5em; }
 div.plots { display: grid; grid-template-columns: repeat(auto-fill, minmax(36em, 1fr)); gap: 0.5em 1.5em; }
 figure { margin: 0.5em 0; }
 figure svg { width: 100%; height: auto; }
@@ -204,8 +207,36 @@ struct RecordPage {
   std::vector<Cell> cells;
   std::vector<std::string> figures;  // inline SVG
   std::vector<std::string> notes;    // what could not be shown, and why
+  std::string edge_peaks;  // which peaks lie on an edge sample, if any
   std::string heading;
 };
+
+// A peak the table shows (in cm/s², cm/s or cm) and its edge flag.
+struct PeakShown {
+  std::string_view name;
+  double metrics::MetricsRow::*value;
+  bool metrics::MetricsRow::*at_edge;
+};
+
+constexpr std::string_view kEdgePeakMeaning =
+    "it may come from the record's ends (an offset step left by the "
+    "first-sample subtraction, a record cut during the shaking) rather than "
+    "from the shaking";
+
+constexpr std::string_view kEdgeMark =
+    " <span class=\"edge-mark\" title=\"peak on the record's first or last "
+    "sample\">⚑</span>";
+
+// "⚑ Peak on the record's first or last sample: PGA NS, PGV NS; it may ...".
+std::string edge_peak_note(const std::vector<std::string>& peaks) {
+  std::string names;
+  for (const std::string& p : peaks) {
+    names += (names.empty() ? "" : ", ") + p;
+  }
+  return "⚑ " + std::string(peaks.size() == 1 ? "Peak" : "Peaks") +
+         " on the record's first or last sample: " + names + "; " +
+         std::string(kEdgePeakMeaning) + ".";
+}
 
 // The record's quality.json, when it can be read (else a note says why).
 std::optional<quality::QualitySummary> read_quality(
@@ -260,9 +291,15 @@ RecordPage make_record_page(const ReportRecord& record,
   // The measures of the record: those the batch took, else taken here by
   // the same function, from the same samples with the same plan.
   std::optional<metrics::RecordMetrics> measures;
+  std::string measured_from;  // "full_rate.f64, processed"
+  auto note_source = [&measured_from](const metrics::RecordMeasures& m) {
+    measured_from = std::string(metrics::samples_from_name(m.samples_from)) +
+                    ", " + std::string(metrics::processing_name(m));
+  };
   std::string err;
   if (record.succeeded && record.measures) {
     measures = record.measures->metrics;
+    note_source(*record.measures);
   } else if (record.succeeded) {
     metrics::RecordSamples samples;
     if (metrics::read_record_samples(record.folder, &samples, &err)) {
@@ -270,7 +307,10 @@ RecordPage make_record_page(const ReportRecord& record,
       if (settings.processing) how.plan = settings.processing->plan;
       if (how.plan && options.corners) how.plan->corners = *options.corners;
       how.dampings = {kReportDamping};
-      measures = metrics::measure_record(samples, how).metrics;
+      const metrics::RecordMeasures taken =
+          metrics::measure_record(samples, how);
+      measures = taken.metrics;
+      note_source(taken);
     } else {
       page.notes.push_back(err);
     }
@@ -305,18 +345,27 @@ RecordPage make_record_page(const ReportRecord& record,
     }
     return nullptr;
   };
-  for (std::string_view c : kComponentNames) {
-    const auto* r = row(c);
-    page.cells.push_back(
-        component_cell(desc, c, r ? std::abs(r->pga) * kCentimetre : kNoValue));
+  const PeakShown shown[] = {
+      {"PGA", &metrics::MetricsRow::pga, &metrics::MetricsRow::pga_at_edge},
+      shows_displacement(settings)
+          ? PeakShown{"PGD", &metrics::MetricsRow::pgd,
+                      &metrics::MetricsRow::pgd_at_edge}
+          : PeakShown{"PGV", &metrics::MetricsRow::pgv,
+                      &metrics::MetricsRow::pgv_at_edge}};
+  std::vector<std::string> at_edge;
+  for (const PeakShown& peak : shown) {
+    for (std::string_view c : kComponentNames) {
+      const auto* r = row(c);
+      page.cells.push_back(component_cell(
+          desc, c, r ? std::abs(r->*peak.value) * kCentimetre : kNoValue));
+      if (r && r->*peak.at_edge && page.cells.back().css_class == "number") {
+        page.cells.back().css_class += " edge";
+        page.cells.back().text += kEdgeMark;
+        at_edge.push_back(std::string(peak.name) + " " + std::string(c));
+      }
+    }
   }
-  for (std::string_view c : kComponentNames) {
-    const auto* r = row(c);
-    const double peak = !r                             ? kNoValue
-                        : shows_displacement(settings) ? r->pgd
-                                                       : r->pgv;
-    page.cells.push_back(component_cell(desc, c, std::abs(peak) * kCentimetre));
-  }
+  if (!at_edge.empty()) page.edge_peaks = edge_peak_note(at_edge);
   for (double period : kReportPeriods) {
     double psa = kNoValue;
     if (measures) {
@@ -389,7 +438,7 @@ RecordPage make_record_page(const ReportRecord& record,
     PlotOptions response = options;
     response.quantity = std::nullopt;
     response.corners.reset();
-    response.source = "record files";
+    response.source = measured_from;
     response.title = "Response spectrum";
     page.figures.push_back(
         render_response_svg(measures->spectra, kReportDamping, response));
@@ -465,6 +514,9 @@ ReportFragment render_report_fragment(const ReportRecord& record,
     html += "<p class=\"failure\">The run failed: " + escape(record.failure) +
             "</p>\n";
   }
+  if (!page.edge_peaks.empty()) {
+    html += "<p class=\"note edge-peak\">" + escape(page.edge_peaks) + "</p>\n";
+  }
   for (const std::string& note : page.notes) {
     html += "<p class=\"note\">" + escape(note) + "</p>\n";
   }
@@ -501,7 +553,8 @@ std::string report_page_head(const ReportSettings& settings,
       "record's full-rate copy (else its record files), processed as the "
       "answers ask (offset, polarity, band-pass; velocity and displacement "
       "integrated from it), the same measures as metrics.csv and the "
-      "flatfile. Click a heading to sort.</p>\n";
+      "flatfile. A peak marked ⚑ lies on the record's first or last sample: " +
+      std::string(kEdgePeakMeaning) + ". Click a heading to sort.</p>\n";
 
   html += "<table id=\"records\">\n<thead><tr>";
   for (const Column& c : columns(settings)) {

@@ -67,14 +67,21 @@ inline std::size_t scan_common_spelling(const char* p, double& magnitude) {
     ++i;
     const bool negative = byte(i) == '-';
     if (is_sign(byte(i))) ++i;
-    for (const std::size_t first = i; i < first + 3; ++i) {
-      const unsigned d = byte(i) - unsigned{'0'};
-      if (d > 9) break;
-      exponent = exponent * 10 + d;
+    const unsigned first = byte(i) - unsigned{'0'};
+    const unsigned second = byte(i + 1) - unsigned{'0'};
+    if (first <= 9 && second <= 9 && !is_digit(byte(i + 2))) {
+      exponent = first * 10 + second;  // the usual two digits
+      i += 2;
+    } else {
+      for (const std::size_t start = i; i < start + 3; ++i) {
+        const unsigned d = byte(i) - unsigned{'0'};
+        if (d > 9) break;
+        exponent = exponent * 10 + d;
+      }
+      // No digit, or more than three: the general scan decides.
+      if (exponent == 0 && !is_digit(byte(i - 1))) return 0;
+      if (is_digit(byte(i))) return 0;
     }
-    // No digit, or more than three: the general scan decides.
-    if (exponent == 0 && !is_digit(byte(i - 1))) return 0;
-    if (is_digit(byte(i))) return 0;
     if (negative) exponent = -exponent;
   } else if (is_sign(byte(i))) {
     return 0;  // an exponent without its letter

@@ -74,7 +74,8 @@ inline bool round_exactly(double y, std::uint64_t& rounded) {
 // Writes the `count` lowest decimal digits of v, leading zeros included,
 // so that they end at end, and removes them from v. Returns where they
 // begin.
-inline char* put_low_digits(char* end, std::uint64_t& v, int count) {
+template <typename Unsigned>
+inline char* put_low_digits_of(char* end, Unsigned& v, int count) {
   for (; count >= 2; count -= 2) {
     const auto pair = static_cast<std::size_t>(v % 100);
     v /= 100;
@@ -87,6 +88,18 @@ inline char* put_low_digits(char* end, std::uint64_t& v, int count) {
     v /= 10;
   }
   return end;
+}
+
+// put_low_digits_of() in 32-bit arithmetic, whose divisions by constants
+// are cheaper, whenever v fits in it (every value of the files' fields).
+inline char* put_low_digits(char* end, std::uint64_t& v, int count) {
+  if (v <= 0xffffffffU) {
+    auto v32 = static_cast<std::uint32_t>(v);
+    end = put_low_digits_of(end, v32, count);
+    v = v32;
+    return end;
+  }
+  return put_low_digits_of(end, v, count);
 }
 
 // Writes every decimal digit of v (at least one) so that they end at end.

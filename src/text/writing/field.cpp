@@ -12,8 +12,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "text/writing/digits.h"
 #include "text/powers_of_ten.h"
+#include "text/writing/digits.h"
 
 namespace smproc {
 namespace {
@@ -58,37 +58,62 @@ char* put_non_finite(char* p, double value, int width) {
   return put_padded(p, width, false, text);
 }
 
-// The Fw.d field: the integer digits (at least one), the point and d
-// decimals. A value whose rounding to d decimals is certain from one
-// multiplication by an exact power of ten is spelled from that product;
-// every other value goes through std::to_chars, which rounds the exact
-// binary value to d decimals.
-char* put_fixed(char* p, double value, int width, int decimals) {
-  const double magnitude = std::fabs(value);
-  std::uint64_t scaled = 0;
-  if (decimals <= kFastDigits &&
-      round_exactly(
-          magnitude * kPowersOfTen[static_cast<std::size_t>(decimals)],
-          scaled)) {
-    // Below 2^43: at most 13 digits, and the point.
-    std::array<char, kFastDigits + 16> buf;
-    char* const end = buf.data() + buf.size();
-    // A negative value whose every written digit is 0 shows no sign.
-    const bool negative = value < 0 && scaled != 0;
-    char* q = put_low_digits(end, scaled, decimals);
-    *--q = '.';
-    q = put_all_digits(q, scaled);
-    return put_padded(p, width, negative, text_of(q, end));
-  }
+// The Fw.d field of a value that is not written from an exact product
+// (below): std::to_chars rounds the exact binary value to d decimals.
+[[gnu::noinline]] char* put_fixed_converted(char* p, double value, int width,
+                                            int decimals) {
   FixedBuffer buf;
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                 std::chars_format::fixed, decimals);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                    std::chars_format::fixed, decimals);
   assert(ec == std::errc());
   if (decimals == 0) *end++ = '.';
   const std::string_view text = text_of(buf.data(), end);
   const bool negative =
       value < 0 && text.find_first_not_of("0.") != std::string_view::npos;
   return put_padded(p, width, negative, text);
+}
+
+// The Fw.d field: the integer digits (at least one), the point and d
+// decimals. A value whose rounding to d decimals is certain from one
+// multiplication by an exact power of ten is spelled from that product,
+// straight into the field when it fits there with its leading digit;
+// every other value goes through std::to_chars, which rounds the exact
+// binary value to d decimals.
+[[gnu::always_inline]] inline char* put_fixed(char* p, double value, int width,
+                                              int decimals) {
+  std::uint64_t scaled = 0;
+  if (decimals > kFastDigits ||
+      !round_exactly(
+          std::fabs(value) * kPowersOfTen[static_cast<std::size_t>(decimals)],
+          scaled)) {
+    return put_fixed_converted(p, value, width, decimals);
+  }
+  // Below 2^43: at most 13 digits, and the point.
+  // A negative value whose every written digit is 0 shows no sign.
+  const bool negative = value < 0 && scaled != 0;
+  // The text with at least one integer digit and the sign needs
+  // max(digits of scaled, decimals + 1) + 2 + sign characters: it fits
+  // when there is room for "0." and the decimals and scaled has fewer than
+  // width - 1 - sign digits.
+  const int room = width - 1 - (negative ? 1 : 0);
+  if (decimals + 1 <= room &&
+      (room > kExactPowers ||
+       static_cast<double>(scaled) <
+           kPowersOfTen[static_cast<std::size_t>(room)])) {
+    char* const end = p + width;
+    char* q = put_low_digits(end, scaled, decimals);
+    *--q = '.';
+    q = put_all_digits(q, scaled);
+    if (negative) *--q = '-';
+    return end;
+  }
+  std::array<char, kFastDigits + 16> buf;
+  char* const end = buf.data() + buf.size();
+  char* q = put_low_digits(end, scaled, decimals);
+  *--q = '.';
+  q = put_all_digits(q, scaled);
+  return put_padded(p, width, negative, text_of(q, end));
 }
 
 // The decimal exponent X of a finite magnitude m >= 2^-1022, estimated from
@@ -137,17 +162,13 @@ bool round_significant_fast(double magnitude, int count, std::uint64_t& digits,
   return false;
 }
 
-// The Ew.d field: "0.DDDD" with d significant digits, then the exponent
-// part ("E+dd" for exponents from -99 to 99, else the sign and three digits
-// without "E").
-char* put_exponent_field(char* p, double value, int width, int decimals) {
+// The Ew.d field built in a buffer of its own and then padded: for digits
+// std::to_chars must settle, and for a width too small for the "0".
+[[gnu::noinline]] char* put_exponent_apart(char* p, double value, int width,
+                                           int decimals, bool fast,
+                                           std::uint64_t digits, int exponent) {
   ExponentBuffer buf;
   char* const end = buf.data() + buf.size();
-  std::uint64_t digits = 0;
-  int exponent = 0;  // of 0.dddd x 10^exponent
-  const bool fast =
-      value == 0 ||
-      round_significant_fast(std::fabs(value), decimals, digits, exponent);
   Significand s;  // filled only where the direct path cannot settle the digits
   if (!fast) {
     s = round_significant(std::fabs(value), decimals);
@@ -169,7 +190,72 @@ char* put_exponent_field(char* p, double value, int width, int decimals) {
   return put_padded(p, width, value < 0, text_of(q, end));
 }
 
+// The Ew.d field: "0.DDDD" with d significant digits, then the exponent
+// part ("E+dd" for exponents from -99 to 99, else the sign and three digits
+// without "E"). Written straight into the field when the digits come from
+// an exact product and the text fits with its "0"; otherwise built apart
+// and padded.
+[[gnu::always_inline]] inline char* put_exponent_field(char* p, double value,
+                                                       int width,
+                                                       int decimals) {
+  std::uint64_t digits = 0;
+  int exponent = 0;  // of 0.dddd x 10^exponent
+  const bool fast =
+      value == 0 ||
+      round_significant_fast(std::fabs(value), decimals, digits, exponent);
+  if (fast && decimals + 6 + (value < 0 ? 1 : 0) <= width) {
+    if (value != 0) ++exponent;  // d.ddd x 10^X is 0.dddd x 10^(X+1)
+    const bool short_form = exponent >= -99 && exponent <= 99;
+    char* const end = p + width;
+    char* q = put_exponent_digits(end, exponent, short_form ? 2 : 3);
+    if (short_form) *--q = 'E';
+    q = put_low_digits(q, digits, decimals);
+    *--q = '.';
+    *--q = '0';
+    if (value < 0) *--q = '-';
+    return end;
+  }
+  return put_exponent_apart(p, value, width, decimals, fast, digits, exponent);
+}
+
+// put_field() for one layout, its width and decimals fixed when compiled.
+template <FieldSpec::Kind kKind, int kWidth, int kDecimals>
+char* put_field_as(char* p, double value, const FieldSpec&) {
+  if (!std::isfinite(value)) return put_non_finite(p, value, kWidth);
+  if constexpr (kKind == FieldSpec::Kind::kFixed) {
+    return put_fixed(p, value, kWidth, kDecimals);
+  } else {
+    return put_exponent_field(p, value, kWidth, kDecimals);
+  }
+}
+
+constexpr bool same_layout(const FieldSpec& a, const FieldSpec& b) {
+  return a.kind == b.kind && a.width == b.width && a.decimals == b.decimals;
+}
+
+template <const FieldSpec& kSpec>
+constexpr FieldWriter kWriterOf =
+    put_field_as<kSpec.kind, kSpec.width, kSpec.decimals>;
+
+// The layouts of the output files' rows, each with its own copy.
+constexpr struct {
+  const FieldSpec& spec;
+  FieldWriter writer;
+} kFieldWriters[] = {
+    {kF8_4, kWriterOf<kF8_4>},
+    {kF8_3, kWriterOf<kF8_3>},
+    {kF12_4, kWriterOf<kF12_4>},
+    {kE12_4, kWriterOf<kE12_4>},
+};
+
 }  // namespace
+
+FieldWriter field_writer(const FieldSpec& spec) {
+  for (const auto& entry : kFieldWriters) {
+    if (same_layout(entry.spec, spec)) return entry.writer;
+  }
+  return put_field;
+}
 
 char* put_field(char* p, double value, const FieldSpec& spec) {
   assert(spec.width >= 0);
@@ -185,7 +271,7 @@ char* put_field(char* p, double value, const FieldSpec& spec) {
 void append_field(std::string& out, double value, const FieldSpec& spec) {
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(spec.width), ' ');
-  put_field(out.data() + at, value, spec);
+  field_writer(spec)(out.data() + at, value, spec);
 }
 
 }  // namespace smproc

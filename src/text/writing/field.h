@@ -34,6 +34,15 @@ inline constexpr FieldSpec kE12_4{FieldSpec::Kind::kExponent, 12, 4};
 // decimals >= 1 for Ew.d.
 char* put_field(char* p, double value, const FieldSpec& spec);
 
+// A function that writes one field as put_field() does: put_field() itself,
+// or, for the layouts of the output files' rows (kF8_4, kF8_3, kF12_4,
+// kE12_4), a copy of it compiled for that width and those decimals, which
+// writes the same bytes in fewer steps.
+using FieldWriter = char* (*)(char* p, double value, const FieldSpec& spec);
+
+// The writer for fields of the given layout.
+FieldWriter field_writer(const FieldSpec& spec);
+
 // put_field() at the end of out.
 void append_field(std::string& out, double value, const FieldSpec& spec);
 

@@ -23,10 +23,11 @@ void append_row(std::string& out, const RowLayout& layout,
   const std::size_t at = out.size();
   out.resize(at + length, ' ');
   char* p = out.data() + at;
-  p = put_field(p, values[0], layout.first);
+  p = field_writer(layout.first)(p, values[0], layout.first);
+  const FieldWriter put_group = field_writer(layout.group);
   for (std::size_t i = 1; i < values.size(); ++i) {
     *p++ = ',';
-    p = put_field(p, values[i], layout.group);
+    p = put_group(p, values[i], layout.group);
   }
   if (open_group) *p++ = ',';
   std::copy(kLineEnd.begin(), kLineEnd.end(), p);

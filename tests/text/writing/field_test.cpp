@@ -248,22 +248,26 @@ std::vector<double> boundary_and_random_values() {
 }
 
 TEST(FieldRouteTest, FastFieldsMatchToCharsOverBoundariesAndRandomValues) {
-  const FieldSpec specs[] = {kF8_4,
-                             kF8_3,
-                             kF12_4,
-                             kE12_4,
-                             fixed_spec(30, 12),
-                             fixed_spec(30, 13),
-                             exponent_spec(24, 12),
-                             exponent_spec(24, 13),
-                             fixed_spec(20, 0),
-                             exponent_spec(10, 1)};
+  const FieldSpec specs[] = {
+      kF8_4, kF8_3, kF12_4, kE12_4, fixed_spec(30, 12), fixed_spec(30, 13),
+      exponent_spec(24, 12), exponent_spec(24, 13), fixed_spec(20, 0),
+      exponent_spec(10, 1),
+      // Widths at the edges of writing in place: the
+      // "0" left out, no room for it, asterisks.
+      fixed_spec(6, 4), fixed_spec(7, 4), exponent_spec(10, 4),
+      exponent_spec(9, 4), exponent_spec(8, 4)};
   const std::vector<double> values = boundary_and_random_values();
   for (const FieldSpec& spec : specs) {
     int mismatches = 0;
     for (double v : values) {
+      // The writer of the layout (a copy compiled for it, for the rows'
+      // layouts) and put_field() itself, with its width and decimals
+      // taken as they come.
       std::string out;
       append_field(out, v, spec);
+      std::string generic(static_cast<std::size_t>(spec.width), ' ');
+      put_field(generic.data(), v, spec);
+      if (generic != out) out += " (put_field: \"" + generic + "\")";
       const std::string want = by_to_chars(v, spec);
       if (out != want && ++mismatches <= 5) {
         ADD_FAILURE() << std::hexfloat << v << " in "

@@ -261,5 +261,19 @@ TEST(CosmosFileTest, DeclaredCountsAndEndsAreChecked) {
   }
 }
 
+// Every channel's header states its peak, and the data hold it to the
+// header's last printed digit (by size where the header gives no sign).
+TEST(CosmosFileTest, StatedPeaksHoldForTheData) {
+  for (const char* file : {kV0, kV1, kV2Other, kThreeChannels}) {
+    for (const Channel& c : read_file(file)) {
+      SCOPED_TRACE(std::string(file) + " " + c.name);
+      ASSERT_TRUE(c.stated_peak.has_value());
+      const double data = signed_peak(c.gal);
+      EXPECT_NEAR(c.peak_unsigned ? std::abs(data) : data, *c.stated_peak,
+                  c.stated_peak_tolerance + 1e-9);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace smproc::tools

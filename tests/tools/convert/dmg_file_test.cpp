@@ -224,5 +224,32 @@ TEST(DmgFileTest, DeclaredCountsAndEndsAreChecked) {
   }
 }
 
+double signed_peak(const std::vector<double>& x) {
+  double p = 0;
+  for (double v : x) {
+    if (std::abs(v) > std::abs(p)) p = v;
+  }
+  return p;
+}
+
+// Every channel's header states its peak, and the data hold it to the
+// header's last printed digit (by size where the header gives no sign).
+TEST(DmgFileTest, StatedPeaksHoldForTheData) {
+  for (const char* file :
+       {"variants/dmg/CE89146.V1", "variants/dmg/CE89146.V2",
+        "variants/dmg/CICCC.RAW", "variants/dmg/CICLC.v1",
+        "variants/dmg/CIWLT.RAW", "variants/dmg/NEWPORT.RAW",
+        "variants/dmg/ce23583r_HESPERIA.RAW", "formats/dmg_v1/CE23837.V1",
+        "formats/dmg_v2/CIWLT.V2"}) {
+    for (const Channel& c : read_file(file)) {
+      SCOPED_TRACE(std::string(file) + " " + c.name);
+      ASSERT_TRUE(c.stated_peak.has_value());
+      const double data = signed_peak(c.gal);
+      EXPECT_NEAR(c.peak_unsigned ? std::abs(data) : data, *c.stated_peak,
+                  c.stated_peak_tolerance + 1e-9);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace smproc::tools

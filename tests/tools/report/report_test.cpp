@@ -24,9 +24,10 @@ namespace fs = std::filesystem;
 constexpr double kPi = 3.14159265358979323846;
 
 // Record files in smconvert's layout holding a 2 Hz burst under a sine
-// envelope from 10 s to 40 s of `amplitude` gal (EW 0.8, UD 0.4 times).
+// envelope from 10 s to 40 s of `amplitude` gal (EW 0.8, UD 0.4 times);
+// NS ends on a sample of `last_ns` gal.
 void write_burst_record(const fs::path& dir, const std::string& station,
-                        double amplitude) {
+                        double amplitude, double last_ns = 0) {
   fs::create_directories(dir);
   const char* names[] = {"NS", "EW", "UD"};
   const double scale[] = {1, 0.8, 0.4};
@@ -36,10 +37,11 @@ void write_burst_record(const fs::path& dir, const std::string& station,
                        "Origin 2020/01/01 00:00:00 JST M5.0, 100Hz\n";
     for (int i = 0; i < 6000; ++i) {
       const double t = i * 0.01;
-      const double v = t < 10 || t > 40 ? 0
-                                        : amplitude * scale[k] *
-                                              std::sin(kPi * (t - 10) / 30) *
-                                              std::sin(2 * kPi * 2 * t);
+      double v = t < 10 || t > 40
+                     ? 0
+                     : amplitude * scale[k] * std::sin(kPi * (t - 10) / 30) *
+                           std::sin(2 * kPi * 2 * t);
+      if (k == 0 && i == 5999) v = last_ns;
       text.append(" ").append(std::to_string(v));
       if ((i + 1) % 5 == 0) text.push_back('\n');
     }
@@ -66,7 +68,8 @@ ProcessResult run_batch(const fs::path& root, const std::string& answers,
 }
 
 // One batch for all the tests here: AOM006 (a real K-NET record), two
-// bursts of 50 and 10 gal and a folder without its UD file, run with the
+// bursts of 50 and 10 gal, a folder without its UD file and a burst whose
+// NS ends on a 2000 gal sample (a record cut at a spike), run with the
 // velocity answers; returns the report's path.
 const fs::path& batch_report() {
   static ScratchDir dir;  // removed when the tests end
@@ -83,9 +86,10 @@ const fs::path& batch_report() {
     write_burst_record(root / "weak", "SYN010", 10);
     write_burst_record(root / "broken", "SYNXXX", 1);
     fs::remove(root / "broken" / "qm_velardUD");
+    write_burst_record(root / "cut", "SYNCUT", 10, 2000);
     const ProcessResult r =
         run_batch(root, "velocity.txt", "runs", "report.html",
-                  {"strong", "weak", "aom006", "broken"});
+                  {"strong", "weak", "aom006", "broken", "cut"});
     EXPECT_EQ(r.how_ended(), "exit 1") << r.err;  // one folder failed
     EXPECT_NE(r.out.find("report written to report.html"), std::string::npos)
         << r.out;
@@ -129,7 +133,7 @@ TEST(ReportTest, OnePageWithEveryRecordsMeasuresPlotsAndFailures) {
   const std::string html = read_file(batch_report());
   std::vector<std::string> classes;
   const auto rows = table_rows(html, &classes);
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[2].at("folder"), "aom006");
   EXPECT_EQ(rows[2].at("station"), "AOM006");
   EXPECT_EQ(rows[2].at("status"), "succeeded");
@@ -159,6 +163,38 @@ TEST(ReportTest, OnePageWithEveryRecordsMeasuresPlotsAndFailures) {
   EXPECT_EQ(rows[3].at("pga_NS"), "");
   EXPECT_NE(html.find("record file missing: qm_velardUD"), std::string::npos);
 
+  // The cut record's NS peak lies on its last sample: its cell is marked
+  // and its section says so; no other peak on the page is.
+  std::vector<std::string> edge_cells;
+  for (std::size_t at = html.find("class=\"number edge\"");
+       at != std::string::npos;
+       at = html.find("class=\"number edge\"", at + 1)) {
+    edge_cells.push_back(html.substr(at, html.find("</td>", at) - at));
+  }
+  ASSERT_EQ(edge_cells.size(), 1u);
+  EXPECT_NE(edge_cells[0].find(">⚑</span>"), std::string::npos)
+      << edge_cells[0];
+  EXPECT_NEAR(std::stod(rows[4].at("pga_NS")), 900, 300);
+  const std::size_t cut = html.find("<section id=\"r5\">");
+  const std::size_t note = html.find("<p class=\"note edge-peak\">");
+  EXPECT_GT(note, cut);
+  EXPECT_EQ(html.find("<p class=\"note edge-peak\">", note + 1),
+            std::string::npos);
+  const std::string said = html.substr(note, html.find("</p>", note) - note);
+  EXPECT_NE(said.find("⚑ Peak on the record&apos;s first or last sample: "
+                      "PGA NS;"),
+            std::string::npos)
+      << said;
+
+  // The response spectra say what they were measured from: the converted
+  // record's full-rate copy, the bursts' record files.
+  EXPECT_NE(html.find("Response spectra, 5 % damping · full_rate.f64, "
+                      "processed<"),
+            std::string::npos);
+  EXPECT_NE(html.find("Response spectra, 5 % damping · record files, "
+                      "processed<"),
+            std::string::npos);
+
   // Each record that ran: waveform, spectrum and response spectrum inline,
   // titled with its station.
   std::size_t svgs = 0;
@@ -166,12 +202,12 @@ TEST(ReportTest, OnePageWithEveryRecordsMeasuresPlotsAndFailures) {
        at = html.find("<svg", at + 1)) {
     ++svgs;
   }
-  EXPECT_EQ(svgs, 9u);
+  EXPECT_EQ(svgs, 12u);
   for (const char* title :
        {"Waveforms of velocity", "Fourier amplitude spectra of velocity",
         "Response spectra, 5 % damping",
-        "AOM006, origin 2018/01/24 19:51:00 "
-        "JST M6.2"}) {
+        // The run's copy keeps the record's description: the origin in UTC.
+        "AOM006, origin 2018-01-24 10:51:00 UTC M6.2"}) {
     EXPECT_NE(html.find(title), std::string::npos) << title;
   }
   // Nothing to fetch: no external references at all.
@@ -280,7 +316,7 @@ TEST_F(BrowserTest, EveryPlotKindDrawsWithoutAConsoleMessage) {
   const std::string spectrum = read_file(scratch_.path() / "spectrum.svg");
   const XmlElement root = parse_svg(spectrum);
   EXPECT_EQ(with_class(root, "title").front()->text,
-            "AOM006, origin 2018/01/24 19:51:00 JST M6.2");
+            "AOM006, origin 2018-01-24 10:51:00 UTC M6.2");
   EXPECT_EQ(with_class(root, "axis-label").back()->text,
             "Fourier amplitude (cm)");
   EXPECT_EQ(with_class(root, "marker").size(), 5u);  // 4 corners, folding
@@ -331,8 +367,8 @@ TEST_F(BrowserTest, TheReportLoadsCleanlyAndSortsItsTableByAColumn) {
   std::vector<std::string> order;
   for (const auto& row : table_rows(sorted.dom))
     order.push_back(row.at("folder"));
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"strong", "aom006", "weak", "broken"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"cut", "strong", "aom006", "weak",
+                                             "broken"}));
   EXPECT_NE(sorted.dom.find("aria-sort=\"descending\""), std::string::npos);
 
   const fs::path png = scratch_.path() / "report.png";
