@@ -5,6 +5,7 @@
 // - the K-NET record AOM006, 3 x 11400 counts at 100 Hz, copied.
 // Resampling alone is measured too, to tell reading from filtering.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -28,6 +29,13 @@ std::string slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Minor page faults of this process so far.
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 const fs::path kTools = fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data";
 
 void convert_files(
@@ -36,6 +44,7 @@ void convert_files(
     SourceFormat format) {
   std::size_t bytes = 0;
   for (const auto& f : files) bytes += f.second.size();
+  const long faults_before = minor_faults();
   for (auto _ : state) {
     std::vector<Channel> channels;
     std::string err;
@@ -54,6 +63,11 @@ void convert_files(
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(bytes));
+  // Fresh memory the conversion touches: on a virtual machine each first
+  // touch of a page can cost several microseconds.
+  state.counters["page_faults"] =
+      benchmark::Counter(static_cast<double>(minor_faults() - faults_before),
+                         benchmark::Counter::kAvgIterations);
 }
 
 void BM_ConvertGeonetV1a200Hz(benchmark::State& state) {

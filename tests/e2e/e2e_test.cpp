@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 namespace {
@@ -82,10 +82,10 @@ TEST_P(EndToEnd, RunMatchesExpectation) {
     write_file(scratch.path() / name, bytes);
   }
 
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = scratch.path();
   options.stdin_text = read_if_exists(dir / "stdin");
-  const ProcessResult result = run_process(smproc_binary(), options);
+  const ChildResult result = run_child(smproc_binary(), options);
 
   const std::string want_out = read_if_exists(dir / "expected" / "stdout");
   const std::string want_err = read_if_exists(dir / "expected" / "stderr");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 namespace {
@@ -49,10 +49,10 @@ TEST(RealRecordRunTest, BothFilesHaveTheirLayout) {
   for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
     fs::copy_file(example / name, dir.path() / name);
   }
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = dir.path();
   options.stdin_text = "0\n0\n0\n0\n0\nwave.csv\n\n";
-  const ProcessResult result = run_process(smproc_binary(), options);
+  const ChildResult result = run_child(smproc_binary(), options);
   ASSERT_EQ(result.how_ended(), "exit 0") << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_NE(

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "layout/record_files.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc {
 namespace {

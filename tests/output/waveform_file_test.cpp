@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "layout/record_files.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 namespace {
@@ -52,10 +52,10 @@ TEST(HostileRecordTest, EndsWithAReadOrTheReport) {
     write_file(dir.path() / "qm_velardNS", c.ns);
     write_file(dir.path() / "qm_velardEW", kGood);
     write_file(dir.path() / "qm_velardUD", kGood);
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
     options.stdin_text = kAnswers;
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     if (c.refused) {
       EXPECT_EQ(result.how_ended(), "signal 6") << c.name;
       EXPECT_EQ(result.err, invalid_number_in("qm_velardNS")) << c.name;
@@ -82,10 +82,10 @@ TEST(HostileRecordTest, MoreSamplesThanTheArraysHoldStopsTheRun) {
   for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
     write_file(dir.path() / name, record);
   }
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = dir.path();
   options.stdin_text = "1\n1\n1\n1\n";
-  const ProcessResult result = run_process(smproc_binary(), options);
+  const ChildResult result = run_child(smproc_binary(), options);
   EXPECT_EQ(result.how_ended(), "exit 3");
   const std::string echo = "\r\n NT, DT, avg = 35000  0.00999999978 -0.2\r\n";
   const std::string polarity =

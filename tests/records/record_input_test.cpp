@@ -13,7 +13,7 @@
 
 #include "layout/record_files.h"
 #include "run/run_state.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc {
 namespace {

@@ -11,7 +11,7 @@
 #include "layout/record_files.h"
 #include "run/processing_run.h"
 #include "run/run_state_allocation.h"
-#include "support/process.h"
+#include "support/child_process.h"
 #include "text/reading/byte_source.h"
 #include "text/writing/byte_sink.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 namespace {
@@ -39,11 +39,11 @@ TEST(DialogueEndOfInputTest, EveryQuestionReportsTheEnd) {
   for (std::size_t given = 0; given + 1 < kAnswers.size(); ++given) {
     ScratchDir dir;
     write_records(dir);
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
     for (std::size_t i = 0; i < given; ++i)
       options.stdin_text += kAnswers[i] + "\n";
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     const bool at_name = given == kAnswers.size() - 2;
     EXPECT_EQ(result.how_ended(), "signal 6") << given << " answers";
     EXPECT_EQ(result.err, at_name ? kNameFieldEnd : kListInEnd)
@@ -62,13 +62,13 @@ TEST(DialogueEndOfInputTest, FinalLineMayBeMissingOrPartial) {
   for (const std::string tail : {"", "\n", "anything"}) {
     ScratchDir dir;
     write_records(dir);
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
     for (std::size_t i = 0; i + 1 < kAnswers.size(); ++i) {
       options.stdin_text += kAnswers[i] + "\n";
     }
     options.stdin_text += tail;
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), "exit 0") << "tail [" << tail << "]";
     EXPECT_EQ(result.err, "") << "tail [" << tail << "]";
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "wave.csv"));
@@ -78,10 +78,10 @@ TEST(DialogueEndOfInputTest, FinalLineMayBeMissingOrPartial) {
 TEST(DialogueEndOfInputTest, CornersCutShortReportTheEnd) {
   ScratchDir dir;
   write_records(dir);
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = dir.path();
   options.stdin_text = "0\n1\n0.1 0.2\n20";  // the fourth corner never comes
-  const ProcessResult result = run_process(smproc_binary(), options);
+  const ChildResult result = run_child(smproc_binary(), options);
   EXPECT_EQ(result.how_ended(), "signal 6");
   EXPECT_EQ(result.err, kListInEnd);
 }

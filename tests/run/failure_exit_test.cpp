@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "layout/record_files.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProcessOptions;
-using testing::ProcessResult;
+using testing::ChildResult;
+using testing::ChildSetup;
 using testing::read_file;
-using testing::run_process;
+using testing::run_child;
 using testing::ScratchDir;
 using testing::smproc_binary;
 using testing::write_file;
@@ -90,10 +90,10 @@ TEST(AbnormalEndTest, FailureReportThenAbort) {
   for (const Case& c : cases) {
     ScratchDir dir;
     write_records(dir.path());
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
     options.stdin_text = c.stdin_text;
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), "signal 6") << c.label;
     EXPECT_EQ(result.err,
               std::string(c.first_line) +
@@ -121,7 +121,7 @@ TEST(SignalTest, InterruptOrTerminationAtTheFirstQuestion) {
   for (const Case& c : cases) {
     ScratchDir dir;
     write_records(dir.path());
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
     options.close_stdin_early = true;  // the question waits for ever
     options.wait_for_output = " Change +/-? (YES=1)?? :\r\n";
@@ -129,7 +129,7 @@ TEST(SignalTest, InterruptOrTerminationAtTheFirstQuestion) {
       wait_until_asleep(pid);
       ::kill(pid, c.signal);
     };
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), "exit 1") << c.message;
     EXPECT_EQ(result.err, c.message);
     EXPECT_TRUE(result.out.ends_with(" Change +/-? (YES=1)?? :\r\n"))
@@ -145,7 +145,7 @@ TEST(SignalTest, InterruptAtTheFinalReadLeavesCompleteFiles) {
     const fs::path wave = dir.path() / "wave.csv";
     if (existed) write_file(wave, std::string(5000, '#') + "\r\n");
     const std::string expected = expected_waveform_file();
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
     options.stdin_text = kAnswersToName;  // no line for the final read
     options.close_stdin_early = true;
@@ -162,7 +162,7 @@ TEST(SignalTest, InterruptAtTheFinalReadLeavesCompleteFiles) {
       wait_until_asleep(pid);
       ::kill(pid, SIGINT);
     };
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), "exit 1") << "existed " << existed;
     EXPECT_EQ(result.err, "Interrupt\r\n") << "existed " << existed;
     EXPECT_EQ(read_file(wave), expected) << "existed " << existed;
@@ -181,7 +181,7 @@ TEST(SignalTest, InterruptEndsAWriteThatCannotProceed) {
     for (int i = 0; i < 6000; ++i) record += "3 3 3 3 3\n";
     for (const char* name : kRecordNames) write_file(dir.path() / name, record);
     ASSERT_EQ(::mkfifo((dir.path() / "wave.fifo").c_str(), 0600), 0);
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
     options.stdin_text = "0\n0\n0\n0\n0\nwave.fifo\n";
     options.close_stdin_early = true;
@@ -193,7 +193,7 @@ TEST(SignalTest, InterruptEndsAWriteThatCannotProceed) {
       wait_until_asleep(pid);
       ::kill(pid, sig);
     };
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), "exit 1") << "signal " << sig;
     EXPECT_EQ(result.err, sig == SIGINT ? "Interrupt\r\n" : "Killed\r\n");
   }
@@ -203,10 +203,10 @@ TEST(OrderlyStopTest, ExitZeroAfterTheFinalLine) {
   ScratchDir dir;
   write_records(dir.path());
   write_file(dir.path() / "wave.csv", std::string(5000, '#'));
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = dir.path();
   options.stdin_text = std::string(kAnswersToName) + "\n";
-  const ProcessResult result = run_process(smproc_binary(), options);
+  const ChildResult result = run_child(smproc_binary(), options);
   EXPECT_EQ(result.how_ended(), "exit 0");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(read_file(dir.path() / "wave.csv"), expected_waveform_file());
@@ -228,11 +228,11 @@ TEST(CommandLineTest, OptionsStartNoRun) {
   for (const Case& c : cases) {
     ScratchDir dir;
     write_records(dir.path());
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
-    options.args = c.args;
+    options.argv = c.args;
     options.stdin_text = std::string(kAnswersToName) + "\n";
-    const ProcessResult result = run_process(smproc_binary(), options);
+    const ChildResult result = run_child(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), c.how_ended) << c.args[0];
     EXPECT_TRUE(result.out.starts_with(c.out_start))
         << c.args[0] << ": " << result.out;

@@ -20,9 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_run.h"
+#include "support/child_process.h"
 #include "support/fault_fixture.h"
-#include "support/process.h"
 
 namespace smproc::testing {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc {
 namespace {
 
-using testing::ProcessOptions;
-using testing::run_process;
+using testing::ChildSetup;
+using testing::run_child;
 using testing::ScratchDir;
 using testing::smproc_binary;
 
@@ -55,10 +55,10 @@ TEST(UsageTest, GivesEveryExitStatus) {
 TEST(UsageTest, HelpAndHPrintItAndNothingElse) {
   for (const char* arg : {"--help", "-h"}) {
     ScratchDir dir;
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
-    options.args = {arg};
-    const auto result = run_process(smproc_binary(), options);
+    options.argv = {arg};
+    const auto result = run_child(smproc_binary(), options);
     EXPECT_EQ(result.how_ended(), "exit 0") << arg;
     EXPECT_EQ(result.out, usage_text()) << arg;
     EXPECT_EQ(result.err, "") << arg;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 

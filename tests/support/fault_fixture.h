@@ -8,8 +8,7 @@
 #include <map>
 #include <string>
 
-#include "support/child_run.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 #include "text/process/interrupt.h"
 #include "text/process/output_slot.h"
 

@@ -23,16 +23,16 @@
 #include "batch/record_run.h"
 #include "layout/record_files.h"
 #include "soak/soak_case.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -79,10 +79,10 @@ void expect_same_as_smproc(const std::string& what,
   make_folder(by_program, content);
   make_folder(in_process, content);
 
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = by_program;
   options.stdin_text = answers;
-  const ProcessResult expected = run_process(SMPROC_BINARY, options);
+  const ChildResult expected = run_child(SMPROC_BINARY, options);
   const FinishedRun got = runner.run(in_process, answers);
 
   EXPECT_EQ(how_ended(got), expected.how_ended()) << what;
@@ -299,10 +299,10 @@ TEST(InProcessBatchTest, AnInterruptCutsAndClosesTheFilesOfTheRunsUnderWay) {
 
   // What a complete run writes.
   make_folder(d / "reference", records_of(source));
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = d / "reference";
   options.stdin_text = answers;
-  ASSERT_EQ(run_process(SMPROC_BINARY, options).how_ended(), "exit 0");
+  ASSERT_EQ(run_child(SMPROC_BINARY, options).how_ended(), "exit 0");
   const std::string full_spectrum = read_file(d / "reference/amp3.csv");
   const std::string full_waveform = read_file(d / "reference/vel.csv");
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 namespace {
@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 BrowserRun run(const std::string& chromium, const std::string& url,
                const fs::path& profile, std::vector<std::string> extra) {
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = profile.parent_path();
-  options.args = {"--headless", "--no-sandbox", "--disable-gpu",
+  options.argv = {"--headless", "--no-sandbox", "--disable-gpu",
                   "--disable-quic", "--no-first-run",
                   "--disable-background-networking",
                   "--disable-component-update", "--disable-sync",
@@ -24,9 +24,9 @@ BrowserRun run(const std::string& chromium, const std::string& url,
                   // "[...:INFO:CONSOLE(12)] "text", source: URL (12)".
                   "--enable-logging=stderr", "--v=0",
                   "--user-data-dir=" + profile.string()};
-  options.args.insert(options.args.end(), extra.begin(), extra.end());
-  options.args.push_back(url);
-  const ProcessResult r = run_process(chromium, options);
+  options.argv.insert(options.argv.end(), extra.begin(), extra.end());
+  options.argv.push_back(url);
+  const ChildResult r = run_child(chromium, options);
   BrowserRun result;
   std::size_t start = 0;
   while (start < r.err.size()) {

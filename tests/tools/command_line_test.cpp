@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
 
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
-using smproc::testing::run_process;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 
 TEST(CommandLineTest, EveryToolHasHelpAndVersion) {
@@ -28,15 +28,15 @@ TEST(CommandLineTest, EveryToolHasHelpAndVersion) {
   };
   for (const auto& tool : tools) {
     ScratchDir dir;
-    ProcessOptions options;
+    ChildSetup options;
     options.cwd = dir.path();
-    options.args = {"--version"};
-    ProcessResult r = run_process(tool.binary, options);
+    options.argv = {"--version"};
+    ChildResult r = run_child(tool.binary, options);
     EXPECT_EQ(r.how_ended(), "exit 0") << tool.name << r.err;
     EXPECT_EQ(r.out, std::string(tool.name) + " " + SMPROC_VERSION + "\n");
     for (const char* help : {"-h", "--help"}) {
-      options.args = {help};
-      r = run_process(tool.binary, options);
+      options.argv = {help};
+      r = run_child(tool.binary, options);
       EXPECT_EQ(r.how_ended(), "exit 0") << tool.name << " " << help << r.err;
       EXPECT_NE(r.out.find("--version"), std::string::npos)
           << tool.name << " " << help;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "convert/record_writer.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {

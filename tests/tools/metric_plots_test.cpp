@@ -172,5 +172,55 @@ TEST(HusidPlotTest, ShadesD5To75AndD5To95OfAKnownEnergyHistory) {
   EXPECT_EQ(label.rfind("NS: D5-75 14", 0), 0u) << label;
 }
 
+// Each frame's durations and Arias intensity stay clear of its curve and
+// of the frames, however early or late the energy comes: energy in the first
+// second (the curve climbs to 100 % at once, along the top), in the last
+// second (it stays at 0 %, along the bottom) and spread evenly.
+TEST(HusidPlotTest, LabelsStayClearOfTheCurvesWhereverTheEnergyIs) {
+  const struct {
+    const char* name;
+    double from, to;  // s, of the 40 s record
+  } energies[] = {
+      {"first second", 0, 1}, {"last second", 39, 40}, {"spread", 0, 40}};
+  for (const auto& energy : energies) {
+    ComponentTable t;
+    for (int i = 0; i <= 4000; ++i) {
+      const double time = i * 0.01;
+      const bool on = time >= energy.from && time <= energy.to;
+      t.x.push_back(time);
+      for (std::size_t k = 0; k < 3; ++k) t.y[k].push_back(on ? 100 : 0);
+    }
+    PlotOptions options;
+    options.source = "acc.csv";
+    const XmlElement root = parse_svg(render_husid_svg(t, 0.01, options));
+    std::vector<Box> frames;
+    for (const XmlElement* f : with_class(root, "frame")) {
+      frames.push_back(frame_of(*f));
+    }
+    const auto labels = with_class(root, "panel-label");
+    ASSERT_EQ(labels.size(), 3u) << energy.name;
+    for (const XmlElement* label : labels) {
+      const Box box = text_box(*label);
+      EXPECT_GE(box.x, 0) << energy.name;
+      EXPECT_LE(box.x + box.width, std::stod(root.attribute("width")))
+          << energy.name << ": " << label->text;
+      for (const Box& frame : frames) {
+        EXPECT_FALSE(boxes_meet(box, frame))
+            << energy.name << ": " << label->text;
+      }
+      for (const XmlElement* trace : with_class(root, "trace")) {
+        for (const auto& path : subpaths(trace->attribute("d"))) {
+          for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            ASSERT_FALSE(segment_meets_box(path[i], path[i + 1], box))
+                << energy.name << ": " << label->text << " over the "
+                << trace->attribute("data-component") << " curve at "
+                << path[i].x << "," << path[i].y;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace smproc::tools

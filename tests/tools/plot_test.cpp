@@ -14,7 +14,7 @@
 #include "plot/axis.h"
 #include "plot/csv_table.h"
 #include "plot/plots.h"
-#include "support/process.h"
+#include "support/child_process.h"
 #include "tools/browser.h"
 #include "tools/svg_checks.h"
 #include "tools/xml_tree.h"
@@ -82,6 +82,40 @@ TEST(AxisTest, LogAxisSpansWholeDecadesAroundTheDataLabellingEachOne) {
       EXPECT_LT(v, axis.hi);
     }
   }
+}
+
+// A fitted log axis ends on the 1-2-5 steps around the values, with its
+// ends and the decades between labelled in plain numbers.
+TEST(AxisTest, FittedLogAxisEndsOnOneTwoFiveStepsAroundTheData) {
+  const struct {
+    double min, max;
+    double lo, hi;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {0.09, 50, 0.05, 50, {"0.05", "0.1", "1", "10", "50"}},
+      {0.1038, 50, 0.1, 50, {"0.1", "1", "10", "50"}},
+      {0.0061, 100, 0.005, 100, {"0.005", "0.01", "0.1", "1", "10", "100"}},
+      {0.3, 0.8, 0.2, 1, {"0.2", "1"}},
+      {2.5, 4, 2, 5, {"2", "5"}},
+      // Ends on a step are kept; equal values get the next step.
+      {1, 1, 1, 2, {"1", "2"}},
+      {5, 5, 5, 10, {"5", "10"}},
+      {0.2, 20, 0.2, 20, {"0.2", "1", "10", "20"}},
+  };
+  for (const auto& c : cases) {
+    const Axis axis = make_fitted_log_axis(c.min, c.max);
+    EXPECT_DOUBLE_EQ(axis.lo, c.lo) << c.min;
+    EXPECT_DOUBLE_EQ(axis.hi, c.hi) << c.max;
+    std::vector<std::string> labels;
+    for (double v : axis.labeled) labels.push_back(tick_label(axis, v));
+    EXPECT_EQ(labels, c.labels) << c.min << " " << c.max;
+    for (double v : axis.minor) {
+      EXPECT_GT(v, axis.lo);
+      EXPECT_LT(v, axis.hi);
+    }
+  }
+  // 0.05..50: minor ticks at 0.06..0.09, 0.2..0.9, 2..9, 20..40.
+  EXPECT_EQ(make_fitted_log_axis(0.09, 50).minor.size(), 4u + 8 + 8 + 3);
 }
 
 TEST(AxisTest, PowerOfTenLabelsUseSuperscriptDigitsAndSign) {
@@ -215,7 +249,7 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   ASSERT_EQ(x_axes.size(), 1u);
   ASSERT_EQ(y_axes.size(), 1u);
   EXPECT_EQ(tick_labels(*x_axes[0]),
-            (std::vector<std::string>{"10⁻²", "10⁻¹", "1", "10", "10²"}));
+            (std::vector<std::string>{"0.05", "0.1", "1", "10", "50"}));
   EXPECT_EQ(
       tick_labels(*y_axes[0]),
       (std::vector<std::string>{"10⁻³", "10⁻²", "10⁻¹", "1", "10", "10²"}));
@@ -240,7 +274,7 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
       if (t.y[k][i] <= 0) continue;
       ASSERT_LT(p, points.size()) << names[k];
       EXPECT_NEAR(points[p].x,
-                  frame.x + log_fraction(t.x[i], 0.01, 100) * frame.width, 0.01)
+                  frame.x + log_fraction(t.x[i], 0.05, 50) * frame.width, 0.01)
           << names[k] << " row " << i;
       EXPECT_NEAR(points[p].y,
                   frame.y + frame.height -
@@ -264,7 +298,8 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
 }
 
 // The frequency axis follows where the spectra hold something, the corners
-// (with room below the lowest) and the folding frequency (the last row).
+// (with a step of room below the lowest) and the folding frequency (the
+// last row), with no empty decade below the data.
 TEST(SpectrumPlotTest,
      FrequencyAxisFitsTheDataTheCornersAndTheFoldingFrequency) {
   const struct {
@@ -273,16 +308,19 @@ TEST(SpectrumPlotTest,
     std::string lo, hi;  // the axis's end labels
   } cases[] = {
       // Zeros (a high-pass) at the low end do not stretch the axis.
-      {{0.006, 0.05, 0.2, 2, 50}, {0, 0, 1, 1, 1}, std::nullopt, "10⁻¹", "10²"},
-      {{0.006, 0.05, 0.2, 2, 50}, {1, 1, 1, 1, 1}, std::nullopt, "10⁻³", "10²"},
-      // The same spectrum with its filter: the cut at 0.1 Hz is shown.
+      {{0.006, 0.05, 0.2, 2, 50}, {0, 0, 1, 1, 1}, std::nullopt, "0.2", "50"},
+      {{0.006, 0.05, 0.2, 2, 50}, {1, 1, 1, 1, 1}, std::nullopt, "0.005", "50"},
+      // The same spectrum with its filter: the cut at 0.1 Hz is shown, a
+      // step below it, and not the decade from 0.01 Hz.
       {{0.006, 0.05, 0.2, 2, 50},
        {0, 0, 1, 1, 1},
        Corners{0.1, 0.2, 20, 25},
-       "10⁻²",
-       "10²"},
+       "0.05",
+       "50"},
+      // Corners and data from 0.5 Hz: the axis starts at 0.2 Hz.
+      {{0.006, 0.5, 2, 50}, {0, 1, 1, 1}, Corners{0.5, 1, 20, 25}, "0.2", "50"},
       // A folding frequency of 5 Hz bounds the axis even with zeros near it.
-      {{0.1, 1, 2, 5}, {1, 1, 0, 0}, std::nullopt, "10⁻¹", "10"},
+      {{0.1, 1, 2, 5}, {1, 1, 0, 0}, std::nullopt, "0.1", "5"},
   };
   for (const auto& c : cases) {
     ComponentTable t;
@@ -311,7 +349,7 @@ TEST(SpectrumPlotTest, MarksTheCornersAndTheFoldingFrequencyWhereTheyAre) {
     EXPECT_NEAR(
         x,
         frame.x +
-            log_fraction(std::stod(e->attribute("data-frequency")), 0.01, 100) *
+            log_fraction(std::stod(e->attribute("data-frequency")), 0.05, 50) *
                 frame.width,
         0.01);
     marks.emplace_back(e->attribute("data-kind"),
@@ -325,7 +363,7 @@ TEST(SpectrumPlotTest, MarksTheCornersAndTheFoldingFrequencyWhereTheyAre) {
   const auto tapers = with_class(root, "taper");
   ASSERT_EQ(tapers.size(), 2u);
   EXPECT_NEAR(number(*tapers[1], "x") + number(*tapers[1], "width"),
-              frame.x + log_fraction(50, 0.01, 100) * frame.width, 0.01);
+              frame.x + log_fraction(50, 0.05, 50) * frame.width, 0.01);
   std::vector<std::string> labels;
   for (const XmlElement* e : with_class(root, "marker-label"))
     labels.push_back(e->text);
@@ -545,10 +583,10 @@ TEST(WaveformPlotTest, ThinningKeepsEveryPeakOfALongRecord) {
 
 // ---- smplot ---------------------------------------------------------------
 
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -560,18 +598,17 @@ constexpr const char* kSmallAmp3 =
     " 24.4141,  0.3000E-01,  0.2000E-01,  0.1000E-01,\r\n"
     " 50.0000,  0.1000E-02,  0.3000E-02,  0.2000E-02,\r\n";
 
-ProcessResult smplot(const std::vector<std::string>& args,
-                     const fs::path& cwd) {
-  ProcessOptions options;
+ChildResult smplot(const std::vector<std::string>& args, const fs::path& cwd) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = args;
-  return run_process(SMPLOT_BINARY, options);
+  options.argv = args;
+  return run_child(SMPLOT_BINARY, options);
 }
 
 TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
   ScratchDir scratch;
   write_file(scratch.path() / "amp3.csv", kSmallAmp3);
-  ProcessResult r =
+  ChildResult r =
       smplot({"spectrum", "amp3.csv", "-o", "spectra.svg"}, scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
   const XmlElement root = parse_svg(read_file(scratch.path() / "spectra.svg"));
@@ -620,7 +657,7 @@ TEST(SmplotTest, EachKindsHelpListsOnlyItsOptions) {
   ScratchDir scratch;
   for (const auto& c : cases) {
     for (const char* help : {"--help", "-h"}) {
-      const ProcessResult r = smplot({c.kind, help}, scratch.path());
+      const ChildResult r = smplot({c.kind, help}, scratch.path());
       ASSERT_EQ(r.how_ended(), "exit 0") << c.kind;
       for (const char* common : {"--output", "--title", "--record"}) {
         EXPECT_NE(r.out.find(common), std::string::npos) << c.kind << common;
@@ -677,12 +714,12 @@ TEST(SmplotTest, RefusesBadOptionsWithAMessage) {
        "no plot kind spectra: say spectrum, waveform, response, husid or snr"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = smplot(c.args, scratch.path());
+    const ChildResult r = smplot(c.args, scratch.path());
     EXPECT_EQ(r.how_ended(), c.ended) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(scratch.path() / "s.svg"));
   }
-  const ProcessResult help = smplot({"spectrum", "--help"}, scratch.path());
+  const ChildResult help = smplot({"spectrum", "--help"}, scratch.path());
   EXPECT_EQ(help.how_ended(), "exit 0");
   for (const char* option : {"--panels", "--smooth", "--corners", "--quantity",
                              "--record", "--title", "--unit"}) {

@@ -17,17 +17,17 @@
 
 #include "batch/progress_line.h"
 #include "batch/run_outcome.h"
+#include "support/child_process.h"
 #include "support/format_samples.h"
-#include "support/process.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -130,7 +130,8 @@ TEST(RunOutcomeTest, JudgesHowSmprocEnded) {
     EXPECT_EQ(o.reason, c.reason) << c.what;
     EXPECT_EQ(o.report.size(), c.report_lines) << c.what;
   }
-  const RunOutcome aborted = judge_run({false, 0, SIGABRT, "", report, false, {}});
+  const RunOutcome aborted =
+      judge_run({false, 0, SIGABRT, "", report, false, {}});
   EXPECT_EQ(aborted.report.at(1), "apparent state: unit 11 named qm_velardEW");
 }
 
@@ -226,12 +227,11 @@ void make_folder(const fs::path& dir, int samples,
 
 constexpr const char* kSpectraOnly = "0\n0\n0\n0\n0\nacc.csv\n\n";
 
-ProcessResult smbatch(const std::vector<std::string>& args,
-                      const fs::path& cwd) {
-  ProcessOptions options;
+ChildResult smbatch(const std::vector<std::string>& args, const fs::path& cwd) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = args;
-  return run_process(SMBATCH_BINARY, options);
+  options.argv = args;
+  return run_child(SMBATCH_BINARY, options);
 }
 
 std::string after_first_line(const std::string& text) {
@@ -265,7 +265,7 @@ TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
     make_folder(d / "missing", 100, "", false);
     write_file(d / "too_long/amp3.csv", "from an earlier run\n");
 
-    const ProcessResult r =
+    const ChildResult r =
         smbatch(with_mode(mode, {"--answers", "answers.txt", "-j", "3", "valid",
                                  "too_long", "malformed", "missing"}),
                 d);
@@ -316,7 +316,7 @@ TEST(SmbatchTest, AWaveformFileNamedLikeARecordFileFailsTheRun) {
     make_folder(d / "rec", 100);
     const std::string record = read_file(d / "rec/qm_velardNS");
 
-    const ProcessResult r =
+    const ChildResult r =
         smbatch(with_mode(mode, {"--answers", "answers.txt", "rec"}), d);
     EXPECT_EQ(r.how_ended(), "exit 1");
     EXPECT_EQ(after_first_line(r.out),
@@ -346,7 +346,7 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
   args.push_back("junk.txt");
   const std::string source = read_file(smproc::testing::files_in("esm")[0]);
 
-  const ProcessResult r = smbatch(args, d);
+  const ChildResult r = smbatch(args, d);
   EXPECT_EQ(r.how_ended(), "exit 1") << r.out << r.err;
   EXPECT_EQ(r.out.rfind("smbatch: 3 folders, 2 succeeded, 1 failed", 0), 0u)
       << r.out;
@@ -363,14 +363,13 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
   EXPECT_EQ(read_file(smproc::testing::files_in("esm")[0]), source);
 
   // Without -o there is no place for the converted folders.
-  const ProcessResult no_out =
-      smbatch({"--answers", "velocity", "junk.txt"}, d);
+  const ChildResult no_out = smbatch({"--answers", "velocity", "junk.txt"}, d);
   EXPECT_EQ(no_out.how_ended(), "exit 2");
   EXPECT_NE(no_out.err.find("smbatch: junk.txt is a file: record files from a "
                             "network are converted into folders under -o DIR"),
             std::string::npos)
       << no_out.err;
-  const ProcessResult no_script =
+  const ChildResult no_script =
       smbatch({"--answers", "velocty", "-o", "out", "junk.txt"}, d);
   EXPECT_EQ(no_script.how_ended(), "exit 2");
   EXPECT_NE(no_script.err.find("(a file, or a ready script: acceleration, "
@@ -392,7 +391,7 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
 
     // Twice: the second run replaces the first one's copies.
     for (int round = 0; round < 2; ++round) {
-      const ProcessResult r =
+      const ChildResult r =
           smbatch(with_mode(mode, {"--answers", "answers.txt", "-o", "out",
                                    "in/one", "in/two/"}),
                   d);
@@ -406,7 +405,7 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
     }
 
     make_folder(d / "other/one", 100);
-    const ProcessResult clash =
+    const ChildResult clash =
         smbatch(with_mode(mode, {"--answers", "answers.txt", "-o", "out",
                                  "in/one", "other/one"}),
                 d);
@@ -441,7 +440,7 @@ TEST(SmbatchTest, OutputFolderThatIsTheSourceIsRefusedAndNothingIsTouched) {
     const std::string record = read_file(d / "data/rec1/qm_velardNS");
     std::vector<std::string> args = {"--answers", (d / "answers.txt").string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ProcessResult r = smbatch(args, d / c.cwd);
+    const ChildResult r = smbatch(args, d / c.cwd);
     EXPECT_EQ(r.how_ended(), "exit 2") << c.args[1] << r.out << r.err;
     EXPECT_NE(r.err.find(std::string("the copy of ") + c.folder + " would be " +
                          c.folder + " itself"),
@@ -460,7 +459,7 @@ TEST(SmbatchTest, ARecordFileLinkedIntoTheCopyIsLeftWhole) {
   fs::create_directories(d / "out/rec1");
   fs::create_symlink(d / "in/rec1/qm_velardNS", d / "out/rec1/qm_velardNS");
   const std::string record = read_file(d / "in/rec1/qm_velardNS");
-  const ProcessResult r =
+  const ChildResult r =
       smbatch({"--answers", "answers.txt", "-o", "out", "in/rec1"}, d);
   EXPECT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
   EXPECT_EQ(read_file(d / "in/rec1/qm_velardNS"), record);
@@ -480,7 +479,7 @@ TEST(SmbatchTest, ARunThatEndsNormallyWithoutWritingTheSpectrumFails) {
   make_folder(d / "old", 100);
   write_file(d / "old/amp3.csv", "stale\n");
   write_script(d / "quiet-smproc", "exit 0\n");
-  const ProcessResult r = smbatch(
+  const ChildResult r = smbatch(
       {"--answers", "answers.txt", "--smproc", "./quiet-smproc", "old"}, d);
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_EQ(after_first_line(r.out),
@@ -508,7 +507,7 @@ TEST(SmbatchTest, RefusesBadUse) {
        "with --smproc\n"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = smbatch(c.args, scratch.path());
+    const ChildResult r = smbatch(c.args, scratch.path());
     EXPECT_EQ(r.how_ended(), "exit 2") << c.message;
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.message);
   }

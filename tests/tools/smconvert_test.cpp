@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 namespace {
@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 fs::path data_dir() { return fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data"; }
 
-ProcessResult smconvert(const std::vector<std::string>& args,
-                        const fs::path& cwd) {
-  ProcessOptions options;
+ChildResult smconvert(const std::vector<std::string>& args,
+                      const fs::path& cwd) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = args;
-  return run_process(SMCONVERT_BINARY, options);
+  options.argv = args;
+  return run_child(SMCONVERT_BINARY, options);
 }
 
 std::set<std::string> names_in(const fs::path& dir) {
@@ -104,7 +104,7 @@ SmallFile with_direction(std::string d) {
 
 TEST(SmconvertTest, KnetBasePathGivesRecordFilesSmprocReads) {
   ScratchDir scratch;
-  const ProcessResult r =
+  const ChildResult r =
       smconvert({(data_dir() / "AOM0061801241951").string(), "-o", "record"},
                 scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
@@ -119,10 +119,10 @@ TEST(SmconvertTest, KnetBasePathGivesRecordFilesSmprocReads) {
 
   // smproc reads all 11400 samples of each file. The mean it shows for UD is
   // the record's, 13.265 gal.
-  ProcessOptions run;
+  ChildSetup run;
   run.cwd = scratch.path() / "record";
   run.stdin_text = "0\n0\n0\n0\n0\nacc.csv\n\n";
-  const ProcessResult p = run_process(smproc_binary(), run);
+  const ChildResult p = run_child(smproc_binary(), run);
   ASSERT_EQ(p.how_ended(), "exit 0") << p.err;
   EXPECT_NE(p.out.find(" NT, DT, avg = 11400  0.00999999978  13.265"),
             std::string::npos)
@@ -139,7 +139,7 @@ TEST(SmconvertTest, FindsTheSetFromABaseOneFileOrThreeFiles) {
                   with_direction("6"));
 
   // Two complete sets: the base alone is ambiguous.
-  ProcessResult r = smconvert({base.string()}, scratch.path());
+  ChildResult r = smconvert({base.string()}, scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_NE(r.err.find("more than one set of component files exists "
                        "(NS1/EW1/UD1, NS2/EW2/UD2)"),
@@ -216,7 +216,7 @@ TEST(SmconvertTest, RefusesRecordsThatDoNotFitAndLeavesTheOutputAsItWas) {
     // An earlier conversion in the output folder must stay as it was.
     fs::create_directory(scratch.path() / "out");
     write_file(scratch.path() / "out/qm_velardNS", "old\n");
-    const ProcessResult r = smconvert({"REC", "-o", "out"}, scratch.path());
+    const ChildResult r = smconvert({"REC", "-o", "out"}, scratch.path());
     EXPECT_EQ(r.how_ended(), "exit 1") << c.what;
     EXPECT_EQ(r.err, "smconvert: " + std::string(c.message) + "\n") << c.what;
     EXPECT_EQ(names_in(scratch.path() / "out"),
@@ -234,7 +234,7 @@ TEST(SmconvertTest, ARecordAtAnotherRateIsResampledTo100Hz) {
   ew.direction = "E-W";
   ud.direction = "U-D";
   write_small_set(scratch.path() / "REC", "", fast, ew, ud);
-  const ProcessResult r = smconvert({"REC"}, scratch.path());
+  const ChildResult r = smconvert({"REC"}, scratch.path());
   ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
   EXPECT_EQ(r.err, "");
   // Ten samples at 200 Hz span 0.045 s: five samples at 100 Hz.
@@ -252,15 +252,15 @@ TEST(SmconvertTest, AFailedWriteLeavesTheOutputFolderAsItWas) {
   ScratchDir scratch;
   fs::create_directory(scratch.path() / "out");
   write_file(scratch.path() / "out/qm_velardNS", "old\n");
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = scratch.path();
-  options.args = {"-c",
+  options.argv = {"-c",
                   "ulimit -f 16 && trap '' XFSZ && exec \"$0\" \"$@\"",
                   SMCONVERT_BINARY,
                   (data_dir() / "AOM0061801241951").string(),
                   "-o",
                   "out"};
-  ProcessResult r = run_process("/bin/sh", options);
+  ChildResult r = run_child("/bin/sh", options);
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_NE(r.err.find("smconvert: cannot write "), std::string::npos) << r.err;
   EXPECT_EQ(names_in(scratch.path() / "out"),
@@ -311,11 +311,11 @@ TEST(SmconvertTest, RefusesWhatIsNotARecord) {
        "NS1/EW1/UD1)\n"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = smconvert(c.args, scratch.path());
+    const ChildResult r = smconvert(c.args, scratch.path());
     EXPECT_EQ(r.how_ended(), c.how_ended) << c.args[0];
     EXPECT_EQ(r.err, c.message) << c.args[0];
   }
-  const ProcessResult usage = smconvert({}, scratch.path());
+  const ChildResult usage = smconvert({}, scratch.path());
   EXPECT_EQ(usage.how_ended(), "exit 2");
   EXPECT_NE(usage.err.find("Usage: smconvert"), std::string::npos);
 }

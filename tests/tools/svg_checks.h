@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -76,6 +77,40 @@ inline std::vector<std::string> tick_labels(const XmlElement& axis) {
   for (const XmlElement* e : with_class(axis, "tick-label"))
     labels.push_back(e->text);
   return labels;
+}
+
+// Whether the segment a-b touches the box (Liang-Barsky clipping).
+inline bool segment_meets_box(Point a, Point b, const Box& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x - box.x, box.x + box.width - a.x, a.y - box.y,
+                      box.y + box.height - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    if (p[i] > 0) t1 = std::min(t1, t);
+  }
+  return t0 <= t1;
+}
+
+inline bool boxes_meet(const Box& a, const Box& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+
+// The box a <text> of the plots' 13 px type takes, left-aligned at its x
+// with its baseline at y: a generous 8 px per character (code point), from
+// the cap height above the baseline to the descenders below it.
+inline Box text_box(const XmlElement& text) {
+  std::size_t characters = 0;
+  for (unsigned char c : text.text) characters += (c & 0xC0) != 0x80;
+  return {number(text, "x"), number(text, "y") - 13,
+          8.0 * static_cast<double>(characters), 17};
 }
 
 // Where a value lies between lo and hi on a log scale, 0..1.

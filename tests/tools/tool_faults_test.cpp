@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/child_run.h"
+#include "support/child_process.h"
 #include "support/format_samples.h"
-#include "support/process.h"
 #include "support/utf8_check.h"
 
 namespace smproc::testing {

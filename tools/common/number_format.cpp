@@ -131,10 +131,9 @@ char* write_general(char* buf, double v, int digits) {
 
 std::string shortest_number(double v) { return formatted(v); }
 
-void append_shortest_number(std::string* out, double v) {
-  char buf[kRoom];
-  const auto r = std::to_chars(buf, buf + kRoom, v);
-  out->append(buf, r.ec == std::errc() ? r.ptr : buf);
+char* write_shortest_number(char* first, double v) {
+  const auto r = std::to_chars(first, first + kLongestShortestNumber, v);
+  return r.ec == std::errc() ? r.ptr : first;  // cannot fail with that room
 }
 
 std::string fixed_number(double v, int decimals) {

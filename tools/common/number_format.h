@@ -5,6 +5,7 @@
 #ifndef SMPROC_TOOLS_COMMON_NUMBER_FORMAT_H_
 #define SMPROC_TOOLS_COMMON_NUMBER_FORMAT_H_
 
+#include <cstddef>
 #include <string>
 
 namespace smproc::tools {
@@ -12,8 +13,14 @@ namespace smproc::tools {
 // The fewest digits that read back as the same double: "0.1", "1e+300".
 std::string shortest_number(double v);
 
-// Appends shortest_number(v) to *out, without a temporary string.
-void append_shortest_number(std::string* out, double v);
+// The most characters shortest_number writes for any double:
+// "-2.2250738585072014e-308".
+inline constexpr std::size_t kLongestShortestNumber = 24;
+
+// Writes shortest_number(v) at `first`, which has room for
+// kLongestShortestNumber characters, and returns the end of what it wrote:
+// for writers of many numbers, without a string for each.
+char* write_shortest_number(char* first, double v);
 
 // v with `decimals` digits after the point (0 to 17; others are clamped):
 // "12.50", "-0.001", and all 309 integer digits of 1e308.

@@ -10,11 +10,18 @@ namespace smproc::tools {
 // Blanks and tabs, the characters trim() removes.
 inline constexpr std::string_view kBlanks = " \t";
 
-// s without its leading and trailing blanks and tabs.
+// Whether c is one of kBlanks.
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// s without its leading and trailing blanks and tabs. (A plain loop: the
+// readers trim every field of every record, and a search for either of two
+// characters costs a call a character.)
 inline std::string_view trim(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+  std::size_t first = 0, last = s.size();
+  while (first < last && is_blank(s[first])) ++first;
+  while (last > first && is_blank(s[last - 1])) --last;
+  if (first == last) return {};
+  return s.substr(first, last - first);
 }
 
 // The words of s: the runs of characters between separators.

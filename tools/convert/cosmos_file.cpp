@@ -26,10 +26,10 @@
 // A channel labelled "Other" takes its direction from the channel code of
 // its "|<SCNL>BMR.BNZ.AK.--" comment.
 //
-// R(34) that contradicts both the record length R(35) and the data line's
-// "approx 210 secs" (which agree) is a fault of the header: the samples are
-// read at R(35) over their count, and the record says so. A contradiction
-// the file does not settle is refused.
+// R(34) that contradicts the data line's "approx 210 secs" is a fault of
+// the header when the record length R(35) agrees with the data line: the
+// samples are read at R(35) over their count, and the record says so. A
+// contradiction the file does not settle is refused.
 #include <cmath>
 
 #include "common/lines.h"
@@ -378,8 +378,8 @@ bool agree(double a, double b) {
   return std::abs(a - b) <= std::max(1.0, 0.01 * std::abs(b));
 }
 
-// The interval: R(34), unless the record length R(35) and the data line's
-// duration agree with each other against it.
+// The interval: R(34), unless the data line's duration contradicts it and
+// the record length R(35) agrees with the data line.
 bool set_interval(std::string_view name, std::size_t data_line,
                   const CosmosDataLine& d, const CosmosHeader& reals,
                   Channel* c, std::string* err) {
@@ -395,26 +395,22 @@ bool set_interval(std::string_view name, std::size_t data_line,
   }
   const double n = static_cast<double>(d.count);
   const double duration = n * *interval;
-  const std::optional<double> length = reals.at(kRecordLength);
-  const bool length_agrees = !length || agree(duration, *length);
-  const bool line_agrees =
-      !d.approx_seconds || agree(duration, *d.approx_seconds);
-  if (length_agrees && (length || line_agrees)) {
+  // The data line's own duration is the witness: without it, or when it
+  // agrees, R(34) stands.
+  if (!d.approx_seconds || agree(duration, *d.approx_seconds)) {
     c->interval = *interval;
     return true;
   }
+  const std::optional<double> length = reals.at(kRecordLength);
   const std::string stated = "real header value 34 states an interval of " +
                              number_text(*interval) + " s, which makes the " +
                              std::to_string(d.count) + " samples " +
                              number_text(duration) + " s long";
-  if (!length || !d.approx_seconds || !agree(*length, *d.approx_seconds) ||
-      !(*length > 0)) {
-    *err = at(name, data_line + 1) + stated +
-           ", against the record length (real header value 35) " +
-           (length ? number_text(*length) + " s" : "not stated") +
-           " and the data line's " +
-           (d.approx_seconds ? number_text(*d.approx_seconds) + " secs"
-                             : "duration not stated") +
+  if (!length || !(*length > 0) || !agree(*length, *d.approx_seconds)) {
+    *err = at(name, data_line + 1) + stated + ", against the data line's " +
+           number_text(*d.approx_seconds) +
+           " secs and a record length (real header value 35) " +
+           (length ? "of " + number_text(*length) + " s" : "not stated") +
            ": the file does not say which is right";
     return false;
   }

@@ -271,8 +271,13 @@ std::string quality_level(char quality) {
 
 }  // namespace
 
-bool mseed_channel(std::string_view name, const MseedTrace& trace,
-                   const std::vector<StationXml>& metadata, Channel* out,
+namespace {
+
+// The epoch of the trace's channel and its factor to gal per (count x
+// sensitivity), or a message naming what is missing.
+bool find_response(std::string_view name, const MseedTrace& trace,
+                   const std::vector<StationXml>& metadata,
+                   const ChannelEpoch** epoch, double* factor,
                    std::string* err) {
   const std::string id = trace.network + "." + trace.station + "." +
                          trace.location + "." + trace.channel;
@@ -288,51 +293,77 @@ bool mseed_channel(std::string_view name, const MseedTrace& trace,
                              : "none of the StationXML files given has it");
     return false;
   }
-  const std::optional<double> factor = acceleration_factor(*e);
-  if (!factor || e->sensitivity == 0 || !std::isfinite(e->sensitivity)) {
+  const std::optional<double> f = acceleration_factor(*e);
+  if (!f || e->sensitivity == 0 || !std::isfinite(e->sensitivity)) {
     *err = e->source + ": expected the <InstrumentSensitivity> of " + id +
            " with a value other than 0 in counts per acceleration unit (such "
            "as M/S**2), or per displacement or velocity unit at a stated "
            "frequency, found " +
-           (factor ? "the value " + number_text(e->sensitivity)
-                   : "the input unit " + shown(e->input_unit));
+           (f ? "the value " + number_text(e->sensitivity)
+              : "the input unit " + shown(e->input_unit));
     return false;
   }
+  *epoch = e;
+  *factor = *f;
+  return true;
+}
+
+// Which way the channel points: the epoch's dip and azimuth, else its code.
+void orient(const MseedTrace& trace, const ChannelEpoch& e, Channel* c) {
+  const std::optional<Orientation> o = parse_orientation(trace.channel);
+  c->vertical = (e.dip && std::abs(*e.dip) > 45) || (o && o->vertical);
+  if (!c->vertical) c->azimuth = e.azimuth;
+  if (!c->vertical && !c->azimuth && o) c->azimuth = o->azimuth;
+  c->dip = e.dip;
+}
+
+// How counts become gal, as the header lines and the description say it.
+void state_unit(const MseedTrace& trace, const ChannelEpoch& e, Channel* c) {
+  c->unit = "counts / " + number_text(e.sensitivity) + " " + e.input_unit;
+  if (!unit_to_gal(e.input_unit)) {
+    c->unit_note = "counts / " + number_text(e.sensitivity) + " " +
+                   e.input_unit + " at " +
+                   number_text(e.frequency.value_or(0)) +
+                   " Hz, an acceleration response stated in " + e.input_unit;
+  }
+  if (e.sensitivity < 0) {
+    c->changes.push_back({"units", trace.network + "." + trace.station + "." +
+                                       trace.location + "." + trace.channel +
+                                       ": negative sensitivity: the polarity "
+                                       "is reversed"});
+  }
+}
+
+}  // namespace
+
+bool mseed_channel(std::string_view name, const MseedTrace& trace,
+                   const std::vector<StationXml>& metadata, Channel* out,
+                   std::string* err) {
+  const ChannelEpoch* e = nullptr;
+  double factor = 0;
+  if (!find_response(name, trace, metadata, &e, &factor, err)) return false;
   Channel& c = *out;
   c.source = std::string(name);
   c.source_line = 1;
   c.format = "miniSEED + StationXML";
+  c.network = trace.network;
   c.station = trace.station;
+  c.location = trace.location;
   c.start = trace.start;
+  c.start_utc = utc_from_text(trace.start, 0);
   c.name = trace.channel;
   if (!trace.location.empty()) c.name = trace.location + "." + c.name;
-  const std::optional<Orientation> o = parse_orientation(trace.channel);
-  c.vertical = (e->dip && std::abs(*e->dip) > 45) || (o && o->vertical);
-  if (!c.vertical) c.azimuth = e->azimuth;
-  if (!c.vertical && !c.azimuth && o) c.azimuth = o->azimuth;
+  orient(trace, *e, &c);
   c.interval = 1.0 / trace.rate;
-  c.unit = "counts / " + number_text(e->sensitivity) + " " + e->input_unit;
-  if (!unit_to_gal(e->input_unit)) {
-    c.unit_note = "counts / " + number_text(e->sensitivity) + " " +
-                  e->input_unit + " at " + number_text(*e->frequency) +
-                  " Hz, an acceleration response stated in " + e->input_unit;
-  }
-  if (e->sensitivity < 0) {
-    c.changes.push_back(
-        {"units", id + ": negative sensitivity: the polarity is reversed"});
-  }
-  c.network = trace.network;
-  c.location = trace.location;
-  c.dip = e->dip;
+  state_unit(trace, *e, &c);
   c.station_name = e->site_name;
   c.latitude = e->latitude;
   c.longitude = e->longitude;
   c.elevation_m = e->elevation_m;
   c.processing_level = quality_level(trace.quality);
-  c.start_utc = utc_from_text(trace.start, 0);
-  c.to_gal = *factor / e->sensitivity;
+  c.to_gal = factor / e->sensitivity;
   c.gal.reserve(trace.counts.size());
-  for (double v : trace.counts) c.gal.push_back(v / e->sensitivity * *factor);
+  for (double v : trace.counts) c.gal.push_back(v / e->sensitivity * factor);
   return true;
 }
 

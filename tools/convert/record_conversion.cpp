@@ -7,7 +7,6 @@
 #include <set>
 
 #include "common/utc_time.h"
-#include "convert/full_rate_copy.h"
 #include "convert/knet_file.h"
 #include "convert/record_window.h"
 #include "convert/record_writer.h"
@@ -101,12 +100,14 @@ bool check_intervals(const std::vector<Channel>& channels, std::string* err) {
   return true;
 }
 
-bool resample_components(std::array<Channel, 3>* c, double rate,
+// Resamples the components at the source's `rate`, `full`, to the record
+// files' rate into the channels.
+bool resample_components(const std::array<std::vector<double>, 3>& full,
+                         double rate, std::array<Channel, 3>* c,
                          std::string* err) {
-  for (Channel& ch : *c) {
-    std::vector<double> resampled;
-    if (!resample(ch.gal, rate, kRecordRateHz, &resampled, err)) return false;
-    ch.gal = std::move(resampled);
+  for (std::size_t k = 0; k < c->size(); ++k) {
+    Channel& ch = (*c)[k];
+    if (!resample(full[k], rate, kRecordRateHz, &ch.gal, err)) return false;
     ch.interval = 1.0 / kRecordRateHz;
   }
   return true;
@@ -317,7 +318,7 @@ struct Conversion {
   std::vector<RecordChange> steps;  // for the description
 };
 
-// NS, EW and UD from the channels, checked, with the full-rate copy.
+// NS, EW and UD from the channels, checked.
 bool map_record(std::vector<Channel> channels, const ConvertOptions& options,
                 Conversion* r, std::string* err) {
   if (!check_intervals(channels, err)) return false;
@@ -332,13 +333,18 @@ bool map_record(std::vector<Channel> channels, const ConvertOptions& options,
       !check_length(r->c, r->source_rate, options, err)) {
     return false;
   }
-  r->full = {r->c[0].gal, r->c[1].gal, r->c[2].gal};
   return true;
 }
 
+// The full-rate copy, and the components at 100 Hz: the copy takes the
+// samples over when they are resampled from it, else it is a copy.
 bool resample_step(const ConvertOptions&, Conversion* r, std::string* err) {
-  if (is_at_rate(r->c[0].interval, kRecordRateHz)) return true;
-  if (!resample_components(&r->c, r->source_rate, err)) return false;
+  const bool at_rate = is_at_rate(r->c[0].interval, kRecordRateHz);
+  for (std::size_t k = 0; k < 3; ++k) {
+    r->full[k] = at_rate ? r->c[k].gal : std::move(r->c[k].gal);
+  }
+  if (at_rate) return true;
+  if (!resample_components(r->full, r->source_rate, &r->c, err)) return false;
   r->notes.push_back("resampled from " + number_text(r->source_rate) +
                      "Hz to 100Hz (linear phase, no time shift)");
   r->steps.push_back({"resample", r->notes.back()});
@@ -382,7 +388,7 @@ using Step = bool (*)(const ConvertOptions&, Conversion*, std::string*);
 constexpr std::array<Step, 3> kSteps = {resample_step, window_step,
                                         baseline_step};
 
-// The record files' texts, the description and the full-rate bytes.
+// The record files' texts, the description and the full-rate samples.
 void finish(Conversion* r, ConvertedRecord* out) {
   std::array<Channel, 3>& c = r->c;
   out->station = station_label(c[0]);
@@ -392,7 +398,7 @@ void finish(Conversion* r, ConvertedRecord* out) {
   out->notes = r->notes;
   out->description =
       describe(c, r->steps, r->source_rate, r->full[0].size(), r->start_offset);
-  out->full_rate = full_rate_bytes(r->full);
+  out->full_rate = std::move(r->full);
   for (std::size_t k = 0; k < 3; ++k) {
     out->stated_peak[k] = c[k].stated_peak;
     out->converted_peak[k] = peak(c[k].gal);

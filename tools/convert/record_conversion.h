@@ -36,7 +36,9 @@ struct ConvertedRecord {
   std::size_t samples = 0;           // per component, written
   std::vector<std::string> notes;    // resampling, window, baseline
   RecordDescription description;     // record.json
-  std::string full_rate;             // the bytes of full_rate.f64
+  // The samples of full_rate.f64, NS, EW, UD (full_rate_bytes gives the
+  // file's bytes when it is written).
+  std::array<std::vector<double>, 3> full_rate;
   // Per component (NS, EW, UD): the peak the source states and the peak of
   // the record files, in gal (the stated one when the source states it).
   std::array<std::optional<double>, 3> stated_peak;

@@ -13,6 +13,7 @@
 #include "common/record_description.h"
 #include "convert/component_files.h"
 #include "convert/file_groups.h"
+#include "convert/full_rate_copy.h"
 #include "convert/knet_file.h"
 #include "convert/record_writer.h"
 #include "layout/record_files.h"
@@ -36,7 +37,8 @@ bool write_record(const fs::path& dir, const ConvertedRecord& record,
   for (std::size_t k = 0; k < record.texts.size(); ++k) {
     files.push_back({std::string(kRecordFileNames[k]), record.texts[k]});
   }
-  files.push_back({std::string(kFullRateFile), record.full_rate});
+  files.push_back(
+      {std::string(kFullRateFile), full_rate_bytes(record.full_rate)});
   files.push_back({std::string(kRecordDescriptionFile),
                    record_description_text(record.description)});
   for (const RecordFolderFile& f : files) {

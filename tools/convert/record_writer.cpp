@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -27,14 +28,38 @@ namespace fs = std::filesystem;
 constexpr std::size_t kSampleWidth = 20;
 
 // The most characters one sample can take: a blank and the longest
-// shortest-form double, "-2.2250738585072014e-308".
-constexpr std::size_t kLongestSample = 25;
+// shortest-form double.
+constexpr std::size_t kLongestSample = kLongestShortestNumber + 1;
 
-void append_sample(std::string* out, double v) {
-  const std::size_t before = out->size();
-  append_shortest_number(out, v);
-  const std::size_t n = out->size() - before;
-  out->insert(before, n < kSampleWidth ? kSampleWidth - n : 1, ' ');
+// Writes v at `first`, right-aligned in its field, and returns the end.
+// Whole fixed-size blocks are copied (no call for each size): `first` has
+// room for kSampleWidth + kLongestShortestNumber characters, and what lies
+// past the returned end is scratch.
+char* write_sample(char* first, double v) {
+  char number[kLongestShortestNumber];
+  const auto n =
+      static_cast<std::size_t>(write_shortest_number(number, v) - number);
+  const std::size_t blanks = n < kSampleWidth ? kSampleWidth - n : 1;
+  std::memset(first, ' ', kSampleWidth);
+  std::memcpy(first + blanks, number, kLongestShortestNumber);
+  return first + blanks + n;
+}
+
+// Appends the samples, kValuesPerLine to a line: each line is built in
+// place and appended whole.
+void append_samples(std::string* out, const std::vector<double>& x) {
+  constexpr auto kPerLine = static_cast<std::size_t>(smproc::kValuesPerLine);
+  out->reserve(out->size() + x.size() * kLongestSample + x.size() / kPerLine +
+               1);
+  char line[kPerLine * kLongestSample + kSampleWidth + kLongestShortestNumber];
+  for (std::size_t i = 0; i < x.size(); i += kPerLine) {
+    char* end = line;
+    for (std::size_t k = i; k < std::min(i + kPerLine, x.size()); ++k) {
+      end = write_sample(end, x[k]);
+    }
+    *end++ = '\n';
+    out->append(line, end);
+  }
 }
 
 // The prefix of the temporary folder a record is built in.
@@ -186,14 +211,7 @@ std::string format_record_text(const Channel& channel, Component c) {
   }
   text += clean_text(line);
   text += '\n';
-  const std::vector<double>& x = channel.gal;
-  text.reserve(text.size() + x.size() * kLongestSample +
-               x.size() / smproc::kValuesPerLine + 1);
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    append_sample(&text, x[i]);
-    if ((i + 1) % smproc::kValuesPerLine == 0 || i + 1 == x.size())
-      text += '\n';
-  }
+  append_samples(&text, channel.gal);
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "convert/source_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -85,6 +86,14 @@ bool read_fixed_block(std::string_view name,
   const auto per_line = static_cast<std::size_t>(layout.per_line);
   const auto width = static_cast<std::size_t>(layout.width);
   const std::size_t first = out->size();
+  // Room for the block, but never more than the lines left could hold (a
+  // count misread from a header takes no memory), and growing as push_back
+  // would when blocks are read into one vector one after another.
+  const std::size_t lines_left = lines.size() - std::min(*line, lines.size());
+  const std::size_t room = first + std::min(count, lines_left * per_line);
+  if (room > out->capacity()) {
+    out->reserve(std::max(room, 2 * out->capacity()));
+  }
   while (out->size() - first < count) {
     const std::size_t done = out->size() - first;
     if (*line >= lines.size()) {

@@ -45,6 +45,28 @@ int decade_at_or_above(double v) {
   return power_of_ten(k) >= v ? k : k + 1;
 }
 
+// The steps a fitted log axis ends on, within a decade.
+constexpr std::array<double, 3> kFittedSteps = {1, 2, 5};
+
+// The largest 1, 2 or 5 times a power of ten at or below v.
+double step_at_or_below(double v) {
+  const int k = decade_at_or_below(v);
+  double at = power_of_ten(k);
+  for (double m : kFittedSteps) {
+    if (m * power_of_ten(k) <= v) at = m * power_of_ten(k);
+  }
+  return at;
+}
+
+// The smallest 1, 2 or 5 times a power of ten above `at` (a step value).
+double step_after(double at) {
+  const int k = decade_at_or_below(at);
+  for (double m : kFittedSteps) {
+    if (m * power_of_ten(k) > at) return m * power_of_ten(k);
+  }
+  return power_of_ten(k + 1);
+}
+
 std::string fixed(double v, int decimals) {
   std::string s = fixed_number(v, decimals);
   if (s.find_first_not_of("-0.") == std::string::npos && s.front() == '-') {
@@ -70,6 +92,32 @@ Axis make_log_axis(double min_value, double max_value, int max_decades) {
       for (int m = 2; m <= 9; ++m) axis.minor.push_back(m * power_of_ten(k));
     }
   }
+  return axis;
+}
+
+Axis make_fitted_log_axis(double min_value, double max_value) {
+  Axis axis;
+  axis.log = true;
+  axis.plain = true;
+  axis.lo = step_at_or_below(min_value);
+  axis.hi = step_at_or_below(std::max(max_value, axis.lo));
+  if (axis.hi < std::min(max_value, kLargest) || axis.hi <= axis.lo) {
+    axis.hi = step_after(axis.hi);
+  }
+  const int first = decade_at_or_below(axis.lo);
+  const int last = decade_at_or_below(axis.hi);
+  axis.labeled.push_back(axis.lo);
+  for (int k = first; k <= last; ++k) {
+    if (power_of_ten(k) > axis.lo && power_of_ten(k) < axis.hi) {
+      axis.labeled.push_back(power_of_ten(k));
+    }
+    if (last - first > kMaxDecadesWithMinor) continue;
+    for (int m = 2; m <= 9; ++m) {
+      const double v = m * power_of_ten(k);
+      if (v > axis.lo && v < axis.hi) axis.minor.push_back(v);
+    }
+  }
+  axis.labeled.push_back(axis.hi);
   return axis;
 }
 
@@ -126,6 +174,7 @@ double axis_fraction(const Axis& axis, double v) {
 
 std::string tick_label(const Axis& axis, double v) {
   if (!axis.log) return fixed(v, axis.decimals);
+  if (axis.plain) return general_number(v, 3);
   return power_of_ten_label(static_cast<int>(std::lround(std::log10(v))));
 }
 

@@ -13,10 +13,13 @@
 namespace smproc::tools {
 namespace {
 
-constexpr double kHeight = 700;
-constexpr double kFrameTop = 70;
+constexpr double kHeight = 715;
+constexpr double kFrameTop = 85;
 constexpr double kFrameHeight = 165;
 constexpr double kFrameGap = 30;
+// The baseline of a frame's label, above the frame: the curves stay clear
+// of it whenever the energy comes.
+constexpr double kLabelAboveFrame = 8;
 
 void draw_interval(SvgDocument& doc, const Frame& frame, const Axis& t_axis,
                    std::string_view kind, double from, double to,
@@ -93,11 +96,8 @@ std::string render_husid_svg(const ComponentTable& acceleration, double to_si,
     }
     doc.text("text",
              {{"class", "panel-label"},
-              {"x", svg_number(frame.left + 8)},
-              {"y", svg_number(frame.top + 18)},
-              {"stroke", "white"},
-              {"stroke-width", "3"},
-              {"paint-order", "stroke"}},
+              {"x", svg_number(frame.left)},
+              {"y", svg_number(frame.top - kLabelAboveFrame)}},
              label);
     draw_y_title(doc, frame, std::string(kComponentNames[k]) + " (% of Ia)");
     doc.close();

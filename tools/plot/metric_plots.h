@@ -8,8 +8,8 @@
 // Husid: for each component a frame with its Husid curve (the share of the
 // Arias intensity reached, 0-100 %) against time, the D5-75 interval shaded
 // dark and D5-95 light (<rect class="interval" data-kind="D5-75|D5-95"
-// data-from data-to>), and the durations and the Arias intensity written in
-// the frame.
+// data-from data-to>), and the durations and the Arias intensity written
+// above the frame (<text class="panel-label">), clear of the curve.
 #ifndef SMPROC_TOOLS_PLOT_METRIC_PLOTS_H_
 #define SMPROC_TOOLS_PLOT_METRIC_PLOTS_H_
 

@@ -2,10 +2,11 @@
 //
 // Spectrum: the Fourier amplitudes of NS, EW and UD against frequency on
 // log-log axes, in one frame or (panels) one frame per component sharing
-// both axes. The axes span whole decades around the data: the frequencies
-// where some amplitude is above zero, the filter corners and the folding
-// frequency (the last row); the amplitude axis at most kSpectrumDecades
-// decades down from the top. The folding frequency and the filter corners
+// both axes. The frequency axis is fitted to the frequencies where some
+// amplitude is above zero, the filter corners (with a step of room below the
+// lowest) and the folding frequency (the last row), ending on 1-2-5 steps
+// (axis.h); the amplitude axis spans whole decades, at most kSpectrumDecades
+// down from the top. The folding frequency and the filter corners
 // are marked (<line class="marker" data-kind="folding|corner">), the filter's
 // tapers shaded. With smoothing, each raw spectrum is drawn in a light tint
 // (<path class="trace raw">) under its smoothed one (<path class="trace

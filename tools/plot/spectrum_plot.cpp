@@ -43,6 +43,10 @@ std::vector<double> corners_shown(const PlotOptions& options, double folding) {
   return shown;
 }
 
+// Room left of the lowest corner, to show the cut: the axis starts at the
+// 1-2-5 step below it.
+constexpr double kCornerRoom = 0.9;
+
 Axis frequency_axis(const ComponentTable& table, const PlotOptions& options,
                     double folding) {
   Range range;
@@ -58,12 +62,11 @@ Axis frequency_axis(const ComponentTable& table, const PlotOptions& options,
   if (folding > 0) range.add(folding);
   const std::vector<double> corners = corners_shown(options, folding);
   if (!corners.empty()) {
-    // Room left of the lowest corner, to show the cut.
-    range.add(corners.front() / std::sqrt(10.0));
+    range.add(corners.front() * kCornerRoom);
     for (double c : corners) range.add(c);
   }
-  return range.empty() ? make_log_axis(1, 10)
-                       : make_log_axis(range.lo, range.hi);
+  return range.empty() ? make_fitted_log_axis(1, 10)
+                       : make_fitted_log_axis(range.lo, range.hi);
 }
 
 Axis amplitude_axis(const ComponentTable& table,
@@ -165,77 +168,113 @@ void draw_markers(SvgDocument& doc, const Frame& frame, const Axis& x_axis,
   doc.close();
 }
 
-}  // namespace
+// The plot's frames and its height: one frame, or one per component.
+struct SpectrumLayout {
+  std::size_t frames;
+  double frame_height;
+  double frames_bottom;
+  double height;
 
-std::string render_spectrum_svg(const ComponentTable& table,
-                                const PlotOptions& options,
-                                const SmoothedSpectra* smoothed) {
-  const double folding = table.x.empty() ? 0 : table.x.back();
-  const Axis x_axis = frequency_axis(table, options, folding);
-  const Axis y_axis = amplitude_axis(table, smoothed);
-
-  const std::size_t frames = options.panels ? 3 : 1;
-  const double frame_height = options.panels ? kPanelHeight : kSingleHeight;
-  const double frames_bottom = kFrameTop +
-                               static_cast<double>(frames) * frame_height +
-                               static_cast<double>(frames - 1) * kPanelGap;
-  const double height = frames_bottom + kBelowFrames;
-
-  const PlotTitles titles = make_titles(options, "Fourier amplitude spectra");
-  SvgDocument doc(kPlotWidth, height, titles.title);
-  doc.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  draw_title(doc, titles.title, titles.subtitle);
-
-  bool skipped = false;
-  bool below = false;
-  for (std::size_t f = 0; f < frames; ++f) {
-    const Frame frame = standard_frame(
+  Frame frame(std::size_t f) const {
+    return standard_frame(
         kFrameTop + static_cast<double>(f) * (frame_height + kPanelGap),
         frame_height);
-    doc.open("g", {{"class", "panel"},
-                   {"data-component",
-                    options.panels ? std::string(kComponentNames[f]) : "all"}});
-    draw_markers(doc, frame, x_axis, options, folding, f == 0);
-    draw_x_axis(doc, frame, x_axis, f + 1 == frames);
-    draw_y_axis(doc, frame, y_axis);
-    for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
-      if (options.panels && k != f) continue;
-      for (double v : table.y[k]) below = below || (v > 0 && v < y_axis.lo);
-      const std::string d =
-          trace_path(frame, x_axis, y_axis, table.x, table.y[k], &skipped);
-      // Alone in its panel a trace needs no dashes to be told apart.
-      const LineStyle style = options.panels
-                                  ? LineStyle{component_style(k).color, ""}
-                                  : component_style(k);
-      if (smoothed) {
-        draw_path(doc, "trace raw", kComponentNames[k],
-                  {component_style(k).color, ""}, 0.8, kRawOpacity, d);
-        bool ignored = false;
-        draw_path(doc, "trace smoothed", kComponentNames[k], style, 2.2, 1,
-                  trace_path(frame, x_axis, y_axis, smoothed->table.x,
-                             smoothed->table.y[k], &ignored));
-      } else {
-        draw_path(doc, "trace", kComponentNames[k], style, 1.2, 1, d);
-      }
-    }
-    draw_frame_box(doc, frame);
-    if (options.panels) {
-      doc.text("text",
-               {{"class", "panel-label"},
-                {"x", svg_number(frame.left + 8)},
-                {"y", svg_number(frame.top + 18)},
-                {"font-weight", "bold"}},
-               kComponentNames[f]);
-    }
-    doc.close();
   }
-  const Frame all = standard_frame(kFrameTop, frames_bottom - kFrameTop);
-  draw_x_title(doc, all, frames_bottom + 45, "Frequency (Hz)");
+};
+
+SpectrumLayout spectrum_layout(const PlotOptions& options) {
+  SpectrumLayout layout{};
+  layout.frames = options.panels ? 3 : 1;
+  layout.frame_height = options.panels ? kPanelHeight : kSingleHeight;
+  layout.frames_bottom =
+      kFrameTop + static_cast<double>(layout.frames) * layout.frame_height +
+      static_cast<double>(layout.frames - 1) * kPanelGap;
+  layout.height = layout.frames_bottom + kBelowFrames;
+  return layout;
+}
+
+// What the spectrum's traces leave to a note below the plot.
+struct TraceMarks {
+  bool skipped = false;  // zero amplitudes, not shown on the log axis
+  bool below = false;    // amplitudes below the amplitude axis
+};
+
+struct SpectrumAxes {
+  Axis frequency, amplitude;
+};
+
+// Component k's spectrum in `frame`: raw, or raw in a light tint under its
+// smoothed one.
+void draw_component_spectrum(SvgDocument& doc, const Frame& frame,
+                             const SpectrumAxes& axes, std::size_t k,
+                             const ComponentTable& table,
+                             const SmoothedSpectra* smoothed,
+                             const PlotOptions& options, TraceMarks* marks) {
+  for (double v : table.y[k]) {
+    marks->below = marks->below || (v > 0 && v < axes.amplitude.lo);
+  }
+  const std::string d = trace_path(frame, axes.frequency, axes.amplitude,
+                                   table.x, table.y[k], &marks->skipped);
+  // Alone in its panel a trace needs no dashes to be told apart.
+  const LineStyle style = options.panels
+                              ? LineStyle{component_style(k).color, ""}
+                              : component_style(k);
+  if (!smoothed) {
+    draw_path(doc, "trace", kComponentNames[k], style, 1.2, 1, d);
+    return;
+  }
+  draw_path(doc, "trace raw", kComponentNames[k],
+            {component_style(k).color, ""}, 0.8, kRawOpacity, d);
+  bool ignored = false;
+  draw_path(doc, "trace smoothed", kComponentNames[k], style, 2.2, 1,
+            trace_path(frame, axes.frequency, axes.amplitude, smoothed->table.x,
+                       smoothed->table.y[k], &ignored));
+}
+
+// Frame f: its markers, axes, traces, box and (in panels) its label.
+void draw_spectrum_frame(SvgDocument& doc, const SpectrumLayout& layout,
+                         std::size_t f, const SpectrumAxes& axes,
+                         const ComponentTable& table,
+                         const SmoothedSpectra* smoothed,
+                         const PlotOptions& options, double folding,
+                         TraceMarks* marks) {
+  const Frame frame = layout.frame(f);
+  doc.open("g", {{"class", "panel"},
+                 {"data-component",
+                  options.panels ? std::string(kComponentNames[f]) : "all"}});
+  draw_markers(doc, frame, axes.frequency, options, folding, f == 0);
+  draw_x_axis(doc, frame, axes.frequency, f + 1 == layout.frames);
+  draw_y_axis(doc, frame, axes.amplitude);
+  for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
+    if (options.panels && k != f) continue;
+    draw_component_spectrum(doc, frame, axes, k, table, smoothed, options,
+                            marks);
+  }
+  draw_frame_box(doc, frame);
+  if (options.panels) {
+    doc.text("text",
+             {{"class", "panel-label"},
+              {"x", svg_number(frame.left + 8)},
+              {"y", svg_number(frame.top + 18)},
+              {"font-weight", "bold"}},
+             kComponentNames[f]);
+  }
+  doc.close();
+}
+
+void draw_spectrum_axis_titles(SvgDocument& doc, const SpectrumLayout& layout,
+                               const PlotOptions& options) {
+  const Frame all = standard_frame(kFrameTop, layout.frames_bottom - kFrameTop);
+  draw_x_title(doc, all, layout.frames_bottom + 45, "Frequency (Hz)");
   const std::string unit = fourier_unit(values_unit(options));
   draw_y_title(doc, all,
                "Fourier amplitude (" +
                    (unit.empty() ? std::string("record unit·s") : unit) + ")");
+}
 
+// The components in their styles (in one frame), and the smoothing.
+void draw_spectrum_legend(SvgDocument& doc, const PlotOptions& options,
+                          const SmoothedSpectra* smoothed) {
   std::vector<LegendEntry> legend;
   if (!options.panels) {
     for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
@@ -250,15 +289,43 @@ std::string render_spectrum_svg(const ComponentTable& table,
                       0.8});
   }
   if (!legend.empty()) draw_legend_row(doc, kLegendY, legend);
+}
 
+// What the traces could not show, said below the plot.
+void draw_spectrum_note(SvgDocument& doc, const SpectrumLayout& layout,
+                        const Axis& amplitude, const TraceMarks& marks) {
   std::string note;
-  if (skipped) note = "Zero amplitudes are not shown on the log axis.";
-  if (below) {
+  if (marks.skipped) note = "Zero amplitudes are not shown on the log axis.";
+  if (marks.below) {
     if (!note.empty()) note += " ";
-    note += "Amplitudes below " + tick_label(y_axis, y_axis.lo) +
+    note += "Amplitudes below " + tick_label(amplitude, amplitude.lo) +
             " are drawn on the lower edge.";
   }
-  if (!note.empty()) draw_note(doc, height, note);
+  if (!note.empty()) draw_note(doc, layout.height, note);
+}
+
+}  // namespace
+
+std::string render_spectrum_svg(const ComponentTable& table,
+                                const PlotOptions& options,
+                                const SmoothedSpectra* smoothed) {
+  const double folding = table.x.empty() ? 0 : table.x.back();
+  const SpectrumAxes axes{frequency_axis(table, options, folding),
+                          amplitude_axis(table, smoothed)};
+  const SpectrumLayout layout = spectrum_layout(options);
+
+  const PlotTitles titles = make_titles(options, "Fourier amplitude spectra");
+  SvgDocument doc(kPlotWidth, layout.height, titles.title);
+  doc.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
+  draw_title(doc, titles.title, titles.subtitle);
+  TraceMarks marks;
+  for (std::size_t f = 0; f < layout.frames; ++f) {
+    draw_spectrum_frame(doc, layout, f, axes, table, smoothed, options, folding,
+                        &marks);
+  }
+  draw_spectrum_axis_titles(doc, layout, options);
+  draw_spectrum_legend(doc, options, smoothed);
+  draw_spectrum_note(doc, layout, axes.amplitude, marks);
   return doc.finish();
 }
 

@@ -57,13 +57,15 @@ inline std::size_t scan_common_spelling(const char* p, double& magnitude) {
   const std::uint64_t word = load_digit_word(p + 2);
   const int run = digit_run(word);
   if (run == 0 || run == 8) return 0;
+  static constexpr std::uint64_t kTenTo[] = {1,     10,     100,     1000,
+                                             10000, 100000, 1000000, 10000000};
   const std::uint64_t digits =
-      lead * static_cast<std::uint64_t>(
-                 kPowersOfTen[static_cast<std::size_t>(run)]) +
-      digit_run_value(word, run);
+      lead * kTenTo[static_cast<std::size_t>(run)] + digit_run_value(word, run);
   std::size_t i = 2 + static_cast<std::size_t>(run);
   long long exponent = 0;
-  if (is_exponent_letter(byte(i))) {
+  // 'E' | 0x20 is 'e', 'D' | 0x20 is 'd', and no other byte gives either.
+  const unsigned lower = byte(i) | 0x20U;
+  if (lower == 'e' || lower == 'd') {
     ++i;
     const bool negative = byte(i) == '-';
     if (is_sign(byte(i))) ++i;

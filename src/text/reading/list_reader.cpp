@@ -188,9 +188,30 @@ bool read_record_in_place(CharSource& in, std::span<const ReadTarget> targets) {
   const std::string_view bytes = in.buffered();
   const std::size_t line_end = bytes.find('\n');
   if (line_end == std::string_view::npos) return false;
+  const char* const p = bytes.data();
+  const auto pass_blanks = [p](std::size_t i) {
+    while (p[i] == ' ' || p[i] == '\t') ++i;  // stops at the line feed
+    return i;
+  };
   std::size_t at = 0;
   for (const ReadTarget& target : targets) {
     if (target.kind != ReadTarget::Kind::kReal) return false;
+    // The common spelling, as scan_real_in_place() takes it, without
+    // looking for line ends: the record's own line feed ends every run.
+    std::size_t i = pass_blanks(at);
+    const bool negative = p[i] == '-';
+    if (is_sign(static_cast<unsigned char>(p[i]))) ++i;
+    double magnitude = 0.0;
+    const std::size_t length = bytes.size() - i >= kCommonSpellingBytes
+                                   ? scan_common_spelling(p + i, magnitude)
+                                   : 0;
+    if (length != 0) {
+      i = pass_blanks(i + length);
+      if (p[i] == ',') ++i;
+      *target.real = negative ? -magnitude : magnitude;
+      at = i;
+      continue;
+    }
     const std::optional<InPlaceReal> real =
         scan_real_in_place(bytes.substr(at));
     // A number that ends past the line feed lies in a later record (the

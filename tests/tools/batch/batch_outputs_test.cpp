@@ -18,16 +18,16 @@
 #include "batch/batch_runner.h"
 #include "batch/in_process_runner.h"
 #include "layout/record_files.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -122,14 +122,14 @@ TEST(BatchOutputsTest, ThePageAndFlatfileDoNotDependOnHowTheRunsGo) {
        {std::vector<std::string>{"-j", "1"},
         {"-j", "4"},
         {"--process", "-j", "3"}}) {
-    ProcessOptions o;
+    ChildSetup o;
     o.cwd = d;
-    o.args = {"--answers",  (kExample / "answers/velocity.txt").string(),
+    o.argv = {"--answers",  (kExample / "answers/velocity.txt").string(),
               "--flatfile", "flat.csv",
               "--report",   "page.html"};
-    o.args.insert(o.args.end(), how.begin(), how.end());
-    o.args.insert(o.args.end(), folders.begin(), folders.end());
-    const ProcessResult r = run_process(SMBATCH_BINARY, o);
+    o.argv.insert(o.argv.end(), how.begin(), how.end());
+    o.argv.insert(o.argv.end(), folders.begin(), folders.end());
+    const ChildResult r = run_child(SMBATCH_BINARY, o);
     EXPECT_EQ(r.how_ended(), "exit 1") << how[0] << '\n' << r.err;
     pages.push_back(read_file(d / "page.html"));
     flatfiles.push_back(read_file(d / "flat.csv"));

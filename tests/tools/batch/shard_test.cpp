@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "batch/flatfile_join.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -116,15 +116,15 @@ TEST(ShardTest, ThreePartsJoinIntoTheWholeBatchsFlatfile) {
   }
   const std::string answers = (example / "answers/displacement.txt").string();
   auto smbatch = [&](std::vector<std::string> args) {
-    ProcessOptions o;
+    ChildSetup o;
     o.cwd = d;
-    o.args = std::move(args);
-    return run_process(SMBATCH_BINARY, o);
+    o.argv = std::move(args);
+    return run_child(SMBATCH_BINARY, o);
   };
   std::vector<std::string> whole = {"--answers", answers, "--flatfile",
                                     "whole.csv", "-j",    "2"};
   whole.insert(whole.end(), {"a", "b", "c", "d", "e"});
-  const ProcessResult all = smbatch(whole);
+  const ChildResult all = smbatch(whole);
   ASSERT_EQ(all.exit_status, 0) << all.out << all.err;
 
   for (int k = 1; k <= 3; ++k) {
@@ -133,11 +133,11 @@ TEST(ShardTest, ThreePartsJoinIntoTheWholeBatchsFlatfile) {
         "--shard",    std::to_string(k) + "/3",
         "--flatfile", "part" + std::to_string(k) + ".csv"};
     part.insert(part.end(), names.begin(), names.end());
-    const ProcessResult r = smbatch(part);
+    const ChildResult r = smbatch(part);
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   }
-  const ProcessResult joined = smbatch({"--join-flatfiles", "joined.csv",
-                                        "part3.csv", "part1.csv", "part2.csv"});
+  const ChildResult joined = smbatch({"--join-flatfiles", "joined.csv",
+                                      "part3.csv", "part1.csv", "part2.csv"});
   ASSERT_EQ(joined.exit_status, 0) << joined.out << joined.err;
   EXPECT_EQ(joined.out, "smbatch: 3 flatfiles joined into joined.csv\n");
   EXPECT_EQ(read_file(d / "joined.csv"), read_file(d / "whole.csv"));

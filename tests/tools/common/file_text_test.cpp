@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {

@@ -36,13 +36,13 @@ TEST(NumberFormatTest, EveryMagnitudeReadsBackInEveryStyle) {
                            -1e308,
                            4.9e-324,
                            2.2250738585072014e-308,
+                           -2.2250738585072014e-308,  // the longest
                            std::numeric_limits<double>::max()};
   for (double v : values) {
     EXPECT_EQ(read_back(shortest_number(v)), v) << v;
-    std::string appended = "x";
-    append_shortest_number(&appended, v);
-    EXPECT_EQ(appended.substr(1), shortest_number(v));
-    EXPECT_EQ(appended[0], 'x');
+    char room[kLongestShortestNumber];
+    EXPECT_EQ(std::string(room, write_shortest_number(room, v)),
+              shortest_number(v));
     // Fixed with 2 decimals: within half a hundredth, all integer digits.
     const std::string fixed = fixed_number(v, 2);
     EXPECT_EQ(fixed.find_first_not_of("-0123456789."), std::string::npos)

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {

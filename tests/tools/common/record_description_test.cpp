@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "convert/source_formats.h"
 #include "convert/source_record.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
@@ -212,9 +212,17 @@ TEST(CosmosFileTest, AnIntervalTheHeaderContradictsIsSettledByTheFile) {
       read(with_real(text_of(kV2Other), 35, "-999.000000"), &channels, &err));
   EXPECT_EQ(err,
             "f.V2c:53: real header value 34 states an interval of 0.02 s, "
-            "which makes the 42000 samples 840 s long, against the record "
-            "length (real header value 35) not stated and the data line's "
-            "210 secs: the file does not say which is right");
+            "which makes the 42000 samples 840 s long, against the data "
+            "line's 210 secs and a record length (real header value 35) not "
+            "stated: the file does not say which is right");
+  // A record length that is not the data's (the raw record's, say) does
+  // not overrule an interval the data line bears out.
+  std::string longer = with_real(text_of(kV1), 35, "300.000000");
+  channels.clear();
+  EXPECT_TRUE(read(longer, &channels, &err)) << err;
+  ASSERT_EQ(channels.size(), 1u);
+  EXPECT_EQ(channels[0].interval, 0.005);
+  EXPECT_TRUE(channels[0].notes.empty());
 }
 
 std::string replaced(std::string s, const std::string& from,

@@ -13,7 +13,7 @@
 
 #include "convert/source_formats.h"
 #include "convert/source_record.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {

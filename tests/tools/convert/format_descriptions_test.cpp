@@ -15,7 +15,7 @@
 #include "convert/source_formats.h"
 #include "convert/source_record.h"
 #include "convert/station_xml.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
@@ -219,20 +219,19 @@ std::map<std::string, std::string> flatfile_row(const std::string& text) {
 // report page shows the origin and the magnitude.
 TEST(FormatDescriptionsTest, EsmEventReachesTheFlatfileAndTheReport) {
   smproc::testing::ScratchDir dir;
-  smproc::testing::ProcessOptions convert;
-  convert.args = {"-o", (dir.path() / "dlfa").string()};
+  smproc::testing::ChildSetup convert;
+  convert.argv = {"-o", (dir.path() / "dlfa").string()};
   for (const char* c : {"E", "N", "Z"}) {
-    convert.args.push_back(
+    convert.argv.push_back(
         (kData / "formats/esm" /
          ("HL.DLFA..HN" + std::string(c) + ".D.20190728.160908.C.ACC.ASC"))
             .string());
   }
-  const auto converted =
-      smproc::testing::run_process(SMCONVERT_BINARY, convert);
+  const auto converted = smproc::testing::run_child(SMCONVERT_BINARY, convert);
   ASSERT_EQ(converted.exit_status, 0) << converted.err;
-  smproc::testing::ProcessOptions batch;
+  smproc::testing::ChildSetup batch;
   batch.cwd = dir.path();
-  batch.args = {"--answers",
+  batch.argv = {"--answers",
                 (fs::path(SMPROC_SOURCE_DIR) / "examples/knet-aom006/answers/"
                                                "displacement.txt")
                     .string(),
@@ -241,7 +240,7 @@ TEST(FormatDescriptionsTest, EsmEventReachesTheFlatfileAndTheReport) {
                 "--report",
                 "report.html",
                 "dlfa"};
-  const auto ran = smproc::testing::run_process(SMBATCH_BINARY, batch);
+  const auto ran = smproc::testing::run_child(SMBATCH_BINARY, batch);
   ASSERT_EQ(ran.exit_status, 0) << ran.out << ran.err;
   auto row = flatfile_row(smproc::testing::read_file(dir.path() / "flat.csv"));
   EXPECT_EQ(row["Origin Time (UTC)"], "2019-07-28T16:09:08Z");

@@ -10,28 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/format_samples.h"
-#include "support/process.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::files_in;
 using smproc::testing::formats_dir;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
-ProcessResult smconvert(const std::vector<std::string>& args,
-                        const fs::path& cwd) {
-  ProcessOptions options;
+ChildResult smconvert(const std::vector<std::string>& args,
+                      const fs::path& cwd) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = args;
-  return run_process(SMCONVERT_BINARY, options);
+  options.argv = args;
+  return run_child(SMCONVERT_BINARY, options);
 }
 
 std::string knet(const char* component) {
@@ -60,7 +60,7 @@ TEST(HonestOutcomesTest, ARunThatWritesNoRecordFailsAndSaysWhy) {
     fs::create_directories(scratch.path() / "notes");
     std::vector<std::string> args = {"-o", "d"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ProcessResult r = smconvert(args, scratch.path());
+    const ChildResult r = smconvert(args, scratch.path());
     EXPECT_EQ(r.how_ended(), "exit 1") << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(scratch.path() / "d")) << c.message;
@@ -74,7 +74,7 @@ TEST(HonestOutcomesTest, ItsOwnOutputsAmongTheInputsArePassedOver) {
                 .how_ended(),
             "exit 0");
   // As `smconvert *` run again where the first run wrote.
-  const ProcessResult r = smconvert(
+  const ChildResult r = smconvert(
       {"-o", "again", knet("NS"), knet("EW"), knet("UD"), "out/qm_velardNS",
        "out/record.json", "out/full_rate.f64", "out"},
       scratch.path());
@@ -99,7 +99,7 @@ TEST(HonestOutcomesTest, AnotherRecordsOutputsNeedForce) {
   std::vector<std::string> other = {"-o", "out"};
   for (const std::string& f : files_in("esm")) other.push_back(f);
   const std::string before = read_file(scratch.path() / "out/qm_velardNS");
-  ProcessResult r = smconvert(other, scratch.path());
+  ChildResult r = smconvert(other, scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_NE(r.err.find("out holds outputs of another record (amp3.csv, "
                        "metrics.csv)"),
@@ -122,7 +122,7 @@ TEST(HonestOutcomesTest, FormatNamesInAnyCaseAndAWrongOneIsNamed) {
                       scratch.path())
                 .how_ended(),
             "exit 0");
-  const ProcessResult r = smconvert(
+  const ChildResult r = smconvert(
       {"-o", "b", "--format", "COSMOS", knet("NS"), knet("EW"), knet("UD")},
       scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
@@ -187,7 +187,7 @@ TEST(RecordJsonTest, KiknetSetsGoToFoldersNamedBySensorInAnyOrder) {
     } else {
       args.insert(args.end(), files.begin(), files.end());
     }
-    const ProcessResult r = smconvert(args, scratch.path());
+    const ChildResult r = smconvert(args, scratch.path());
     ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
     for (const char* where : {"surface", "borehole"}) {
       const fs::path dir =

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "convert/record_writer.h"
-#include "support/child_run.h"
+#include "support/child_process.h"
 #include "support/format_samples.h"
-#include "support/process.h"
 
 namespace smproc::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::testing {
 namespace {
@@ -22,12 +22,12 @@ fs::path variants_dir() {
   return fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data/variants";
 }
 
-ProcessResult smconvert(const std::vector<std::string>& args,
-                        const fs::path& cwd) {
-  ProcessOptions options;
+ChildResult smconvert(const std::vector<std::string>& args,
+                      const fs::path& cwd) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = args;
-  return run_process(SMCONVERT_BINARY, options);
+  options.argv = args;
+  return run_child(SMCONVERT_BINARY, options);
 }
 
 std::set<std::string> folders_in(const fs::path& dir) {
@@ -39,10 +39,10 @@ std::set<std::string> folders_in(const fs::path& dir) {
 }
 
 void expect_smproc_runs_to_the_end(const fs::path& dir) {
-  ProcessOptions run;
+  ChildSetup run;
   run.cwd = dir;
   run.stdin_text = "0\n0\n0\n0\n0\nacc.csv\n\n";
-  const ProcessResult p = run_process(smproc_binary(), run);
+  const ChildResult p = run_child(smproc_binary(), run);
   EXPECT_EQ(p.how_ended(), "exit 0") << dir << p.err;
   EXPECT_TRUE(fs::exists(dir / "amp3.csv")) << dir;
   EXPECT_TRUE(fs::exists(dir / "acc.csv")) << dir;
@@ -87,7 +87,7 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
       const bool file = fs::is_regular_file(variants_dir() / a);
       args.push_back(file ? (variants_dir() / a).string() : a);
     }
-    const ProcessResult r = smconvert(args, scratch.path());
+    const ChildResult r = smconvert(args, scratch.path());
     ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
     if (c.folders.empty()) {
       expect_smproc_runs_to_the_end(scratch.path() / out);
@@ -104,9 +104,9 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
     }
   }
   // All of them run to the end, measured and on one report page.
-  ProcessOptions batch;
+  ChildSetup batch;
   batch.cwd = scratch.path();
-  batch.args = {"--answers",
+  batch.argv = {"--answers",
                 std::string(SMPROC_SOURCE_DIR) +
                     "/examples/knet-aom006/answers/velocity.txt",
                 "-o",
@@ -114,8 +114,8 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
                 "--metrics",
                 "--report",
                 "report.html"};
-  batch.args.insert(batch.args.end(), records.begin(), records.end());
-  const ProcessResult b = run_process(SMBATCH_BINARY, batch);
+  batch.argv.insert(batch.argv.end(), records.begin(), records.end());
+  const ChildResult b = run_child(SMBATCH_BINARY, batch);
   EXPECT_EQ(b.how_ended(), "exit 0") << b.out << b.err;
   const std::string report = read_file(scratch.path() / "report.html");
   for (const char* station :
@@ -129,7 +129,7 @@ TEST(RegionalFormatsConvertTest, EveryRecordConvertsAndRunsThroughSmproc) {
 TEST(RegionalFormatsConvertTest, ALoneHorizontalIsRefusedSayingSo) {
   for (const char* file : {"usc/017m30bt.s0a", "sac/BRIHN1.GS..sac"}) {
     ScratchDir scratch;
-    const ProcessResult r = smconvert(
+    const ChildResult r = smconvert(
         {"-o", "out", "--unit", "m/s^2", (variants_dir() / file).string()},
         scratch.path());
     EXPECT_EQ(r.how_ended(), "exit 1") << file;
@@ -148,7 +148,7 @@ TEST(RegionalFormatsConvertTest, ACutFileWritesNothing) {
   const std::string cwb = read_file(variants_dir() / "cwb/1-EAS.dat");
   ScratchDir scratch;
   write_file(scratch.path() / "cut.dat", cwb.substr(0, cwb.size() / 3));
-  const ProcessResult r = smconvert({"-o", "out", "cut.dat"}, scratch.path());
+  const ChildResult r = smconvert({"-o", "out", "cut.dat"}, scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");
   EXPECT_TRUE(std::regex_search(
       r.err, std::regex("smconvert: cut.dat:[0-9]+: expected 6000 rows of "

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/format_samples.h"
-#include "support/process.h"
 
 namespace smproc::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-ProcessResult smconvert(std::vector<std::string> args, const fs::path& cwd) {
-  ProcessOptions options;
+ChildResult smconvert(std::vector<std::string> args, const fs::path& cwd) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = std::move(args);
-  return run_process(SMCONVERT_BINARY, options);
+  options.argv = std::move(args);
+  return run_child(SMCONVERT_BINARY, options);
 }
 
 std::vector<std::string> plus(std::vector<std::string> a,
@@ -54,10 +54,10 @@ std::size_t samples_in(const std::string& text) {
 
 // smproc over the folder: spectra only, the whole record.
 void expect_smproc_runs_to_the_end(const fs::path& dir) {
-  ProcessOptions run;
+  ChildSetup run;
   run.cwd = dir;
   run.stdin_text = "0\n0\n0\n0\n0\nacc.csv\n\n";
-  const ProcessResult p = run_process(smproc_binary(), run);
+  const ChildResult p = run_child(smproc_binary(), run);
   EXPECT_EQ(p.how_ended(), "exit 0") << p.err;
   EXPECT_EQ(p.out.find("NT>2**15"), std::string::npos) << p.out;
   EXPECT_TRUE(fs::exists(dir / "amp3.csv"));
@@ -73,7 +73,7 @@ TEST(SmconvertFormatsTest, LongRecordsAreRefusedThenConvertedByWindowOrFit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     ScratchDir scratch;
-    ProcessResult r =
+    ChildResult r =
         smconvert(plus({"-o", "out"}, files_in(c.folder)), scratch.path());
     EXPECT_EQ(r.how_ended(), "exit 1");
     EXPECT_NE(r.err.find(std::string("the record is ") + c.length +
@@ -122,7 +122,7 @@ TEST(SmconvertFormatsTest, EveryFormatConvertsAndRunsThroughSmproc) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     ScratchDir scratch;
-    const ProcessResult r =
+    const ChildResult r =
         smconvert(plus({"-o", "rec", "--fit", "--missing-vertical", "zero"},
                        files_in(c.folder)),
                   scratch.path());
@@ -193,7 +193,7 @@ TEST(SmconvertFormatsTest, MalformedFilesAreRefusedNamingFileAndLine) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
     write_file(scratch.path() / c.name, c.text);
-    const ProcessResult r = smconvert(
+    const ChildResult r = smconvert(
         {"-o", "out", "--missing-vertical", "zero", c.name}, scratch.path());
     EXPECT_EQ(r.how_ended(), "exit 1");
     EXPECT_NE(r.err.find("smconvert: " + c.message), std::string::npos)
@@ -203,7 +203,7 @@ TEST(SmconvertFormatsTest, MalformedFilesAreRefusedNamingFileAndLine) {
   // The truncated blocks say which sample they expected where.
   ScratchDir scratch;
   write_file(scratch.path() / "cut.ASC", esm.substr(0, esm.size() - 1000));
-  ProcessResult r = smconvert({"cut.ASC"}, scratch.path());
+  ChildResult r = smconvert({"cut.ASC"}, scratch.path());
   EXPECT_NE(r.err.find("expected 13876 samples (NDATA), found "),
             std::string::npos)
       << r.err;
@@ -225,8 +225,7 @@ TEST(SmconvertFormatsTest, ManyFilesGoToOneFolderPerStation) {
   for (const char* f : {"geonet_v2a", "smc", "peer_at2"}) {
     files = plus(files, files_in(f));
   }
-  const ProcessResult r =
-      smconvert(plus({"-o", "event"}, files), scratch.path());
+  const ChildResult r = smconvert(plus({"-o", "event"}, files), scratch.path());
   EXPECT_EQ(r.how_ended(), "exit 1");  // the AT2 record has no vertical
   EXPECT_EQ(names_in(scratch.path() / "event"),
             (std::set<std::string>{"HL.DLFA", "NZ.WPWS",
@@ -252,7 +251,7 @@ TEST(SmconvertFormatsTest, ManyFilesGoToOneFolderPerStation) {
             std::string::npos)
       << ns.substr(0, 400);
   // The vertical-less record converts with a zero UD when asked to.
-  const ProcessResult z = smconvert(
+  const ChildResult z = smconvert(
       plus({"-o", "at2", "--missing-vertical", "zero"}, files_in("peer_at2")),
       scratch.path());
   ASSERT_EQ(z.how_ended(), "exit 0") << z.err;

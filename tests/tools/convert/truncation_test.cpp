@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "convert/source_formats.h"
+#include "support/child_process.h"
 #include "support/format_samples.h"
-#include "support/process.h"
 
 namespace smproc::tools {
 namespace {

@@ -2,8 +2,6 @@
 // them (other producers, years and header versions): every component's
 // count, interval and the peak of its data in gal as checks.csv states
 // them, read from the files independently of the readers (PROVENANCE.md).
-// A variant a reader does not take yet must be refused with a message
-// naming the file, never read wrong.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +13,7 @@
 
 #include "convert/source_formats.h"
 #include "convert/station_xml.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::metrics {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -75,14 +75,14 @@ TEST(BatchMetricsTest, SmbatchWritesMetricsAndFlatfile) {
     }
   }
   fs::create_directory(dir.path() / "empty");
-  ProcessOptions o;
+  ChildSetup o;
   o.cwd = dir.path();
-  o.args = {"--answers",  (kExample / "answers/displacement.txt").string(),
+  o.argv = {"--answers",  (kExample / "answers/displacement.txt").string(),
             "--flatfile", "flat.csv",
             "-j",         "2",
             "a",          "b,2",
             "empty"};
-  const ProcessResult r = run_process(SMBATCH_BINARY, o);
+  const ChildResult r = run_child(SMBATCH_BINARY, o);
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;  // "empty" failed
   EXPECT_NE(r.out.find("metrics: 2 folders measured (0 from full_rate.f64, 2 "
                        "from record files; processed), flatfile flat.csv"),
@@ -147,11 +147,11 @@ TEST(BatchMetricsTest, PeakVelocityMatchesTheProgramsVelocity) {
   for (const char* file : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
     fs::copy_file(kExample / file, dir.path() / file);
   }
-  ProcessOptions o;
+  ChildSetup o;
   o.cwd = dir.path();
-  o.args = {"--answers", (kExample / "answers/velocity.txt").string(),
+  o.argv = {"--answers", (kExample / "answers/velocity.txt").string(),
             "--metrics", "."};
-  const ProcessResult r = run_process(SMBATCH_BINARY, o);
+  const ChildResult r = run_child(SMBATCH_BINARY, o);
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   const auto metrics = csv_rows(read_file(dir.path() / "metrics.csv"));
   const auto vel = csv_rows(read_file(dir.path() / "vel.csv"));

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::metrics {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 
 const fs::path kData =
@@ -85,19 +85,19 @@ Worst worst_deviation(const fs::path& spectra_file) {
 
 TEST(PeerAgreementTest, Rsn8883ThroughSmconvertAndSmmetrics) {
   ScratchDir dir;
-  ProcessOptions run;
+  ChildSetup run;
   run.cwd = dir.path();
-  run.args = {"-o",
+  run.argv = {"-o",
               "rec",
               "--missing-vertical",
               "zero",
               (kData / kH1).string(),
               (kData / kH2).string()};
-  const ProcessResult c = run_process(SMCONVERT_BINARY, run);
+  const ChildResult c = run_child(SMCONVERT_BINARY, run);
   ASSERT_EQ(c.exit_status, 0) << c.out << c.err;
 
-  run.args = {"--record", "rec", "-o", "from_full_rate"};
-  ProcessResult m = run_process(SMMETRICS_BINARY, run);
+  run.argv = {"--record", "rec", "-o", "from_full_rate"};
+  ChildResult m = run_child(SMMETRICS_BINARY, run);
   ASSERT_EQ(m.exit_status, 0) << m.out << m.err;
   EXPECT_NE(m.out.find("from full_rate.f64, 16396 samples at 0.005 s"),
             std::string::npos)
@@ -115,8 +115,8 @@ TEST(PeerAgreementTest, Rsn8883ThroughSmconvertAndSmmetrics) {
   for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
     fs::copy_file(dir.path() / "rec" / name, dir.path() / "hand" / name);
   }
-  run.args = {"--record", "hand", "-o", "from_files"};
-  m = run_process(SMMETRICS_BINARY, run);
+  run.argv = {"--record", "hand", "-o", "from_files"};
+  m = run_child(SMMETRICS_BINARY, run);
   ASSERT_EQ(m.exit_status, 0) << m.out << m.err;
   EXPECT_NE(m.out.find("from record files (no full-rate copy)"),
             std::string::npos)

@@ -18,7 +18,7 @@
 #include "metrics/cav.h"
 #include "metrics/full_rate_record.h"
 #include "metrics/record_metrics.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::metrics {
 namespace {

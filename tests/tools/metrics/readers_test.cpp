@@ -11,7 +11,7 @@
 #include "metrics/peaks.h"
 #include "metrics/record_folder.h"
 #include "metrics/waveform_file.h"
-#include "support/process.h"
+#include "support/child_process.h"
 #include "text/reading/list_value.h"
 
 namespace smproc::metrics {

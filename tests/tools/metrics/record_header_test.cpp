@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::metrics {
 namespace {

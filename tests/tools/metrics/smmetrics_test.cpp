@@ -12,26 +12,26 @@
 #include "metrics/metrics_files.h"
 #include "metrics/peaks.h"
 #include "metrics/waveform_file.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::metrics {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
 const fs::path kExample = fs::path(SMPROC_SOURCE_DIR) / "examples/knet-aom006";
 
-ProcessResult smmetrics(const fs::path& cwd, std::vector<std::string> args) {
-  ProcessOptions o;
+ChildResult smmetrics(const fs::path& cwd, std::vector<std::string> args) {
+  ChildSetup o;
   o.cwd = cwd;
-  o.args = std::move(args);
-  return run_process(SMMETRICS_BINARY, o);
+  o.argv = std::move(args);
+  return run_child(SMMETRICS_BINARY, o);
 }
 
 // Lines of a CSV file split into cells.
@@ -52,7 +52,7 @@ std::vector<std::vector<std::string>> csv(const std::string& text) {
 
 TEST(SmmetricsTest, HelpListsTheOptions) {
   ScratchDir dir;
-  const ProcessResult r = smmetrics(dir.path(), {"--help"});
+  const ChildResult r = smmetrics(dir.path(), {"--help"});
   EXPECT_EQ(r.exit_status, 0);
   for (const char* option :
        {"--acc", "--vel", "--dis", "--unit", "--record", "--amp", "--periods",
@@ -87,7 +87,7 @@ TEST(SmmetricsTest, UsageErrors) {
        "velocity, not displacement; give it with --vel\n"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = smmetrics(dir.path(), c.args);
+    const ChildResult r = smmetrics(dir.path(), c.args);
     EXPECT_EQ(r.exit_status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.path() / "metrics.csv"));
@@ -118,7 +118,7 @@ TEST(SmmetricsTest, BadInputNamesFileAndLine) {
       {{"--record", "."}, "qm_velardNS"},
   };
   for (const auto& c : cases) {
-    const ProcessResult r = smmetrics(dir.path(), c.args);
+    const ChildResult r = smmetrics(dir.path(), c.args);
     EXPECT_EQ(r.exit_status, 1) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
@@ -130,7 +130,7 @@ TEST(SmmetricsTest, BadInputNamesFileAndLine) {
 // spectra.csv, and the Husid curves.
 TEST(SmmetricsTest, RecordFolderToMetricsAndSpectra) {
   ScratchDir dir;
-  const ProcessResult r = smmetrics(
+  const ChildResult r = smmetrics(
       dir.path(),
       {"--record", kExample.string(), "-o", "out", "--damping", "0.02,0.05"});
   ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -193,10 +193,10 @@ TEST(SmmetricsTest, WorksOnSmprocOutputOfTheKnetRecord) {
   for (const char* name : {"qm_velardNS", "qm_velardEW", "qm_velardUD"}) {
     fs::copy_file(kExample / name, dir.path() / name);
   }
-  ProcessOptions o;
+  ChildSetup o;
   o.cwd = dir.path();
   o.stdin_text = "0\n0\n0\n0\n0\nacc.csv\n\n";
-  ASSERT_EQ(run_process(SMPROC_BINARY, o).exit_status, 0);
+  ASSERT_EQ(run_child(SMPROC_BINARY, o).exit_status, 0);
   ThreeComponents acc;
   std::string err;
   ASSERT_TRUE(read_waveform_file(dir.path() / "acc.csv", &acc, &err)) << err;
@@ -213,8 +213,8 @@ TEST(SmmetricsTest, WorksOnSmprocOutputOfTheKnetRecord) {
   }
 
   o.stdin_text = "0\n1\n0.1 0.2 20 25\n1\n0\n0\nvel.csv\n\n";
-  ASSERT_EQ(run_process(SMPROC_BINARY, o).exit_status, 0);
-  const ProcessResult r = smmetrics(
+  ASSERT_EQ(run_child(SMPROC_BINARY, o).exit_status, 0);
+  const ChildResult r = smmetrics(
       dir.path(), {"--acc", "acc.csv", "--vel", "vel.csv", "--amp", "amp3.csv",
                    "--fmin", "0.1", "--fmax", "10", "--per-decade", "10"});
   ASSERT_EQ(r.exit_status, 0) << r.err;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "support/process.h"
+#include "support/child_process.h"
 #include "tools/svg_checks.h"
 
 namespace smproc::tools {
@@ -83,17 +83,17 @@ TEST(SnrPlotTest, SmplotRefusesAJudgementWithoutSpectra) {
   s.band.reset();
   s.qa = "no-pre-event-noise;low-snr";
   write_file(dir.path() / "quality.json", quality::quality_file_text(s));
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = dir.path();
-  options.args = {"snr", "quality.json"};
-  const ProcessResult r = run_process(SMPLOT_BINARY, options);
+  options.argv = {"snr", "quality.json"};
+  const ChildResult r = run_child(SMPLOT_BINARY, options);
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("no spectra to draw"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no-pre-event-noise;low-snr"), std::string::npos);
 
   write_file(dir.path() / "quality.json",
              quality::quality_file_text(summary()));
-  const ProcessResult ok = run_process(SMPLOT_BINARY, options);
+  const ChildResult ok = run_child(SMPLOT_BINARY, options);
   EXPECT_EQ(ok.exit_status, 0) << ok.err;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "quality-snr.svg"));
 }

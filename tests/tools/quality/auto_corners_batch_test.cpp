@@ -14,17 +14,17 @@
 #include "quality/quality_file.h"
 #include "run/processing_run.h"
 #include "run/run_summary.h"
-#include "support/process.h"
+#include "support/child_process.h"
 #include "synthetic_record.h"
 
 namespace smproc::quality {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 using smproc::testing::write_file;
 
@@ -49,11 +49,11 @@ void write_record(const fs::path& dir, const metrics::ThreeComponents& r) {
   }
 }
 
-ProcessResult smbatch(const fs::path& cwd, std::vector<std::string> args) {
-  ProcessOptions options;
+ChildResult smbatch(const fs::path& cwd, std::vector<std::string> args) {
+  ChildSetup options;
   options.cwd = cwd;
-  options.args = std::move(args);
-  return run_process(SMBATCH_BINARY, options);
+  options.argv = std::move(args);
+  return run_child(SMBATCH_BINARY, options);
 }
 
 class AutoCornersBatchTest : public ::testing::Test {
@@ -92,7 +92,7 @@ TEST_F(AutoCornersBatchTest, SmprocGivenTheWrittenScriptRepeatsTheRun) {
         "--auto-corners", "--answers", "answers.txt", "-o",
         out.string(),     "in/aom006", "in/clipped",  "in/early"};
     args.insert(args.end(), way.extra.begin(), way.extra.end());
-    const ProcessResult r = smbatch(dir(), args);
+    const ChildResult r = smbatch(dir(), args);
     ASSERT_EQ(r.exit_status, 0) << way.how << r.out << r.err;
     EXPECT_NE(r.out.find("auto-corners: 3 records judged, 2 flagged"),
               std::string::npos)
@@ -113,10 +113,10 @@ TEST_F(AutoCornersBatchTest, SmprocGivenTheWrittenScriptRepeatsTheRun) {
         fs::copy_file(dir() / "in" / name / f, again / f,
                       fs::copy_options::overwrite_existing);
       }
-      ProcessOptions options;
+      ChildSetup options;
       options.cwd = again;
       options.stdin_text = script;
-      const ProcessResult alone = run_process(SMPROC_BINARY, options);
+      const ChildResult alone = run_child(SMPROC_BINARY, options);
       ASSERT_EQ(alone.exit_status, 0) << name << alone.err;
       for (const char* file : {"amp3.csv", "vel.csv"}) {
         EXPECT_EQ(read_file(again / file), read_file(run / file))
@@ -137,7 +137,7 @@ TEST_F(AutoCornersBatchTest, SmprocGivenTheWrittenScriptRepeatsTheRun) {
 }
 
 TEST_F(AutoCornersBatchTest, FlagsSayWhy) {
-  const ProcessResult r =
+  const ChildResult r =
       smbatch(dir(), {"--auto-corners", "--answers", "answers.txt", "-o", "out",
                       "in/aom006", "in/clipped", "in/early"});
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
@@ -169,7 +169,7 @@ TEST_F(AutoCornersBatchTest, FlagsSayWhy) {
 
 TEST_F(AutoCornersBatchTest, ScriptThatCannotBeFollowedIsAUsageError) {
   write_file(dir() / "short.txt", "0\n1\n0.1 0.2\n");
-  const ProcessResult r =
+  const ChildResult r =
       smbatch(dir(), {"--auto-corners", "--answers", "short.txt", "in/aom006"});
   EXPECT_EQ(r.exit_status, 2);
   EXPECT_NE(r.err.find("--auto-corners"), std::string::npos) << r.err;
@@ -178,7 +178,7 @@ TEST_F(AutoCornersBatchTest, ScriptThatCannotBeFollowedIsAUsageError) {
 
 TEST_F(AutoCornersBatchTest, UnreadableRecordFailsBeforeItsRun) {
   write_file(dir() / "in/clipped/qm_velardEW", "header\n100Hz\n1 2 x 4 5\n");
-  const ProcessResult r =
+  const ChildResult r =
       smbatch(dir(), {"--auto-corners", "--answers", "answers.txt", "-o", "out",
                       "in/aom006", "in/clipped"});
   EXPECT_EQ(r.exit_status, 1);

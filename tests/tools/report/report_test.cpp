@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/process.h"
+#include "support/child_process.h"
 #include "tools/browser.h"
 #include "tools/svg_checks.h"
 #include "tools/xml_tree.h"
@@ -51,20 +51,20 @@ void write_burst_record(const fs::path& dir, const std::string& station,
 
 // Runs smbatch in `root` with one of the example answer scripts, copies
 // under `runs` and the report `report`, over `folders`.
-ProcessResult run_batch(const fs::path& root, const std::string& answers,
-                        const std::string& runs, const std::string& report,
-                        const std::vector<std::string>& folders) {
-  ProcessOptions batch;
+ChildResult run_batch(const fs::path& root, const std::string& answers,
+                      const std::string& runs, const std::string& report,
+                      const std::vector<std::string>& folders) {
+  ChildSetup batch;
   batch.cwd = root;
-  batch.args = {"--answers",
+  batch.argv = {"--answers",
                 std::string(SMPROC_SOURCE_DIR) +
                     "/examples/knet-aom006/answers/" + answers,
                 "-o",
                 runs,
                 "--report",
                 report};
-  batch.args.insert(batch.args.end(), folders.begin(), folders.end());
-  return run_process(SMBATCH_BINARY, batch);
+  batch.argv.insert(batch.argv.end(), folders.begin(), folders.end());
+  return run_child(SMBATCH_BINARY, batch);
 }
 
 // One batch for all the tests here: AOM006 (a real K-NET record), two
@@ -75,19 +75,19 @@ const fs::path& batch_report() {
   static ScratchDir dir;  // removed when the tests end
   static const fs::path report = [] {
     const fs::path root = dir.path();
-    ProcessOptions convert;
+    ChildSetup convert;
     convert.cwd = root;
-    convert.args = {
+    convert.argv = {
         std::string(SMPROC_SOURCE_DIR) + "/tests/tools/data/AOM0061801241951",
         "-o", "aom006"};
     fs::create_directories(root / "aom006");
-    EXPECT_EQ(run_process(SMCONVERT_BINARY, convert).how_ended(), "exit 0");
+    EXPECT_EQ(run_child(SMCONVERT_BINARY, convert).how_ended(), "exit 0");
     write_burst_record(root / "strong", "SYN050", 50);
     write_burst_record(root / "weak", "SYN010", 10);
     write_burst_record(root / "broken", "SYNXXX", 1);
     fs::remove(root / "broken" / "qm_velardUD");
     write_burst_record(root / "cut", "SYNCUT", 10, 2000);
-    const ProcessResult r =
+    const ChildResult r =
         run_batch(root, "velocity.txt", "runs", "report.html",
                   {"strong", "weak", "aom006", "broken", "cut"});
     EXPECT_EQ(r.how_ended(), "exit 1") << r.err;  // one folder failed
@@ -256,7 +256,7 @@ TEST(ReportTest, TheAnswerScriptDecidesWhatThePageShows) {
 }
 
 TEST(ReportTest, AReportThatCannotBeWrittenFailsTheBatch) {
-  const ProcessResult r =
+  const ChildResult r =
       run_batch(batch_report().parent_path(), "velocity.txt", "runs-unwritable",
                 "no-such-folder/r.html", {"aom006"});
   EXPECT_EQ(r.how_ended(), "exit 1");
@@ -305,11 +305,11 @@ TEST_F(BrowserTest, EveryPlotKindDrawsWithoutAConsoleMessage) {
       {"husid", (run / "vel.csv").string(), "-o", "husid.svg", "--quantity",
        "acc", "--unit", "gal"},
   };
-  ProcessOptions options;
+  ChildSetup options;
   options.cwd = scratch_.path();
   for (const auto& args : plots) {
-    options.args = args;
-    const ProcessResult r = run_process(SMPLOT_BINARY, options);
+    options.argv = args;
+    const ChildResult r = run_child(SMPLOT_BINARY, options);
     ASSERT_EQ(r.how_ended(), "exit 0") << args[0] << ": " << r.err;
   }
   // Title, axis titles, the corners and the peaks, as drawn.

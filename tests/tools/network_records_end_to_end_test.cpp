@@ -1,0 +1,411 @@
+// Every real record the repository holds in a network's format (the sample
+// of each format in data/formats and the variants of every network in
+// data/variants) goes the whole way a user takes it: converted as smconvert
+// converts it (the options a set needs; a window, below), then one smbatch over
+// all of them runs smproc, measures each record and puts it on one report page.
+// The measures are checked against the converted record itself, read here from
+// its full-rate copy.
+//
+// Each file is accounted for: it is in a set that converts, or in a set
+// that cannot make a record of three components (refused saying why).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/record_description.h"
+#include "convert/record_folders.h"
+#include "support/process.h"
+
+namespace smproc::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using smproc::testing::ProcessOptions;
+using smproc::testing::ProcessResult;
+using smproc::testing::read_file;
+using smproc::testing::run_process;
+using smproc::testing::ScratchDir;
+
+const fs::path kData = fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data";
+
+// The files of records among a folder's files (not its notes and tables).
+bool is_record_file(const fs::path& p) {
+  const std::string ext = p.extension().string();
+  return fs::is_regular_file(p) && ext != ".md" && ext != ".csv";
+}
+
+// The files a set names, relative to kData: a folder stands for the record
+// files directly in it.
+std::vector<std::string> expand(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& p : paths) {
+    if (!fs::is_directory(kData / p)) {
+      files.push_back(p);
+      continue;
+    }
+    std::set<std::string> in_folder;
+    for (const auto& e : fs::directory_iterator(kData / p)) {
+      if (is_record_file(e.path())) {
+        in_folder.insert(p + "/" + e.path().filename().string());
+      }
+    }
+    files.insert(files.end(), in_folder.begin(), in_folder.end());
+  }
+  return files;
+}
+
+// Files converted together, as one smconvert -o call over them would.
+struct RecordSet {
+  std::vector<std::string> paths;
+  std::size_t records = 0;     // record folders written
+  std::string unit;            // --unit
+  bool zero_vertical = false;  // --missing-vertical zero
+};
+
+RecordSet set(std::vector<std::string> paths, std::size_t records,
+              std::string unit = "", bool zero_vertical = false) {
+  return {std::move(paths), records, std::move(unit), zero_vertical};
+}
+
+const std::vector<RecordSet>& record_sets() {
+  static const std::vector<RecordSet> sets = {
+      set({"formats/afad"}, 1),
+      set({"formats/cosmos_v1"}, 1),
+      set({"formats/dmg_v1"}, 1),
+      set({"formats/dmg_v2"}, 1),
+      set({"formats/esm"}, 1),
+      set({"formats/geonet_v1a"}, 1),
+      set({"formats/geonet_v2a"}, 1),
+      set({"formats/mseed"}, 1),
+      set({"formats/peer_at2"}, 1, "", true),
+      set({"formats/smc"}, 1),
+      set({"variants/bhrc"}, 3),
+      set({"variants/cwb"}, 3),
+      set({"variants/dmg/CE89146.V1"}, 1),
+      set({"variants/dmg/CE89146.V2"}, 1),
+      set({"variants/dmg/CICCC.RAW"}, 1),
+      set({"variants/dmg/CICLC.v1"}, 1),
+      set({"variants/dmg/CIWLT.RAW"}, 1),
+      set({"variants/dmg/NEWPORT.RAW"}, 1),
+      set({"variants/dmg/ce23583r_HESPERIA.RAW"}, 1),
+      set({"variants/geonet"}, 4),
+      set({"variants/kiknet/NGNH351106302345"}, 2),  // borehole and surface
+      set({"variants/knet/AOM0011801241951", "variants/knet/AOM0051801241951",
+           "variants/knet/AOM0081801241951", "variants/knet/CHB0021412312349"},
+          4),
+      set({"variants/mseed/CI.MIKB/CI.MIKB..BNE.mseed",
+           "variants/mseed/CI.MIKB/CI.MIKB..BNN.mseed",
+           "variants/mseed/CI.MIKB/CI.MIKB..BNZ.mseed",
+           "variants/mseed/CI.MIKB/CI.MIKB.xml"},
+          1),
+      set({"variants/mseed/CI.MIKB/CI.MIKB..HNE.mseed",
+           "variants/mseed/CI.MIKB/CI.MIKB..HNN.mseed",
+           "variants/mseed/CI.MIKB/CI.MIKB..HNZ.mseed",
+           "variants/mseed/CI.MIKB/CI.MIKB.xml"},
+          1),
+      set({"variants/mseed/NP.1767"}, 1),
+      set({"variants/mseed/US.LRAL"}, 1),
+      set({"variants/mseed/UU.HRU"}, 1),
+      set({"variants/peer_at2/RSN10590"}, 1),
+      set({"variants/peer_at2/RSN10591"}, 1),
+      set({"variants/renadic", "variants/renadic/angol1002271",
+           "variants/renadic/stgopenalolen1002271"},
+          6),
+      set({"variants/sac/UW.ALCT"}, 1, "m/s^2", true),
+      set({"variants/unam"}, 3),
+      set({"variants/usc/017m30lw.e0"}, 1),
+      set({"variants/usc/whittier87_vol1"}, 1),
+  };
+  return sets;
+}
+
+// Files that are read but make no record of three components, and what
+// the refusal says.
+struct Refusal {
+  RecordSet set;
+  std::string why;
+};
+
+Refusal refusal(std::vector<std::string> paths, std::string why,
+                std::string unit = "") {
+  return {set(std::move(paths), 0, std::move(unit)), std::move(why)};
+}
+
+const std::vector<Refusal>& refusals() {
+  static const std::string kOneHorizontal =
+      "expected two horizontal channels and one vertical, found 1 horizontal";
+  static const std::vector<Refusal> refused = {
+      // One channel of a station whose other channels are not at hand.
+      refusal(
+          {"variants/cosmos/"
+           "16371-1605048211R_us1000hyfh_np8040r_NP8040-n.1000hyfh.HNE.01.V1c"},
+          kOneHorizontal),
+      refusal({"variants/cosmos/NP8040-n.1000hyfh.HNE.01.V0c"}, kOneHorizontal),
+      refusal({"variants/cosmos/"
+               "us1000hyfh_akbmrp_AKBMR--n.1000hyfh.BNZ.--.acc.V2c"},
+              "expected two horizontal channels and one vertical, found 0 "
+              "horizontal"),
+      refusal({"variants/sac/BRIHN1.GS..sac"}, kOneHorizontal, "m/s^2"),
+      refusal({"variants/sac/KIMRENN.UW..sac"}, kOneHorizontal, "m/s^2"),
+      refusal({"variants/smc/891018_1.cra-1.0210a.smc"}, kOneHorizontal),
+      refusal({"variants/smc/891018_1.sma-1.0444a.smc"}, kOneHorizontal),
+      refusal({"variants/usc/017m30bt.s0a"}, kOneHorizontal),
+      refusal({"variants/usc/017m30cc.y0a"}, kOneHorizontal),
+      // A horizontal and the vertical of one station, one of them corrected.
+      refusal({"variants/smc/0165a_u.smc", "variants/smc/0165b_a.smc"},
+              kOneHorizontal),
+      // Channels that start 0.12 s apart.
+      refusal({"variants/mseed/SL.KOGS"},
+              "expected channels that start at the same time"),
+  };
+  return refused;
+}
+
+// The part of each record that goes through: the first 40 s (the whole
+// of each file is still read and converted), so that the runs, measures and
+// page of some fifty records take a few seconds, also in checking builds.
+constexpr TimeWindow kWindow{0, 40};
+
+// Converts the files as one set would, into `out`.
+std::vector<FolderConversion> convert_set(const std::vector<std::string>& files,
+                                          const RecordSet& set,
+                                          const fs::path& out) {
+  FolderRequest request;
+  for (const std::string& f : files) {
+    request.inputs.push_back((kData / f).string());
+  }
+  request.unit = set.unit;
+  request.options.window = kWindow;
+  request.options.mapping.zero_vertical = set.zero_vertical;
+  request.out_dir = out;
+  request.layout = FolderLayout::kFolderPerRecord;
+  std::vector<FolderConversion> done;
+  convert_into_folders(request,
+                       [&](const FolderConversion& c) { done.push_back(c); });
+  return done;
+}
+
+// Every set converted at the same time, each into out/set<i>.
+std::vector<std::vector<FolderConversion>> convert_sets(
+    const std::vector<RecordSet>& sets, const fs::path& out) {
+  std::vector<std::future<std::vector<FolderConversion>>> running;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    running.push_back(std::async(std::launch::async, [&sets, &out, i] {
+      return convert_set(expand(sets[i].paths), sets[i],
+                         out / ("set" + std::to_string(i)));
+    }));
+  }
+  std::vector<std::vector<FolderConversion>> done;
+  for (auto& r : running) done.push_back(r.get());
+  return done;
+}
+
+TEST(NetworkRecordsEndToEndTest, EveryFileIsInOneSet) {
+  std::map<std::string, int> uses;
+  for (const RecordSet& s : record_sets()) {
+    for (const std::string& f : expand(s.paths)) ++uses[f];
+  }
+  for (const Refusal& r : refusals()) {
+    for (const std::string& f : expand(r.set.paths)) ++uses[f];
+  }
+  for (const char* top : {"formats", "variants"}) {
+    for (const auto& e : fs::recursive_directory_iterator(kData / top)) {
+      if (!is_record_file(e.path())) continue;
+      const std::string f = fs::relative(e.path(), kData).string();
+      // A StationXML document serves every set of its station.
+      const int sets =
+          e.path().extension() == ".xml" ? std::min(uses[f], 1) : uses[f];
+      EXPECT_EQ(sets, 1) << f;
+    }
+  }
+}
+
+// The whole-record mean and the peak about it, as the raw measures take
+// them: full_rate.f64 holds NS, EW and UD one after the other.
+std::array<double, 3> peaks_about_mean(const std::string& bytes) {
+  const std::size_t n = bytes.size() / 8 / 3;
+  std::array<double, 3> peaks{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint64_t bits = 0;
+      for (int b = 7; b >= 0; --b) {
+        bits =
+            bits << 8 | static_cast<unsigned char>(bytes[(k * n + i) * 8 + b]);
+      }
+      x[i] = std::bit_cast<double>(bits);
+    }
+    double mean = 0;
+    for (double v : x) mean += v;
+    mean /= static_cast<double>(n);
+    for (double v : x) {
+      if (std::abs(v - mean) > std::abs(peaks[k])) peaks[k] = v - mean;
+    }
+  }
+  return peaks;
+}
+
+constexpr std::array<std::string_view, 3> kComponents = {"NS", "EW", "UD"};
+
+// A finite number, the whole field.
+std::optional<double> number(const std::string& field) {
+  double v = 0;
+  const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
+  if (field.empty() || r.ec != std::errc() ||
+      r.ptr != field.data() + field.size() || !std::isfinite(v)) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string f;
+  while (std::getline(in, f, ',')) fields.push_back(f);
+  return fields;
+}
+
+// The texts of the page's <h2> headings.
+std::set<std::string> headings_of(const std::string& page) {
+  std::set<std::string> out;
+  for (std::size_t at = page.find("<h2>"); at != std::string::npos;
+       at = page.find("<h2>", at + 1)) {
+    const std::size_t from = at + 4;
+    out.insert(page.substr(from, page.find('<', from) - from));
+  }
+  return out;
+}
+
+// Text as the page writes it.
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// metrics.csv of a raw run: one row per component, the measures finite and
+// the PGA that of the full-rate copy.
+void expect_measures_of(const fs::path& folder) {
+  SCOPED_TRACE(folder.filename().string());
+  const std::array<double, 3> peaks =
+      peaks_about_mean(read_file(folder / "full_rate.f64"));
+  std::stringstream csv(read_file(folder / "metrics.csv"));
+  std::string line;
+  std::getline(csv, line);
+  const std::vector<std::string> names = split(line);
+  ASSERT_GE(names.size(), 11u);
+  ASSERT_EQ(names[1], "PGA(g)");
+  for (std::size_t k = 0; k < 3; ++k) {
+    ASSERT_TRUE(std::getline(csv, line)) << k;
+    const std::vector<std::string> f = split(line);
+    ASSERT_GE(f.size(), 11u) << line;
+    EXPECT_EQ(f[0], kComponents[k]);
+    // Seven significant digits in the file.
+    const std::optional<double> pga = number(f[1]);
+    ASSERT_TRUE(pga) << line;
+    EXPECT_NEAR(*pga * 980.665, peaks[k], 1e-6 * std::abs(peaks[k])) << line;
+    // PGA time, Arias, D5-75, D5-95, CAV: a component of zeros (a vertical
+    // written as zeros) has no durations.
+    for (std::size_t i : {2, 7, 8, 9, 10}) {
+      const std::optional<double> v = number(f[i]);
+      EXPECT_TRUE(v || (peaks[k] == 0 && f[i].empty()))
+          << names[i] << ": " << line;
+    }
+  }
+}
+
+TEST(NetworkRecordsEndToEndTest, EveryRecordRunsIsMeasuredAndReported) {
+  ScratchDir scratch;
+  std::vector<fs::path> folders;
+  const auto converted = convert_sets(record_sets(), scratch.path());
+  for (std::size_t i = 0; i < converted.size(); ++i) {
+    SCOPED_TRACE(record_sets()[i].paths[0]);
+    std::size_t written = 0;
+    for (const FolderConversion& c : converted[i]) {
+      EXPECT_TRUE(c.written) << c.error;
+      if (!c.written) continue;
+      ++written;
+      folders.push_back(c.folder);
+    }
+    EXPECT_EQ(written, record_sets()[i].records);
+  }
+  std::vector<RecordSet> refused;
+  for (const Refusal& r : refusals()) refused.push_back(r.set);
+  const auto refusals_made = convert_sets(refused, scratch.path() / "refused");
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(refused[i].paths[0]);
+    EXPECT_FALSE(refusals_made[i].empty());
+    for (const FolderConversion& c : refusals_made[i]) {
+      EXPECT_FALSE(c.written) << "converts now: move it to a set";
+      EXPECT_NE(c.error.find(refusals()[i].why), std::string::npos) << c.error;
+    }
+  }
+
+  // One batch over every record: smproc's run with the acceleration
+  // script, the raw measures (whole-record mean removed) and the page.
+  ProcessOptions batch;
+  batch.cwd = scratch.path();
+  batch.args = {"--answers", "acceleration", "--raw",
+                "--metrics", "--report",     "report.html"};
+  for (const fs::path& f : folders) {
+    batch.args.push_back(fs::relative(f, scratch.path()).string());
+  }
+  const ProcessResult b = run_process(SMBATCH_BINARY, batch);
+  ASSERT_EQ(b.how_ended(), "exit 0") << b.out << b.err;
+  const std::string n = std::to_string(folders.size());
+  EXPECT_NE(b.out.find(n + " folders, " + n + " succeeded"), std::string::npos)
+      << b.out;
+  const std::set<std::string> headings =
+      headings_of(read_file(scratch.path() / "report.html"));
+  for (const fs::path& folder : folders) {
+    EXPECT_TRUE(fs::exists(folder / "amp3.csv")) << folder;
+    EXPECT_TRUE(fs::exists(folder / "acc.csv")) << folder;
+    expect_measures_of(folder);
+    // The page names the record by its folder and its station.
+    RecordDescription d;
+    std::string err;
+    ASSERT_TRUE(read_record_description(folder, &d, &err)) << err;
+    const std::string heading = fs::relative(folder, scratch.path()).string() +
+                                " — " + escaped(d.station_label());
+    // Then the origin, when the record states it.
+    const auto it = headings.lower_bound(heading);
+    EXPECT_TRUE(it != headings.end() && it->starts_with(heading)) << heading;
+  }
+}
+
+}  // namespace
+}  // namespace smproc::tools
