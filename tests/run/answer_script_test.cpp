@@ -23,9 +23,9 @@ using testing::ScratchDir;
 using testing::write_file;
 
 // A folder with three short records (400 samples, 4 s).
-class RecordFolder {
+class ShortRecordFolder {
  public:
-  RecordFolder() {
+  ShortRecordFolder() {
     std::string text = "header one\nheader two\n";
     for (int i = 0; i < 400; ++i) {
       text += std::to_string(std::sin(0.05 * i)) + (i % 5 == 4 ? "\n" : " ");
@@ -115,13 +115,13 @@ TEST(AnswerScriptTest, EverySpellingARunTakesGivesTheSamePlanReadAlone) {
     const std::optional<RunAnswers> alone = read_answer_script(c.script);
     ASSERT_TRUE(alone) << c.what;
     EXPECT_EQ(describe(*alone), c.plan) << c.what;
-    RecordFolder folder;
+    ShortRecordFolder folder;
     const RunSummary run = folder.run(c.script);
     EXPECT_EQ(run.end, RunEnd::kFinished) << c.what;
     EXPECT_EQ(describe(run.answers), c.plan) << c.what;
   }
   // The plain and the exponent spellings make the same file.
-  RecordFolder a, b;
+  ShortRecordFolder a, b;
   a.run(plain);
   b.run(cases[1].script);
   EXPECT_EQ(read_file(a.path() / "vel.csv"), read_file(b.path() / "vel.csv"));
@@ -141,13 +141,13 @@ TEST(AnswerScriptTest, AScriptARunRefusesGivesNoPlan) {
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(read_answer_script(c.script)) << c.what;
-    RecordFolder folder;
+    ShortRecordFolder folder;
     EXPECT_EQ(folder.run(c.script).end, RunEnd::kFailed) << c.what;
   }
 }
 
 TEST(RunSummaryTest, SaysHowTheRunEndedAndItsCounts) {
-  RecordFolder folder;
+  ShortRecordFolder folder;
   const RunSummary done = folder.run("0\n0\n0\n1\n1\n2\n0\nv.csv\n\n");
   EXPECT_EQ(done.end, RunEnd::kFinished);
   EXPECT_EQ(done.nf, 512);  // the power of two above 400 samples

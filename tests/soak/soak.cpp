@@ -262,7 +262,7 @@ std::string soak_one(const std::string& binary, const fs::path& base,
   return problem;
 }
 
-struct Options {
+struct SoakOptions {
   std::string binary;
   std::uint64_t seed = kDefaultSeed;
   int runs = kDefaultRuns;
@@ -271,7 +271,7 @@ struct Options {
   bool keep = false;
 };
 
-bool parse_options(int argc, char** argv, Options& o) {
+bool parse_options(int argc, char** argv, SoakOptions& o) {
   if (argc < 2) return false;
   o.binary = fs::absolute(argv[1]).string();
   for (int i = 2; i < argc; ++i) {
@@ -304,7 +304,7 @@ bool parse_options(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
+  SoakOptions o;
   if (!parse_options(argc, argv, o)) {
     std::cerr << "usage: smproc_soak SMPROC [--seed N] [--runs N] [--jobs N] "
                  "[--only I] [--keep]\n";

@@ -30,16 +30,16 @@
 
 #include "common/record_description.h"
 #include "convert/record_folders.h"
-#include "support/process.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using smproc::testing::ProcessOptions;
-using smproc::testing::ProcessResult;
+using smproc::testing::ChildResult;
+using smproc::testing::ChildSetup;
 using smproc::testing::read_file;
-using smproc::testing::run_process;
+using smproc::testing::run_child;
 using smproc::testing::ScratchDir;
 
 const fs::path kData = fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data";
@@ -180,7 +180,7 @@ const std::vector<Refusal>& refusals() {
 // The part of each record that goes through: the first 40 s (the whole
 // of each file is still read and converted), so that the runs, measures and
 // page of some fifty records take a few seconds, also in checking builds.
-constexpr TimeWindow kWindow{0, 40};
+constexpr WindowRequest kWindow{0, 40};
 
 // Converts the files as one set would, into `out`.
 std::vector<FolderConversion> convert_set(const std::vector<std::string>& files,
@@ -377,14 +377,14 @@ TEST(NetworkRecordsEndToEndTest, EveryRecordRunsIsMeasuredAndReported) {
 
   // One batch over every record: smproc's run with the acceleration
   // script, the raw measures (whole-record mean removed) and the page.
-  ProcessOptions batch;
+  ChildSetup batch;
   batch.cwd = scratch.path();
-  batch.args = {"--answers", "acceleration", "--raw",
+  batch.argv = {"--answers", "acceleration", "--raw",
                 "--metrics", "--report",     "report.html"};
   for (const fs::path& f : folders) {
-    batch.args.push_back(fs::relative(f, scratch.path()).string());
+    batch.argv.push_back(fs::relative(f, scratch.path()).string());
   }
-  const ProcessResult b = run_process(SMBATCH_BINARY, batch);
+  const ChildResult b = run_child(SMBATCH_BINARY, batch);
   ASSERT_EQ(b.how_ended(), "exit 0") << b.out << b.err;
   const std::string n = std::to_string(folders.size());
   EXPECT_NE(b.out.find(n + " folders, " + n + " succeeded"), std::string::npos)

@@ -240,21 +240,22 @@ std::string after_first_line(const std::string& text) {
 
 // The two ways smbatch runs a folder: inside itself (the default), or by
 // starting the program once per folder.
-struct Mode {
+struct RunMode {
   const char* name;
   std::vector<std::string> args;
 };
-const Mode kModes[] = {{"in-process", {}},
-                       {"one process per folder", {"--smproc", SMPROC_BINARY}}};
+const RunMode kModes[] = {
+    {"in-process", {}},
+    {"one process per folder", {"--smproc", SMPROC_BINARY}}};
 
-std::vector<std::string> with_mode(const Mode& mode,
+std::vector<std::string> with_mode(const RunMode& mode,
                                    std::vector<std::string> args) {
   args.insert(args.begin(), mode.args.begin(), mode.args.end());
   return args;
 }
 
 TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
-  for (const Mode& mode : kModes) {
+  for (const RunMode& mode : kModes) {
     SCOPED_TRACE(mode.name);
     ScratchDir scratch;
     const fs::path& d = scratch.path();
@@ -308,7 +309,7 @@ TEST(SmbatchTest, ReportsEachFailedFolderWithItsReason) {
 // A script whose waveform file would replace a record file fails every
 // run, and the record stays as it was.
 TEST(SmbatchTest, AWaveformFileNamedLikeARecordFileFailsTheRun) {
-  for (const Mode& mode : kModes) {
+  for (const RunMode& mode : kModes) {
     SCOPED_TRACE(mode.name);
     ScratchDir scratch;
     const fs::path& d = scratch.path();
@@ -379,7 +380,7 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
 }
 
 TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
-  for (const Mode& mode : kModes) {
+  for (const RunMode& mode : kModes) {
     SCOPED_TRACE(mode.name);
     ScratchDir scratch;
     const fs::path& d = scratch.path();

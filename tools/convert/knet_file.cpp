@@ -79,14 +79,14 @@ bool is_scale(std::string_view s) {
 
 bool is_anything(std::string_view) { return true; }
 
-struct FieldLayout {
+struct KnetHeaderField {
   std::string_view label;     // the text the line starts with
   std::string_view expected;  // what the value must look like, for messages
   bool (*valid)(std::string_view value);
 };
 
 // The header lines in their order; line i + 1 holds kFields[i].
-constexpr std::array<FieldLayout, kHeaderLines> kFields = {{
+constexpr std::array<KnetHeaderField, kHeaderLines> kFields = {{
     {"Origin Time", "a time such as 2018/01/24 19:51:00", is_date_time},
     {"Lat.", "a number", is_number},
     {"Long.", "a number", is_number},
@@ -190,7 +190,7 @@ bool parse_header(std::string_view name,
                   std::array<std::string_view, kHeaderLines>* values,
                   std::string* err) {
   for (std::size_t i = 0; i < kFields.size(); ++i) {
-    const FieldLayout& field = kFields[i];
+    const KnetHeaderField& field = kFields[i];
     const std::string what =
         "expected the header line \"" + std::string(field.label) + "\"";
     if (i >= lines.size()) {

@@ -16,15 +16,16 @@
 
 namespace smproc::tools {
 
-struct TimeWindow {
+// The stretch of a record to keep (smconvert --window).
+struct WindowRequest {
   double start = 0;     // seconds from the record's first sample
   double duration = 0;  // seconds
 };
 
 struct ConvertOptions {
   MappingOptions mapping;
-  std::optional<TimeWindow> window;  // --window
-  bool fit = false;                  // --fit
+  std::optional<WindowRequest> window;  // --window
+  bool fit = false;                     // --fit
   Baseline baseline;
 };
 

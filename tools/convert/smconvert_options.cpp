@@ -35,7 +35,7 @@ bool convert_options(const SmconvertOptions& o, ConvertOptions* out,
     }
     out->mapping.zero_vertical = true;
   }
-  if (!o.window.empty()) out->window = TimeWindow{o.window[0], o.window[1]};
+  if (!o.window.empty()) out->window = WindowRequest{o.window[0], o.window[1]};
   out->fit = o.fit;
   if (o.fit && out->window) {
     *err = "--window and --fit: choose one";

@@ -101,18 +101,18 @@ struct MeasureColumn {
 
 std::vector<MeasureColumn> make_measure_columns() {
   std::vector<MeasureColumn> c;
-  struct Peak {
+  struct PeakColumns {
     const char* name;
     double MetricsRow::*field;
     double factor;
     const char* unit;
   };
-  const Peak peaks[] = {
+  const PeakColumns peaks[] = {
       {"PGA", &MetricsRow::pga, 1 / kStandardGravity, "g"},
       {"PGV", &MetricsRow::pgv, kCentimetre, "cm/s"},
       {"PGD", &MetricsRow::pgd, kCentimetre, "cm"},
   };
-  for (const Peak& p : peaks) {
+  for (const PeakColumns& p : peaks) {
     for (std::string_view comp : {"RotD50", "NS", "EW", "UD"}) {
       c.push_back(
           {std::string(p.name) + " " + std::string(comp) + " (" + p.unit + ")",

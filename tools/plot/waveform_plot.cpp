@@ -21,19 +21,19 @@ constexpr double kFrameHeight = 190;
 constexpr double kFrameGap = 30;
 constexpr double kWaveMargin = 0.05;  // room above and below a waveform
 
-struct Peak {
+struct TracePeak {
   std::size_t index;
   double value;
 };
 
 // The sample of largest absolute value (the first of equals), if any is
 // finite.
-std::optional<Peak> find_peak(const std::vector<double>& ys) {
-  std::optional<Peak> peak;
+std::optional<TracePeak> find_peak(const std::vector<double>& ys) {
+  std::optional<TracePeak> peak;
   for (std::size_t i = 0; i < ys.size(); ++i) {
     if (std::isfinite(ys[i]) &&
         (!peak || std::abs(ys[i]) > std::abs(peak->value))) {
-      peak = Peak{i, ys[i]};
+      peak = TracePeak{i, ys[i]};
     }
   }
   return peak;

@@ -20,12 +20,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Pair {
+struct ComponentPair {
   std::vector<double> x, y;
 };
 
-Pair two_horizontals(std::size_t n) {
-  Pair p{std::vector<double>(n), std::vector<double>(n)};
+ComponentPair two_horizontals(std::size_t n) {
+  ComponentPair p{std::vector<double>(n), std::vector<double>(n)};
   for (std::size_t i = 0; i < n; ++i) {
     const double t = 0.01 * static_cast<double>(i);
     p.x[i] = std::sin(2 * kPi * 1.3 * t) * std::exp(-t / 10) +
@@ -36,10 +36,11 @@ Pair two_horizontals(std::size_t n) {
   return p;
 }
 
-Pair rotated(const Pair& p, double degrees) {
+ComponentPair rotated(const ComponentPair& p, double degrees) {
   const double c = std::cos(degrees * kPi / 180);
   const double s = std::sin(degrees * kPi / 180);
-  Pair r{std::vector<double>(p.x.size()), std::vector<double>(p.x.size())};
+  ComponentPair r{std::vector<double>(p.x.size()),
+                  std::vector<double>(p.x.size())};
   for (std::size_t i = 0; i < p.x.size(); ++i) {
     r.x[i] = c * p.x[i] + s * p.y[i];
     r.y[i] = -s * p.x[i] + c * p.y[i];
@@ -49,7 +50,7 @@ Pair rotated(const Pair& p, double degrees) {
 
 TEST(RotationTest, CircularMotionHasTheSamePeakAtEveryAngle) {
   // 720 samples a turn: every one of the 180 angles meets a sample.
-  Pair p{std::vector<double>(1440), std::vector<double>(1440)};
+  ComponentPair p{std::vector<double>(1440), std::vector<double>(1440)};
   for (std::size_t i = 0; i < 1440; ++i) {
     const double phase = 2 * kPi * static_cast<double>(i) / 720;
     p.x[i] = 2.5 * std::cos(phase);
@@ -65,7 +66,7 @@ TEST(RotationTest, CircularMotionHasTheSamePeakAtEveryAngle) {
 // line, so RotD50 = A·cos 45°, RotD100 = A at θ = φ.
 TEST(RotationTest, MotionAlongOneLine) {
   for (double phi : {0.0, 30.0, 117.0}) {
-    Pair p{std::vector<double>(500), std::vector<double>(500)};
+    ComponentPair p{std::vector<double>(500), std::vector<double>(500)};
     double peak = 0;
     for (std::size_t i = 0; i < 500; ++i) {
       const double s = 3 * std::sin(0.05 * static_cast<double>(i)) *
@@ -102,7 +103,7 @@ RotDPeaks plain_rotd(const std::vector<double>& x, const std::vector<double>& y,
   return r;
 }
 
-Pair knet_horizontals() {
+ComponentPair knet_horizontals() {
   RecordFolder r;
   std::string err;
   EXPECT_TRUE(read_record_folder(
@@ -112,8 +113,9 @@ Pair knet_horizontals() {
 }
 
 // The oscillator's responses to both components.
-Pair responses(const Pair& acc, double period) {
-  Pair u{std::vector<double>(acc.x.size()), std::vector<double>(acc.x.size())};
+ComponentPair responses(const ComponentPair& acc, double period) {
+  ComponentPair u{std::vector<double>(acc.x.size()),
+                  std::vector<double>(acc.x.size())};
   oscillator_displacement(acc.x, 0.01, period, 0.05, u.x);
   oscillator_displacement(acc.y, 0.01, period, 0.05, u.y);
   return u;
@@ -123,22 +125,22 @@ Pair responses(const Pair& acc, double period) {
 // straight to nearly round paths), noise, and a path along one line: the
 // hull of the few samples that can be peaks gives the definition's values.
 TEST(RotationTest, EqualsThePlainLoopOnRealAndRandomRecords) {
-  const Pair knet = knet_horizontals();
+  const ComponentPair knet = knet_horizontals();
   std::mt19937 gen(3);
   std::normal_distribution<double> noise;
-  Pair random{std::vector<double>(5000), std::vector<double>(5000)};
+  ComponentPair random{std::vector<double>(5000), std::vector<double>(5000)};
   for (std::size_t i = 0; i < 5000; ++i) {
     random.x[i] = noise(gen);
     random.y[i] = noise(gen);
   }
-  Pair line{std::vector<double>(2000), std::vector<double>(2000)};
+  ComponentPair line{std::vector<double>(2000), std::vector<double>(2000)};
   for (std::size_t i = 0; i < 2000; ++i) {
     line.x[i] = std::sin(0.01 * static_cast<double>(i * i));
     line.y[i] = -0.5 * line.x[i];
   }
   const struct {
     const char* name;
-    Pair p;
+    ComponentPair p;
   } cases[] = {{"AOM006 acceleration", knet},
                {"AOM006 T 0.05 s", responses(knet, 0.05)},
                {"AOM006 T 0.3 s", responses(knet, 0.3)},
@@ -160,7 +162,7 @@ TEST(RotationTest, EqualsThePlainLoopOnRealAndRandomRecords) {
   const RotDSpectra s =
       rotd_response_spectra(knet.x, knet.y, 0.01, periods, 0.05);
   for (std::size_t k = 0; k < periods.size(); ++k) {
-    const Pair u = responses(knet, periods[k]);
+    const ComponentPair u = responses(knet, periods[k]);
     const RotDPeaks want = plain_rotd(u.x, u.y, 180);
     EXPECT_NEAR(s.rotd50[k].sd, want.rotd50, 1e-12 * want.rotd50) << k;
     EXPECT_NEAR(s.rotd100[k].sd, want.rotd100, 1e-12 * want.rotd100) << k;
@@ -222,7 +224,7 @@ TEST(RotationTest, EqualsAFullScanOfEveryAngle) {
 // most at the rate RotD100 per radian, so RotD50 moves by at most
 // RotD100 × (half a degree).
 TEST(RotationTest, RotatingTheSensorLeavesRotD50Unchanged) {
-  const Pair p = two_horizontals(3000);
+  const ComponentPair p = two_horizontals(3000);
   const RotDPeaks r0 = rotd_peaks(p.x, p.y);
   const double periods[] = {0.1, 0.5, 2.0};
   const RotDSpectra s0 = rotd_response_spectra(p.x, p.y, 0.01, periods, 0.05);
@@ -232,7 +234,7 @@ TEST(RotationTest, RotatingTheSensorLeavesRotD50Unchanged) {
   } cases[] = {{30, true},      {77, true},   {-45, true},
                {12.345, false}, {0.5, false}, {133.7, false}};
   for (const auto& c : cases) {
-    const Pair q = rotated(p, c.degrees);
+    const ComponentPair q = rotated(p, c.degrees);
     const RotDPeaks r = rotd_peaks(q.x, q.y);
     const RotDSpectra s = rotd_response_spectra(q.x, q.y, 0.01, periods, 0.05);
     const double half_degree = 0.5 * kPi / 180;
