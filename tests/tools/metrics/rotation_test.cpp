@@ -169,7 +169,8 @@ TEST(RotationTest, EqualsThePlainLoopOnRealAndRandomRecords) {
   }
   // Each component's own spectrum on the way: exactly response_spectrum's,
   // at every standard period, on the record and on noise.
-  for (const Pair* p : {&knet, static_cast<const Pair*>(&random)}) {
+  for (const ComponentPair* p :
+       {&knet, static_cast<const ComponentPair*>(&random)}) {
     const std::span<const double> all = standard_periods();
     const RotDSpectra r = rotd_response_spectra(p->x, p->y, 0.01, all, 0.05);
     const std::array<std::vector<SpectralOrdinate>, 2> own = {
