@@ -269,8 +269,8 @@ bool read_data(std::string_view name,
       return false;
     }
   }
-  c->gal.reserve(values.size());
-  for (double v : values) c->gal.push_back(v * c->to_gal);
+  for (double& v : values) v *= c->to_gal;
+  c->gal = std::move(values);
   return true;
 }
 
