@@ -35,19 +35,19 @@ constexpr WaveformOption kWaveformOptions[] = {
     {"--dis", &MetricsOptions::dis, Quantity::kDisplacement},
 };
 
-// Refuses a waveform file given as one quantity whose name says it holds
-// another (vel.csv as --acc). Returns 0, or the exit status to end with.
+// Refuses a waveform file given as one quantity whose run's answers or name
+// say it holds another (vel.csv as --acc). Returns 0, or the exit status to
+// end with.
 int check_quantities(const MetricsOptions& o) {
   for (const WaveformOption& option : kWaveformOptions) {
     const std::string& file = o.*option.file;
     if (file.empty()) continue;
     const auto mismatch = quantity_mismatch(file, option.quantity);
     if (!mismatch) continue;
-    const auto named = quantity_from_file_name(
-        std::filesystem::path(file).filename().string());
+    const auto held = waveform_file_quantity(file);
     std::string hint;
     for (const WaveformOption& other : kWaveformOptions) {
-      if (other.quantity == named) hint = other.name;
+      if (held && other.quantity == held->quantity) hint = other.name;
     }
     std::cerr << "smmetrics: " << option.name << " " << *mismatch
               << "; give it with " << hint << "\n";
