@@ -123,18 +123,13 @@ int parse_metrics_options(int argc, char** argv, MetricsOptions* o) {
       ->capture_default_str();
   app.add_option("-o,--output", o->out_dir, "folder for the output files")
       ->capture_default_str();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::CallForVersion& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "smmetrics: " << e.what() << "\nRun with --help for more "
-              << "information.\n";
-    return 2;
+  std::string error;
+  if (const int status = tools::parse_command_line(app, argc, argv, &error)) {
+    if (status > 0) {
+      std::cerr << "smmetrics: " << error << "\nRun with --help for more "
+                << "information.\n";
+    }
+    return status;
   }
   if (o->acc.empty() && o->record.empty() && o->vel.empty() && o->dis.empty() &&
       o->amp.empty()) {

@@ -25,14 +25,6 @@ bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
 // Characters of a faulty sample shown in a message.
 constexpr std::size_t kShown = 40;
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool parse_positive(std::string_view s, double* v) {
   return tools::parse_finite_number(s, v) && *v > 0;
 }
@@ -41,11 +33,12 @@ bool parse_positive(std::string_view s, double* v) {
 double interval_named(std::string_view line) {
   for (std::string_view w : tools::words(line, " \t,")) {
     double v = 0;
-    if (w.size() > 2 && equal_ignoring_case(w.substr(w.size() - 2), "hz") &&
+    if (w.size() > 2 &&
+        tools::equal_ignoring_case(w.substr(w.size() - 2), "hz") &&
         parse_positive(w.substr(0, w.size() - 2), &v)) {
       return 1 / v;
     }
-    if (w.size() > 3 && equal_ignoring_case(w.substr(0, 3), "dt=") &&
+    if (w.size() > 3 && tools::equal_ignoring_case(w.substr(0, 3), "dt=") &&
         parse_positive(w.substr(3), &v)) {
       return v;
     }
