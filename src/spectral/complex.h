@@ -9,10 +9,13 @@
 
 namespace smproc {
 
-// A complex value: real part first, imaginary part second.
+// A complex value: real part first, imaginary part second. Made like a
+// double: `Complex{}` and value-initialised arrays are zero, while a
+// default-initialised one is left as its memory was (the run state's
+// spectra, which the forward transform writes before anything reads them).
 struct Complex {
-  double re = 0.0;
-  double im = 0.0;
+  double re;
+  double im;
 };
 
 // The product (a.re, a.im)·(b.re, b.im) = (a.re·b.re − a.im·b.im,

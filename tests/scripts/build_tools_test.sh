@@ -5,30 +5,13 @@
 #   tests/scripts/build_tools_test.sh path/to/scripts/build-tools
 set -euo pipefail
 script=$1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# A PATH with only what the script itself runs before it builds: no
-# compiler, no CMake, no make.
-bare=$(mktemp -d "${TMPDIR:-/tmp}/build-tools-test-XXXXXX")
-trap 'rm -rf "$bare"' EXIT
-for tool in bash dirname nproc id; do
-  ln -s "$(command -v "$tool")" "$bare/$tool"
-done
+source "$(dirname "$0")/dry_run_checks.sh"
+make_bare_path build-tools-test
 
 check_build_lines() {  # $1: the dry run's output
-  local configure build
-  configure=$(grep '^configure: ' <<<"$1" || true)
-  build=$(grep '^build: ' <<<"$1" || true)
-  for option in -DSMPROC_BUILD_TESTS=OFF -DSMPROC_BUILD_TOOLS=ON \
-    -DSMPROC_BUILD_BENCHMARKS=OFF -DSMPROC_BUILD_FUZZERS=OFF; do
-    grep -q -- " $option\( \|$\)" <<<"$configure" || fail "configure lacks $option: $configure"
-  done
-  grep -q -- ' --target smproc smconvert smplot smbatch smmetrics$' <<<"$build" ||
-    fail "build asks for other targets than the five programs: $build"
+  check_configure "$1" -DSMPROC_BUILD_TESTS=OFF -DSMPROC_BUILD_TOOLS=ON \
+    -DSMPROC_BUILD_BENCHMARKS=OFF -DSMPROC_BUILD_FUZZERS=OFF
+  check_targets "$1" 'smproc smconvert smplot smbatch smmetrics'
 }
 
 out=$(env -i PATH="$bare" SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script") ||
@@ -46,5 +29,4 @@ if grep -q '^install: ' <<<"$out"; then
 fi
 check_build_lines "$out"
 
-[ "$failures" -eq 0 ] && echo "scripts/build-tools: installs and builds only the tools"
-exit $((failures > 0))
+finish "scripts/build-tools: installs and builds only the tools"

@@ -6,31 +6,15 @@
 #   tests/scripts/example_test.sh path/to/scripts/example
 set -euo pipefail
 example=$1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# A PATH with only what the script itself runs before it builds: no
-# compiler, no CMake, no make, no browser.
-bare=$(mktemp -d "${TMPDIR:-/tmp}/example-test-XXXXXX")
-trap 'rm -rf "$bare"' EXIT
-for tool in bash dirname nproc id; do
-  ln -s "$(command -v "$tool")" "$bare/$tool"
-done
+source "$(dirname "$0")/dry_run_checks.sh"
+make_bare_path example-test
 
 check_build_lines() {  # $1: the dry run's output
-  local configure build
-  configure=$(grep '^configure: ' <<<"$1" || true)
-  build=$(grep '^build: ' <<<"$1" || true)
   [ "$(grep -c '^build: ' <<<"$1")" -eq 1 ] || fail "not one build command: $1"
-  for option in -DSMPROC_BUILD_TESTS=OFF -DSMPROC_BUILD_TOOLS=OFF \
-    -DSMPROC_BUILD_BENCHMARKS=OFF -DSMPROC_BUILD_FUZZERS=OFF; do
-    grep -q -- " $option\( \|$\)" <<<"$configure" || fail "configure lacks $option: $configure"
-  done
-  grep -q -- ' --target smproc$' <<<"$build" || fail "build asks for more than the program: $build"
-  grep -q -- '/build/example ' <<<"$build" || fail "build not in build/example: $build"
+  check_configure "$1" -DSMPROC_BUILD_TESTS=OFF -DSMPROC_BUILD_TOOLS=OFF \
+    -DSMPROC_BUILD_BENCHMARKS=OFF -DSMPROC_BUILD_FUZZERS=OFF
+  check_targets "$1" smproc
+  grep -q -- '^build: .*/build/example ' <<<"$1" || fail "build not in build/example: $1"
 }
 
 out=$(env -i PATH="$bare" SMPROC_EXAMPLE_DRY_RUN=1 bash "$example") ||
@@ -50,5 +34,4 @@ if grep -q '^install: ' <<<"$out"; then
 fi
 check_build_lines "$out"
 
-[ "$failures" -eq 0 ] && echo "scripts/example: installs and builds only the program"
-exit $((failures > 0))
+finish "scripts/example: installs and builds only the program"

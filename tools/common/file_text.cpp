@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace smproc::tools {
@@ -25,27 +27,36 @@ const char* refused_kind(mode_t mode) {
   return "is a device, not a regular file";
 }
 
-// Reads at most `limit` bytes of the open file; *cut is set when the file
-// holds more.
-bool read_bounded(int fd, std::size_t limit, std::string* out, bool* cut) {
-  std::string bytes;
+// Reads at most `limit` bytes of the open file, which is expected to hold
+// `expected` bytes (its size when opened); *cut is set when it holds more.
+// The bytes are read in place into room for the expected size and one more
+// byte (to see the end without growing), so a file read whole is copied
+// once.
+bool read_bounded(int fd, std::size_t limit, std::size_t expected,
+                  std::string* out, bool* cut) {
+  constexpr std::size_t kLeastRoom = 1 << 16;
+  const std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
+  std::string bytes(std::min(std::min(expected, limit) + 1, most), '\0');
+  std::size_t size = 0;
   *cut = false;
-  char buf[1 << 16];
   while (true) {
-    const ssize_t k = ::read(fd, buf, sizeof buf);
+    if (size == bytes.size()) {
+      bytes.resize(std::min(most, std::max(2 * size, kLeastRoom)));
+    }
+    const ssize_t k = ::read(fd, bytes.data() + size, bytes.size() - size);
     if (k < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (k == 0) break;
-    const auto n = static_cast<std::size_t>(k);
-    if (bytes.size() + n > limit) {
-      bytes.append(buf, limit - bytes.size());
+    size += static_cast<std::size_t>(k);
+    if (size > limit) {
+      size = limit;
       *cut = true;
       break;
     }
-    bytes.append(buf, n);
   }
+  bytes.resize(size);
   *out = std::move(bytes);
   return true;
 }
@@ -74,7 +85,8 @@ bool read_checked(const std::filesystem::path& path, std::size_t limit,
   }
   std::string bytes;
   bool cut = false;
-  if (ok && !read_bounded(fd, limit, &bytes, &cut)) {
+  if (ok && !read_bounded(fd, limit, static_cast<std::size_t>(st.st_size),
+                          &bytes, &cut)) {
     *err = with_reason(path, "cannot read");
     ok = false;
   }

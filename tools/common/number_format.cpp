@@ -1,7 +1,11 @@
 #include "common/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace smproc::tools {
@@ -21,6 +25,108 @@ std::string formatted(double v, Format... format) {
   return std::string(buf, r.ptr);
 }
 
+// The exact powers of ten a double holds.
+constexpr std::array<double, 23> kPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The most significant digits the quick path below writes.
+constexpr int kMostQuickDigits = 9;
+
+// |v| scaled by 10^shift in one correctly rounded operation; false when
+// the power is not exact as a double.
+bool scale(double a, int shift, double* y) {
+  if (shift > 22 || shift < -22) return false;
+  *y = shift >= 0 ? a * kPowersOfTen[static_cast<std::size_t>(shift)]
+                  : a / kPowersOfTen[static_cast<std::size_t>(-shift)];
+  return true;
+}
+
+// Writes v with `digits` significant digits as std::to_chars writes it in
+// the general style, from the digits got by one scaling of v (exact
+// product, correctly rounded) when that scaling settles every digit: its
+// error, at most half a unit in its last place, is far below 1e-6, so
+// whenever the scaled value lies farther than that from a rounding tie its
+// nearest integer is the one of the exact value. Returns the end of the
+// text, or nullptr when the value is not settled so (zero, a near-tie, a
+// magnitude out of the exact powers' reach): then std::to_chars writes it.
+char* quick_general(char* out, double v, int digits) {
+  const double a = std::fabs(v);
+  if (!(a > 0) || !std::isfinite(a) || digits > kMostQuickDigits) {
+    return nullptr;
+  }
+  const double low = kPowersOfTen[static_cast<std::size_t>(digits - 1)];
+  const double high = kPowersOfTen[static_cast<std::size_t>(digits)];
+  // The decimal exponent of 2^e, where a = 1.f x 2^e: floor(log10 a) or
+  // one less (1233 / 4096 is log10 2 to four digits).
+  const int binary =
+      static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+  int exponent = (binary * 1233) >> 12;
+  double y = 0;
+  for (int tries = 0; tries < 3; ++tries) {
+    if (!scale(a, digits - 1 - exponent, &y)) return nullptr;
+    if (y < low) {
+      --exponent;
+    } else if (y >= high) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  if (y < low || y >= high) return nullptr;
+  const double whole = std::floor(y);
+  if (std::fabs(y - whole - 0.5) < 1e-6) return nullptr;
+  auto n = static_cast<std::uint64_t>(y - whole > 0.5 ? whole + 1 : whole);
+  if (static_cast<double>(n) >= high) {  // rounded up to the next decade
+    n /= 10;
+    ++exponent;
+  }
+  char d[kMostQuickDigits];
+  for (int k = digits - 1; k >= 0; --k) {
+    d[k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  int used = digits;  // without the trailing zeros
+  while (used > 1 && d[used - 1] == '0') --used;
+  if (v < 0) *out++ = '-';
+  if (exponent < -4 || exponent >= digits) {
+    *out++ = d[0];
+    if (used > 1) {
+      *out++ = '.';
+      for (int k = 1; k < used; ++k) *out++ = d[k];
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int e = std::abs(exponent);
+    if (e >= 100) *out++ = static_cast<char>('0' + e / 100);
+    *out++ = static_cast<char>('0' + e / 10 % 10);
+    *out++ = static_cast<char>('0' + e % 10);
+    return out;
+  }
+  if (exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int k = -1; k > exponent; --k) *out++ = '0';
+    for (int k = 0; k < used; ++k) *out++ = d[k];
+    return out;
+  }
+  for (int k = 0; k <= exponent; ++k) *out++ = d[k];
+  if (used > exponent + 1) {
+    *out++ = '.';
+    for (int k = exponent + 1; k < used; ++k) *out++ = d[k];
+  }
+  return out;
+}
+
+// general_number's text into `buf` (kRoom bytes); returns its end.
+char* write_general(char* buf, double v, int digits) {
+  digits = std::clamp(digits, 1, 17);
+  if (char* end = quick_general(buf, v, digits)) return end;
+  const auto r =
+      std::to_chars(buf, buf + kRoom, v, std::chars_format::general, digits);
+  return r.ec == std::errc() ? r.ptr : buf;
+}
+
 }  // namespace
 
 std::string shortest_number(double v) { return formatted(v); }
@@ -36,7 +142,13 @@ std::string fixed_number(double v, int decimals) {
 }
 
 std::string general_number(double v, int digits) {
-  return formatted(v, std::chars_format::general, std::clamp(digits, 1, 17));
+  char buf[kRoom];
+  return std::string(buf, write_general(buf, v, digits));
+}
+
+void append_general_number(std::string* out, double v, int digits) {
+  char buf[kRoom];
+  out->append(buf, write_general(buf, v, digits));
 }
 
 }  // namespace smproc::tools

@@ -30,6 +30,9 @@ std::string fixed_number(double v, int decimals);
 // plain or exponent form, whichever is shorter: "0.03183096", "1.2e+70".
 std::string general_number(double v, int digits);
 
+// Appends general_number(v, digits) to *out, without a temporary string.
+void append_general_number(std::string* out, double v, int digits);
+
 // Non-finite values are written "nan", "inf" and "-inf" in every style.
 
 }  // namespace smproc::tools

@@ -29,6 +29,10 @@ inline constexpr std::string_view kFullRateFile = "full_rate.f64";
 inline constexpr std::string_view kFullRateLayout =
     "float64 little-endian, NS then EW then UD, component-major";
 
+// A record's own answer script, written beside its outputs when smbatch
+// chooses the record's corners itself; it tells what the run made of it.
+inline constexpr std::string_view kRecordAnswersFile = "answers.auto.txt";
+
 struct StationDescription {
   std::string code;                     // "AOM006"; "" when not known
   std::optional<std::string> name;      // the whole name: "Brea Dam"

@@ -11,14 +11,7 @@ namespace {
 // a is b in any case, maybe followed by a colon ("Origin:").
 bool same_word(std::string_view a, std::string_view b) {
   if (!a.empty() && a.back() == ':') a.remove_suffix(1);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return equal_ignoring_case(a, b);
 }
 
 bool all_of(std::string_view s, std::string_view allowed) {

@@ -2,6 +2,8 @@
 #ifndef SMPROC_TOOLS_COMMON_TEXT_H_
 #define SMPROC_TOOLS_COMMON_TEXT_H_
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,15 @@ inline std::string_view trim(std::string_view s) {
   while (last > first && is_blank(s[last - 1])) --last;
   if (first == last) return {};
   return s.substr(first, last - first);
+}
+
+// Whether a and b are the same text but for the case of ASCII letters.
+inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 // The words of s: the runs of characters between separators.

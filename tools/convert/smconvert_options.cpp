@@ -104,17 +104,10 @@ int parse_smconvert_options(int argc, char** argv, SmconvertOptions* o) {
                "Write into a folder that holds another record's outputs "
                "(amp3.csv, waveforms, metrics, plots), leaving them there");
   app.add_option("FILES", o->inputs, "The record files");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::CallForVersion& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "smconvert: " << e.what() << "\n\n" << app.help();
-    return 2;
+  std::string error;
+  if (const int status = parse_command_line(app, argc, argv, &error)) {
+    if (status > 0) std::cerr << "smconvert: " << error << "\n\n" << app.help();
+    return status;
   }
   // --baseline takes one word or two: a file after mean or linear is one of
   // the FILES.

@@ -188,17 +188,6 @@ constexpr std::array<FormatSpec, 16> kFormats = {{
 }};
 constexpr int kDetectRanks = 5;
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 std::span<const FormatSpec> source_formats() { return kFormats; }
@@ -212,7 +201,7 @@ const FormatSpec& format_spec(SourceFormat f) {
 
 std::optional<SourceFormat> format_from_option(std::string_view option) {
   for (const FormatSpec& spec : kFormats) {
-    if (same_nocase(spec.option, option)) return spec.format;
+    if (equal_ignoring_case(spec.option, option)) return spec.format;
   }
   return std::nullopt;
 }

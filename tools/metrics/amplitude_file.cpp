@@ -1,6 +1,5 @@
 #include "metrics/amplitude_file.h"
 
-#include "common/column_file.h"
 #include "common/file_text.h"
 #include "metrics/uniform_axis.h"
 
@@ -9,16 +8,9 @@ namespace smproc::metrics {
 bool parse_amplitude_file(std::string_view name, std::string_view text,
                           AmplitudeSpectra* out, std::string* err) {
   tools::ColumnFile file;
-  if (!tools::parse_column_file(name, text, tools::ColumnFileKind::kSpectrum,
-                                &file, err)) {
-    return false;
-  }
   UniformAxis axis;
-  std::size_t bad = 0;
-  std::string why;
-  if (!fit_uniform_axis(file.axis, file.axis_decimals, &axis, &bad, &why)) {
-    *err = std::string(name) + ":" + std::to_string(file.lines[bad]) +
-           ": frequency column " + why;
+  if (!parse_uniform_column_file(name, text, tools::ColumnFileKind::kSpectrum,
+                                 "frequency", "", &file, &axis, err)) {
     return false;
   }
   out->frequency.resize(file.axis.size());

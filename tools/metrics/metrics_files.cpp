@@ -18,15 +18,23 @@ namespace {
 
 constexpr int kDigits = 7;
 
+// Room for a usual row of husid.csv: four numbers of seven digits.
+constexpr std::size_t kHusidRowBytes = 48;
+
 std::string number(double v) {
   if (std::isnan(v)) return "";
   return tools::general_number(v, kDigits);
 }
 
+// Appends number(v).
+void append_number(std::string* out, double v) {
+  if (!std::isnan(v)) tools::append_general_number(out, v, kDigits);
+}
+
 void append_cells(std::string* out, std::initializer_list<double> values) {
   for (double v : values) {
     *out += ',';
-    *out += number(v);
+    append_number(out, v);
   }
 }
 
@@ -78,8 +86,9 @@ std::string format_husid_csv(const std::array<std::vector<double>, 3>& husid,
   std::string out = "time(s from record start),NS,EW,UD\n";
   const std::size_t n =
       std::min({husid[0].size(), husid[1].size(), husid[2].size()});
+  out.reserve(out.size() + n * kHusidRowBytes);
   for (std::size_t i = 0; i < n; ++i) {
-    out += number(static_cast<double>(i) * dt);
+    append_number(&out, static_cast<double>(i) * dt);
     append_cells(&out, {husid[0][i], husid[1][i], husid[2][i]});
     out += '\n';
   }

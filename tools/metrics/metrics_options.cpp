@@ -35,19 +35,19 @@ constexpr WaveformOption kWaveformOptions[] = {
     {"--dis", &MetricsOptions::dis, Quantity::kDisplacement},
 };
 
-// Refuses a waveform file given as one quantity whose name says it holds
-// another (vel.csv as --acc). Returns 0, or the exit status to end with.
+// Refuses a waveform file given as one quantity whose run's answers or name
+// say it holds another (vel.csv as --acc). Returns 0, or the exit status to
+// end with.
 int check_quantities(const MetricsOptions& o) {
   for (const WaveformOption& option : kWaveformOptions) {
     const std::string& file = o.*option.file;
     if (file.empty()) continue;
     const auto mismatch = quantity_mismatch(file, option.quantity);
     if (!mismatch) continue;
-    const auto named = quantity_from_file_name(
-        std::filesystem::path(file).filename().string());
+    const auto held = waveform_file_quantity(file);
     std::string hint;
     for (const WaveformOption& other : kWaveformOptions) {
-      if (other.quantity == named) hint = other.name;
+      if (held && other.quantity == held->quantity) hint = other.name;
     }
     std::cerr << "smmetrics: " << option.name << " " << *mismatch
               << "; give it with " << hint << "\n";
@@ -123,18 +123,13 @@ int parse_metrics_options(int argc, char** argv, MetricsOptions* o) {
       ->capture_default_str();
   app.add_option("-o,--output", o->out_dir, "folder for the output files")
       ->capture_default_str();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::CallForVersion& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "smmetrics: " << e.what() << "\nRun with --help for more "
-              << "information.\n";
-    return 2;
+  std::string error;
+  if (const int status = tools::parse_command_line(app, argc, argv, &error)) {
+    if (status > 0) {
+      std::cerr << "smmetrics: " << error << "\nRun with --help for more "
+                << "information.\n";
+    }
+    return status;
   }
   if (o->acc.empty() && o->record.empty() && o->vel.empty() && o->dis.empty() &&
       o->amp.empty()) {

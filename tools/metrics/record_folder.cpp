@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -12,23 +13,17 @@
 #include "common/number_text.h"
 #include "common/text.h"
 #include "layout/record_files.h"
+#include "text/reading/in_place_real.h"
 #include "text/reading/list_value.h"
 
 namespace smproc::metrics {
 namespace {
 
-constexpr std::string_view kSeparators = " \t,";
+// What separates the samples of a line: blanks, tabs and commas.
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 // Characters of a faulty sample shown in a message.
 constexpr std::size_t kShown = 40;
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool parse_positive(std::string_view s, double* v) {
   return tools::parse_finite_number(s, v) && *v > 0;
@@ -38,11 +33,12 @@ bool parse_positive(std::string_view s, double* v) {
 double interval_named(std::string_view line) {
   for (std::string_view w : tools::words(line, " \t,")) {
     double v = 0;
-    if (w.size() > 2 && equal_ignoring_case(w.substr(w.size() - 2), "hz") &&
+    if (w.size() > 2 &&
+        tools::equal_ignoring_case(w.substr(w.size() - 2), "hz") &&
         parse_positive(w.substr(0, w.size() - 2), &v)) {
       return 1 / v;
     }
-    if (w.size() > 3 && equal_ignoring_case(w.substr(0, 3), "dt=") &&
+    if (w.size() > 3 && tools::equal_ignoring_case(w.substr(0, 3), "dt=") &&
         parse_positive(w.substr(3), &v)) {
       return v;
     }
@@ -50,9 +46,30 @@ double interval_named(std::string_view line) {
   return kRecordInterval;
 }
 
-// A sample, read as smproc reads it.
+// The longest sample scanned from a padded copy; longer ones are rare and
+// read by read_list_real() alone.
+constexpr std::size_t kPaddedSample = 48;
+
+// A sample, read as smproc reads it: the value read_list_real() gives the
+// cell (which holds no blank, tab, comma or line end). The cell is copied
+// with blanks after it, as read_list_real() pads it, enough of them for
+// the scan's quickest road; a cell that scan does not take goes to
+// read_list_real() itself.
 bool parse_sample(std::string_view s, double* v) {
-  const std::optional<double> value = read_list_real(s);
+  std::optional<double> value;
+  if (s.size() <= kPaddedSample) {
+    char padded[kPaddedSample + kCommonSpellingBytes];
+    std::memcpy(padded, s.data(), s.size());
+    std::memset(padded + s.size(), ' ', kCommonSpellingBytes);
+    const std::optional<InPlaceReal> scanned =
+        scan_real_in_place({padded, s.size() + kCommonSpellingBytes});
+    if (scanned) {
+      // Anything after the number (a '*', a '/'): not one real number.
+      if (scanned->after != InPlaceReal::After::kBytesEnd) return false;
+      value = scanned->value;
+    }
+  }
+  if (!value) value = read_list_real(s);
   if (!value || !std::isfinite(*value)) return false;
   *v = *value;
   return true;
@@ -75,14 +92,17 @@ bool parse_record_file(std::string_view name, std::string_view text,
     }
     (*header)[i] = std::string(lines[i]);
   }
+  // Most lines hold several samples of a dozen characters.
+  samples->reserve(text.size() / 12);
   for (std::size_t i = 2; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
+    const std::string_view line = lines[i];
+    std::size_t at = 0;
     while (true) {
-      const std::size_t a = line.find_first_not_of(kSeparators);
-      if (a == std::string_view::npos) break;
-      line.remove_prefix(a);
-      const std::size_t b = line.find_first_of(kSeparators);
-      const std::string_view cell = line.substr(0, b);
+      while (at < line.size() && is_separator(line[at])) ++at;
+      if (at == line.size()) break;
+      std::size_t end = at;
+      while (end < line.size() && !is_separator(line[end])) ++end;
+      const std::string_view cell = line.substr(at, end - at);
       double v = 0;
       if (!parse_sample(cell, &v)) {
         *err = tools::at(name, i + 1) +
@@ -91,8 +111,7 @@ bool parse_record_file(std::string_view name, std::string_view text,
         return false;
       }
       samples->push_back(v);
-      if (b == std::string_view::npos) break;
-      line.remove_prefix(b);
+      at = end;
     }
   }
   *dt = interval_named((*header)[1]);

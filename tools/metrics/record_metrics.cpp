@@ -110,9 +110,14 @@ RecordMetrics compute_record_metrics(const MetricsRequest& request) {
   }
   const double step = acc.dt / m;
   for (double damping : dampings) {
-    std::array<std::vector<SpectralOrdinate>, 3> per_component;
+    // The horizontals' own spectra come with their RotD spectra, from the
+    // same responses.
+    const RotDSpectra r = rotd_response_spectra(
+        input[0], input[1], step, periods, damping, request.angles);
+    const std::array<std::vector<SpectralOrdinate>, 3> per_component = {
+        r.components[0], r.components[1],
+        response_spectrum(input[2], step, periods, damping)};
     for (std::size_t c = 0; c < 3; ++c) {
-      per_component[c] = response_spectrum(input[c], step, periods, damping);
       for (const SpectralOrdinate& o : per_component[c]) {
         out.spectra.push_back({std::string(kComponentNames[c]), o});
       }
@@ -122,8 +127,6 @@ RecordMetrics compute_record_metrics(const MetricsRequest& request) {
           {"GM",
            geometric_mean_ordinate(per_component[0][k], per_component[1][k])});
     }
-    const RotDSpectra r = rotd_response_spectra(
-        input[0], input[1], step, periods, damping, request.angles);
     for (const SpectralOrdinate& o : r.rotd50) {
       out.spectra.push_back({"RotD50", o});
     }

@@ -64,16 +64,22 @@ struct PieceResponses {
 };
 
 // RotD peaks of the oscillators `steps` (at most kRotationGroup) for two
-// components of equal length. The record is run piece by piece, twice:
-// first for the extreme points of each oscillator, which set the floor
-// below which no sample is a peak, and the largest distance from the
-// origin in each piece; then again, from the state saved at its start, for
+// components of equal length, and each component's own peaks. The record is run
+// piece by piece, twice: first for the extreme points of each oscillator, which
+// set the floor below which no sample is a peak, and the largest distance from
+// the origin in each piece; then again, from the state saved at its start, for
 // each piece that reaches some oscillator's floor, to keep the samples that
 // reach it.
-std::vector<RotDPeaks> group_rotd_peaks(std::span<const OscillatorStep> steps,
-                                        std::span<const double> acc1,
-                                        std::span<const double> acc2,
-                                        int angles) {
+// What group_rotd_peaks() finds for each oscillator: its RotD peaks and
+// the peak |u| of each component's response.
+struct GroupPeaks {
+  std::vector<RotDPeaks> rotd;
+  std::array<std::vector<double>, 2> components;
+};
+
+GroupPeaks group_rotd_peaks(std::span<const OscillatorStep> steps,
+                            std::span<const double> acc1,
+                            std::span<const double> acc2, int angles) {
   const VectorKernel kernel = fastest_vector_kernel();
   PieceResponses r{
       OscillatorBank(steps, kernel), OscillatorBank(steps, kernel), {}, {}};
@@ -93,6 +99,8 @@ std::vector<RotDPeaks> group_rotd_peaks(std::span<const OscillatorStep> steps,
     update_lane_extremes(r.u1.data(), r.u2.data(), rows, row, &extremes,
                          reach.data() + reach.size() - row, kernel);
   }
+  GroupPeaks out;
+  out.components = {r.bank1.peaks(), r.bank2.peaks()};
 
   std::vector<PeakFloor> floors;
   // Lanes past the last oscillator keep nothing.
@@ -115,9 +123,8 @@ std::vector<RotDPeaks> group_rotd_peaks(std::span<const OscillatorStep> steps,
                        kernel);
   }
 
-  std::vector<RotDPeaks> out;
   for (std::size_t k = 0; k < steps.size(); ++k) {
-    out.push_back(
+    out.rotd.push_back(
         rotd_from_candidates(std::move(candidates[k]), floors[k], angles));
   }
   return out;
@@ -166,13 +173,18 @@ RotDSpectra rotd_response_spectra(std::span<const double> acc1,
   RotDSpectra out;
   for (std::size_t first = 0; first < steps.size(); first += kRotationGroup) {
     const std::size_t count = std::min(kRotationGroup, steps.size() - first);
-    const std::vector<RotDPeaks> peaks =
+    const GroupPeaks peaks =
         group_rotd_peaks(std::span(steps).subspan(first, count), acc1.first(n),
                          acc2.first(n), angles);
     for (std::size_t k = 0; k < count; ++k) {
       const double t = periods[first + k];
-      out.rotd50.push_back(ordinate_from_sd(t, damping, peaks[k].rotd50));
-      out.rotd100.push_back(ordinate_from_sd(t, damping, peaks[k].rotd100));
+      out.rotd50.push_back(ordinate_from_sd(t, damping, peaks.rotd[k].rotd50));
+      out.rotd100.push_back(
+          ordinate_from_sd(t, damping, peaks.rotd[k].rotd100));
+      for (std::size_t c = 0; c < 2; ++c) {
+        out.components[c].push_back(
+            ordinate_from_sd(t, damping, peaks.components[c][k]));
+      }
     }
   }
   return out;

@@ -8,6 +8,7 @@
 #ifndef SMPROC_TOOLS_METRICS_RESPONSE_SPECTRUM_H_
 #define SMPROC_TOOLS_METRICS_RESPONSE_SPECTRUM_H_
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -47,10 +48,13 @@ std::vector<SpectralOrdinate> response_spectrum(std::span<const double> acc,
 // for each period the oscillator responses u1(t), u2(t) are computed once
 // and the peak of u1·cos θ + u2·sin θ is taken for θ = 0°, 1°, ..., 179°
 // (`angles` angles in steps of 180°/angles); RotD50 is the median of these
-// peaks, RotD100 the largest.
+// peaks, RotD100 the largest. The peaks of u1 and u2 themselves give the
+// two components' own spectra on the way, the same values as
+// response_spectrum() gives each.
 struct RotDSpectra {
   std::vector<SpectralOrdinate> rotd50;
   std::vector<SpectralOrdinate> rotd100;
+  std::array<std::vector<SpectralOrdinate>, 2> components;
 };
 RotDSpectra rotd_response_spectra(std::span<const double> acc1,
                                   std::span<const double> acc2, double dt,

@@ -127,4 +127,20 @@ bool fit_uniform_axis(const std::vector<double>& values, int decimals,
   return true;
 }
 
+bool parse_uniform_column_file(std::string_view name, std::string_view text,
+                               tools::ColumnFileKind kind,
+                               std::string_view axis_name,
+                               std::string_view rule, tools::ColumnFile* file,
+                               UniformAxis* axis, std::string* err) {
+  if (!tools::parse_column_file(name, text, kind, file, err)) return false;
+  std::size_t bad = 0;
+  std::string why;
+  if (!fit_uniform_axis(file->axis, file->axis_decimals, axis, &bad, &why)) {
+    *err = std::string(name) + ":" + std::to_string(file->lines[bad]) + ": " +
+           std::string(axis_name) + " column " + why + std::string(rule);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace smproc::metrics

@@ -7,7 +7,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/column_file.h"
 
 namespace smproc::metrics {
 
@@ -33,6 +36,15 @@ struct UniformAxis {
 bool fit_uniform_axis(const std::vector<double>& values, int decimals,
                       UniformAxis* axis, std::size_t* bad_row,
                       std::string* err);
+
+// Parses the column file `name` of `kind` and fits its first column. On a
+// fault *err is the parser's message, or "name:line: AXIS column ..." with
+// `rule` after the reason (AXIS: `axis_name`, "time" or "frequency").
+bool parse_uniform_column_file(std::string_view name, std::string_view text,
+                               tools::ColumnFileKind kind,
+                               std::string_view axis_name,
+                               std::string_view rule, tools::ColumnFile* file,
+                               UniformAxis* axis, std::string* err);
 
 }  // namespace smproc::metrics
 

@@ -105,8 +105,9 @@ int draw_spectrum(const PlotArgs& a) {
 
 int draw_waveform(const PlotArgs& a) {
   PlotOptions options;
+  const auto held = smproc::metrics::waveform_file_quantity(a.input);
   if (int s = plot_options(
-          a, quantity_from_file_name(a.input.filename().string()), &options)) {
+          a, held ? std::optional(held->quantity) : std::nullopt, &options)) {
     return s;
   }
   ComponentTable table;

@@ -120,16 +120,9 @@ int parse_plot_options(int argc, char** argv, PlotArgs* args,
                               ": say " + kind_names());
     }
   }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::CallForVersion& e) {
-    app.exit(e);
-    return -1;
-  } catch (const CLI::ParseError& e) {
-    return plot_usage_error(e.what());
+  std::string error;
+  if (const int status = parse_command_line(app, argc, argv, &error)) {
+    return status > 0 ? plot_usage_error(error) : status;
   }
   for (const auto& [sub, kind] : subcommands) {
     if (!sub->parsed()) continue;

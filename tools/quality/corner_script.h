@@ -21,12 +21,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/record_description.h"
 #include "quality/corner_rule.h"
 
 namespace smproc::quality {
 
 // The name a record's own answer script gets beside its outputs.
-inline constexpr std::string_view kRecordAnswersFile = "answers.auto.txt";
+using tools::kRecordAnswersFile;
 
 // "0.0707 0.141 18.8 37.5".
 std::string corners_line(const Corners& corners);

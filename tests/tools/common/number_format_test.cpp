@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace smproc::tools {
 namespace {
@@ -69,6 +72,55 @@ TEST(NumberFormatTest, StylesAndBounds) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
   EXPECT_EQ(fixed_number(1e308, 2).size(), 309u + 3u);
+}
+
+// general_number writes most values from one scaling of the value; it must
+// write exactly what std::to_chars writes in the general style, for every
+// number of digits, on values of every magnitude, on random bit patterns,
+// and on the values where rounding is hardest: powers of ten and their
+// neighbours, and ties and near-ties of the last digit.
+TEST(NumberFormatTest, GeneralStyleIsThatOfTheStandardLibrary) {
+  std::vector<double> values;
+  std::mt19937_64 random(24);
+  std::uniform_real_distribution<double> exponent(-30, 30);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::pow(10.0, exponent(random));
+    values.push_back(i % 2 ? v : -v);
+    values.push_back(unit(random));
+    values.push_back(std::bit_cast<double>(random()));
+  }
+  for (int e = -25; e <= 25; ++e) {
+    const double p = std::pow(10.0, e);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)}) {
+      values.push_back(v);
+    }
+    for (int d = 1; d <= 9; ++d) {
+      // 1.5, 1.25, 1.125 ... scaled: ties and the values beside them.
+      const double tie = (1 + std::pow(0.5, d)) * p;
+      for (double v : {tie, std::nextafter(tie, 0.0),
+                       std::nextafter(tie, 1e300), 0.5 + d * 1e-7 * p}) {
+        values.push_back(v);
+      }
+    }
+  }
+  for (double v : {0.0, -0.0, 9.9999995, 9.999999499999999, 0.00099999995,
+                   99999.995, 1e-5, 0.0001, 1234567.5, 2.5, 0.125, 1e-320}) {
+    values.push_back(v);
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    for (const double v : values) {
+      char buf[400];
+      const auto r = std::to_chars(buf, buf + sizeof buf, v,
+                                   std::chars_format::general, digits);
+      const std::string expected(buf, r.ptr);
+      ASSERT_EQ(general_number(v, digits), expected)
+          << digits << " digits of " << shortest_number(v);
+      std::string appended = "x";
+      append_general_number(&appended, v, digits);
+      ASSERT_EQ(appended, "x" + expected);
+    }
+  }
 }
 
 }  // namespace

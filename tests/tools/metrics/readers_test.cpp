@@ -12,6 +12,7 @@
 #include "metrics/record_folder.h"
 #include "metrics/waveform_file.h"
 #include "support/child_process.h"
+#include "text/reading/list_value.h"
 
 namespace smproc::metrics {
 namespace {
@@ -186,6 +187,48 @@ TEST(RecordFolderTest, HeaderFieldsAndInterval) {
   EXPECT_EQ(err,
             "r:4: expected a sample (a finite decimal number), found "
             "\"4x\"");
+}
+
+// Every sample is the value smproc's own reader gives it, whatever its
+// spelling (a quick scan takes most; the others go to the reader itself),
+// and a cell that reader refuses is refused.
+TEST(RecordFolderTest, SamplesAreReadAsTheProgramReadsThem) {
+  const std::vector<std::string> good = {"9.894263e+00",
+                                         "-1.234567E-05",
+                                         "0.5",
+                                         "+.25",
+                                         "1.5D0",
+                                         "1.5-3",
+                                         "2.5d+2",
+                                         "-0",
+                                         "1e5",
+                                         "7",
+                                         "123456789.123456789012345",
+                                         "0.1000000000000000055511151231257827",
+                                         "6.02214076e+23",
+                                         "-3.0000000000000004"};
+  std::string text = "Station X\n100Hz\n";
+  for (const std::string& g : good) text += g + (text.size() % 3 ? " " : "\n");
+  text += "\r\n";
+  std::array<std::string, 2> header;
+  std::vector<double> samples;
+  double dt = 0;
+  std::string err;
+  ASSERT_TRUE(parse_record_file("r", text, &header, &samples, &dt, &err))
+      << err;
+  ASSERT_EQ(samples.size(), good.size());
+  for (std::size_t k = 0; k < good.size(); ++k) {
+    EXPECT_EQ(samples[k], read_list_real(good[k]).value()) << good[k];
+  }
+  for (const std::string bad :
+       {"3*1.5", "1.5*", "1/", "/", "x", "1.5e", "--1", "1e999", "nan"}) {
+    EXPECT_FALSE(read_list_real(bad) && std::isfinite(*read_list_real(bad)))
+        << bad;
+    EXPECT_FALSE(parse_record_file("r", "a\nb\n1 " + bad + " 2\n", &header,
+                                   &samples, &dt, &err))
+        << bad;
+    EXPECT_NE(err.find("\"" + bad + "\""), std::string::npos) << err;
+  }
 }
 
 // The header of each K-NET file states its peak about the whole-record

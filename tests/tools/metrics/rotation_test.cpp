@@ -167,6 +167,23 @@ TEST(RotationTest, EqualsThePlainLoopOnRealAndRandomRecords) {
     EXPECT_NEAR(s.rotd50[k].sd, want.rotd50, 1e-12 * want.rotd50) << k;
     EXPECT_NEAR(s.rotd100[k].sd, want.rotd100, 1e-12 * want.rotd100) << k;
   }
+  // Each component's own spectrum on the way: exactly response_spectrum's,
+  // at every standard period, on the record and on noise.
+  for (const ComponentPair* p :
+       {&knet, static_cast<const ComponentPair*>(&random)}) {
+    const std::span<const double> all = standard_periods();
+    const RotDSpectra r = rotd_response_spectra(p->x, p->y, 0.01, all, 0.05);
+    const std::array<std::vector<SpectralOrdinate>, 2> own = {
+        response_spectrum(p->x, 0.01, all, 0.05),
+        response_spectrum(p->y, 0.01, all, 0.05)};
+    for (std::size_t c = 0; c < 2; ++c) {
+      ASSERT_EQ(r.components[c].size(), all.size());
+      for (std::size_t k = 0; k < all.size(); ++k) {
+        EXPECT_EQ(r.components[c][k].sd, own[c][k].sd) << c << " " << k;
+        EXPECT_EQ(r.components[c][k].psa, own[c][k].psa) << c << " " << k;
+      }
+    }
+  }
 }
 
 // Only samples that can be some angle's peak are scanned; the result must

@@ -94,6 +94,72 @@ TEST(SmmetricsTest, UsageErrors) {
   }
 }
 
+// An answer script `operation` (0 none, 1 integrate once, 2 twice) that
+// writes the waveform file `name`.
+std::string answers_writing(int operation, const std::string& name) {
+  return "0\n1\n0.1 0.2 20 25\n" + std::to_string(operation) + "\n0\n0\n" +
+         name + "\n";
+}
+
+// The run's own answers beside a waveform file (answers.auto.txt, as
+// smbatch leaves them) tell its quantity before its name does, from the
+// record files' quantity that record.json gives; smmetrics and smplot
+// refuse the file as another quantity, naming what said so.
+TEST(SmmetricsTest, TheRunsAnswersTellWhatAWaveformFileHolds) {
+  ScratchDir dir;
+  const fs::path root = dir.path();
+  for (const char* run : {"run1", "run2", "run3", "run4"}) {
+    fs::create_directories(root / run);
+  }
+  write_file(root / "run1" / "answers.auto.txt", answers_writing(1, "out.csv"));
+  write_file(root / "run2" / "answers.auto.txt", answers_writing(0, "vel.csv"));
+  write_file(root / "run3" / "answers.auto.txt", answers_writing(1, "out.csv"));
+  write_file(root / "run3" / "record.json",
+             R"({"schema":"smproc-record/1",)"
+             R"("record_files":{"quantity":"velocity","unit":"cm/s"}})");
+  // The script names another file: only the name is left to tell.
+  write_file(root / "run4" / "answers.auto.txt", answers_writing(1, "a.csv"));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--acc", "run1/out.csv"},
+       "smmetrics: --acc run1/out.csv: the run's answers "
+       "(run1/answers.auto.txt) say it holds velocity, not acceleration; "
+       "give it with --vel\n"},
+      // The answers made acceleration of it, whatever the name says.
+      {{"--vel", "run2/vel.csv"},
+       "smmetrics: --vel run2/vel.csv: the run's answers "
+       "(run2/answers.auto.txt) say it holds acceleration, not velocity; "
+       "give it with --acc\n"},
+      // A velocity record integrated once.
+      {{"--vel", "run3/out.csv"},
+       "smmetrics: --vel run3/out.csv: the run's answers "
+       "(run3/answers.auto.txt) say it holds displacement, not velocity; "
+       "give it with --dis\n"},
+      {{"--acc", "run4/vel.csv"},
+       "smmetrics: --acc run4/vel.csv: the file's name says it holds "
+       "velocity, not acceleration; give it with --vel\n"},
+  };
+  for (const auto& c : cases) {
+    const ChildResult r = smmetrics(root, c.args);
+    EXPECT_EQ(r.exit_status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+  }
+  ChildSetup plot;
+  plot.cwd = root;
+  plot.argv = {"husid", "run1/out.csv", "-o", "h.svg"};
+  const ChildResult r = run_child(SMPLOT_BINARY, plot);
+  EXPECT_EQ(r.how_ended(), "exit 1");
+  EXPECT_NE(r.err.find("smplot: run1/out.csv: the run's answers "
+                       "(run1/answers.auto.txt) say it holds velocity, not "
+                       "acceleration: the Husid curves need an acceleration "
+                       "waveform file"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(root / "h.svg"));
+}
+
 TEST(SmmetricsTest, BadInputNamesFileAndLine) {
   ScratchDir dir;
   write_file(dir.path() / "amp3.csv",

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/child_process.h"
-#include "tools/svg_checks.h"
+#include "tools/support/svg_checks.h"
 
 namespace smproc::tools {
 namespace {

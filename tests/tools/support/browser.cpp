@@ -1,4 +1,4 @@
-#include "tools/browser.h"
+#include "tools/support/browser.h"
 
 #include <unistd.h>
 

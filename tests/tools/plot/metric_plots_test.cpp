@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "metrics/units.h"
-#include "tools/svg_checks.h"
+#include "tools/support/svg_checks.h"
 
 namespace smproc::tools {
 namespace {

@@ -1,7 +1,7 @@
 // Checks on the SVG plots smplot draws: the document as an XML tree, its
 // elements by class, the points of a path.
-#ifndef SMPROC_TESTS_TOOLS_SVG_CHECKS_H_
-#define SMPROC_TESTS_TOOLS_SVG_CHECKS_H_
+#ifndef SMPROC_TESTS_TOOLS_SUPPORT_SVG_CHECKS_H_
+#define SMPROC_TESTS_TOOLS_SUPPORT_SVG_CHECKS_H_
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/xml_tree.h"
+#include "tools/support/xml_tree.h"
 
 namespace smproc::testing {
 
@@ -120,4 +120,4 @@ inline double log_fraction(double v, double lo, double hi) {
 
 }  // namespace smproc::testing
 
-#endif  // SMPROC_TESTS_TOOLS_SVG_CHECKS_H_
+#endif  // SMPROC_TESTS_TOOLS_SUPPORT_SVG_CHECKS_H_

@@ -1,4 +1,4 @@
-#include "tools/xml_tree.h"
+#include "tools/support/xml_tree.h"
 
 #include <pugixml.hpp>
 #include <regex>

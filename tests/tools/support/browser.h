@@ -1,8 +1,8 @@
 // Headless Chromium for the rendering tests: finding it, taking a
 // screenshot of a page, dumping a page's DOM after its scripts ran, and the
 // console messages the page logged.
-#ifndef SMPROC_TESTS_TOOLS_BROWSER_H_
-#define SMPROC_TESTS_TOOLS_BROWSER_H_
+#ifndef SMPROC_TESTS_TOOLS_SUPPORT_BROWSER_H_
+#define SMPROC_TESTS_TOOLS_SUPPORT_BROWSER_H_
 
 #include <filesystem>
 #include <string>
@@ -43,4 +43,4 @@ std::pair<unsigned, unsigned> png_size(const std::string& png);
 
 }  // namespace smproc::testing
 
-#endif  // SMPROC_TESTS_TOOLS_BROWSER_H_
+#endif  // SMPROC_TESTS_TOOLS_SUPPORT_BROWSER_H_

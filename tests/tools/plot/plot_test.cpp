@@ -15,9 +15,9 @@
 #include "plot/csv_table.h"
 #include "plot/plots.h"
 #include "support/child_process.h"
-#include "tools/browser.h"
-#include "tools/svg_checks.h"
-#include "tools/xml_tree.h"
+#include "tools/support/browser.h"
+#include "tools/support/svg_checks.h"
+#include "tools/support/xml_tree.h"
 
 namespace smproc::tools {
 namespace {

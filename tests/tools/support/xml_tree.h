@@ -2,8 +2,8 @@
 // refuses what is not well-formed (unbalanced or mismatched tags, a bare &
 // or <, unquoted or repeated attributes, text outside the root) and gives
 // the document as a tree.
-#ifndef SMPROC_TESTS_TOOLS_XML_TREE_H_
-#define SMPROC_TESTS_TOOLS_XML_TREE_H_
+#ifndef SMPROC_TESTS_TOOLS_SUPPORT_XML_TREE_H_
+#define SMPROC_TESTS_TOOLS_SUPPORT_XML_TREE_H_
 
 #include <functional>
 #include <map>
@@ -36,4 +36,4 @@ std::vector<const XmlElement*> find_elements(
 
 }  // namespace smproc::testing
 
-#endif  // SMPROC_TESTS_TOOLS_XML_TREE_H_
+#endif  // SMPROC_TESTS_TOOLS_SUPPORT_XML_TREE_H_
