@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
+
+#include "convert/file_groups.h"
 
 namespace smproc::tools {
 namespace {
@@ -12,6 +16,20 @@ bool whole_number(std::string_view text, int* out) {
       std::from_chars(text.data(), text.data() + text.size(), *out);
   return ec == std::errc() && end == text.data() + text.size() &&
          !text.empty() && text.front() != '-' && text.front() != '+';
+}
+
+// Deals out the items (each one or more arguments, named by its first)
+// in name order: part K takes the K-th, (K+N)-th ... of them.
+std::vector<std::string> deal_out(std::vector<std::vector<std::string>> items,
+                                  const Shard& shard) {
+  std::sort(items.begin(), items.end());
+  std::vector<std::string> part;
+  const auto count = static_cast<std::size_t>(shard.count);
+  for (std::size_t i = static_cast<std::size_t>(shard.index - 1);
+       i < items.size(); i += count) {
+    part.insert(part.end(), items[i].begin(), items[i].end());
+  }
+  return part;
 }
 
 }  // namespace
@@ -30,13 +48,32 @@ std::optional<Shard> parse_shard(std::string_view text) {
 
 std::vector<std::string> shard_folders(std::vector<std::string> folders,
                                        const Shard& shard) {
-  std::sort(folders.begin(), folders.end());
-  std::vector<std::string> part;
-  const auto count = static_cast<std::size_t>(shard.count);
-  for (std::size_t i = static_cast<std::size_t>(shard.index - 1);
-       i < folders.size(); i += count) {
-    part.push_back(std::move(folders[i]));
+  std::vector<std::vector<std::string>> items;
+  for (std::string& f : folders) items.push_back({std::move(f)});
+  return deal_out(std::move(items), shard);
+}
+
+std::vector<std::string> shard_arguments(
+    const std::vector<std::string>& arguments, const Shard& shard) {
+  std::vector<std::vector<std::string>> items;
+  std::vector<std::string> files;
+  for (const std::string& arg : arguments) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(arg, ec)) {
+      files.push_back(arg);
+    } else {
+      items.push_back({arg});
+    }
   }
+  if (files.empty()) return deal_out(std::move(items), shard);
+  const GroupedFiles grouped = group_files(files, GroupOptions{});
+  for (FileGroup g : grouped.groups) {
+    std::sort(g.files.begin(), g.files.end());
+    items.push_back(std::move(g.files));
+  }
+  std::vector<std::string> part = deal_out(std::move(items), shard);
+  part.insert(part.end(), grouped.station_xml.begin(),
+              grouped.station_xml.end());
   return part;
 }
 

@@ -8,6 +8,13 @@
 // Every part of the same list is the same on every host, whatever the
 // order the shell gave the folders in, and the N parts together hold each
 // folder exactly once.
+//
+// Files of records as a network publishes them are dealt out by record:
+// they are grouped as smconvert -o groups them (file_groups.h), and each
+// record, named by the first of its files in name order, is dealt out as
+// one item among the folders, so a record's files stay in one part. The
+// StationXML files go with every part, for whichever miniSEED records it
+// holds.
 #ifndef SMPROC_TOOLS_BATCH_SHARD_H_
 #define SMPROC_TOOLS_BATCH_SHARD_H_
 
@@ -29,6 +36,12 @@ std::optional<Shard> parse_shard(std::string_view text);
 // The folders of part `shard`, in name order.
 std::vector<std::string> shard_folders(std::vector<std::string> folders,
                                        const Shard& shard);
+
+// The arguments of part `shard` of smbatch's arguments (folders and files
+// of records, told apart as smbatch tells them): its folders and the files
+// of its records, each record's files together.
+std::vector<std::string> shard_arguments(
+    const std::vector<std::string>& arguments, const Shard& shard);
 
 }  // namespace smproc::tools
 

@@ -155,7 +155,7 @@ int run_batch_command(int argc, char** argv) {
   if (status != 0) return status < 0 ? 0 : status;
   if (!options.join_out.empty()) return join_parts(options);
   if (options.shard) {
-    options.folders = shard_folders(options.folders, *options.shard);
+    options.folders = shard_arguments(options.folders, *options.shard);
   }
   BatchSettings settings;
   settings.jobs = options.jobs;

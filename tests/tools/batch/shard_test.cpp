@@ -66,6 +66,58 @@ TEST(ShardTest, PartsAreDisjointCoverTheListAndIgnoreItsOrder) {
             (std::vector<std::string>{"b", "e"}));
 }
 
+// Files of records are dealt out a record at a time: the three files of a
+// K-NET, an ESM, an SMC and a miniSEED record each stay in one part, beside
+// the folders; the StationXML goes with every part.
+TEST(ShardTest, ARecordsFilesStayTogetherInOnePart) {
+  const std::string data =
+      std::string(SMPROC_SOURCE_DIR) + "/tests/tools/data/";
+  const std::vector<std::vector<std::string>> records = {
+      {data + "AOM0061801241951.EW", data + "AOM0061801241951.NS",
+       data + "AOM0061801241951.UD"},
+      {data + "formats/esm/HL.DLFA..HNE.D.20190728.160908.C.ACC.ASC",
+       data + "formats/esm/HL.DLFA..HNN.D.20190728.160908.C.ACC.ASC",
+       data + "formats/esm/HL.DLFA..HNZ.D.20190728.160908.C.ACC.ASC"},
+      {data + "formats/smc/0111a.smc", data + "formats/smc/0111b.smc",
+       data + "formats/smc/0111c.smc"},
+      {data + "formats/mseed/CI.CLC..HNE.mseed",
+       data + "formats/mseed/CI.CLC..HNN.mseed",
+       data + "formats/mseed/CI.CLC..HNZ.mseed"}};
+  const std::string xml = data + "formats/mseed/CI.CLC.xml";
+  // Interleaved, as a shell glob over several folders might give them.
+  std::vector<std::string> arguments = {"folder_b", xml, "folder_a"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (const auto& r : records) arguments.push_back(r[i]);
+  }
+  for (int n : {2, 3, 4}) {
+    std::vector<std::string> all;
+    for (int k = 1; k <= n; ++k) {
+      const auto part = shard_arguments(arguments, {k, n});
+      for (const auto& r : records) {
+        const auto held = std::count_if(r.begin(), r.end(), [&](auto& f) {
+          return std::find(part.begin(), part.end(), f) != part.end();
+        });
+        EXPECT_TRUE(held == 0 || held == 3) << r[0] << " in " << k << "/" << n;
+      }
+      EXPECT_NE(std::find(part.begin(), part.end(), xml), part.end());
+      for (const std::string& a : part) {
+        if (a != xml) all.push_back(a);
+      }
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> want;
+    for (const std::string& a : arguments) {
+      if (a != xml) want.push_back(a);
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(all, want) << n << " parts";
+  }
+  // Six items in name order (the two folders after the records' paths,
+  // which start with '/'): part 1 of 2 takes the 1st, 3rd and 5th.
+  const auto first = shard_arguments(arguments, {1, 2});
+  EXPECT_EQ(first.size(), 3u + 3 + 1 + 1) << first.size();
+}
+
 TEST(FlatfileJoinTest, JoinsRowsInNameOrderAndRefusesWhatDoesNotFit) {
   ScratchDir dir;
   const fs::path d = dir.path();
