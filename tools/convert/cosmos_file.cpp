@@ -171,18 +171,19 @@ bool read_text_count(std::string_view name,
                      std::size_t start, std::size_t* count, std::string* err) {
   const std::string_view first = lines[start];
   const std::size_t with = find_nocase(first, "with");
-  const auto n = with == std::string_view::npos
-                     ? std::nullopt
-                     : parse_integer(first_word(first.substr(with + 4)));
-  if (find_nocase(first, "(Format v") == std::string_view::npos || !n ||
-      *n < static_cast<long long>(kFewestTextLines) || *n > 1000) {
+  long long n = -1;
+  if (with != std::string_view::npos) {
+    n = parse_integer(first_word(first.substr(with + 4))).value_or(-1);
+  }
+  if (find_nocase(first, "(Format v") == std::string_view::npos ||
+      n < static_cast<long long>(kFewestTextLines) || n > 1000) {
     *err = at(name, start + 1) +
            "expected a COSMOS block header \"... (Format v01.20 with 13 text "
            "lines) ...\", found " +
            shown(first);
     return false;
   }
-  *count = static_cast<std::size_t>(*n);
+  *count = static_cast<std::size_t>(n);
   if (start + *count >= lines.size()) {
     *err = at(name, lines.size() + 1) + "expected " + std::to_string(*count) +
            " text lines and the integer header, found the end of the file";

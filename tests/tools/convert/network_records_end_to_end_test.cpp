@@ -178,8 +178,9 @@ const std::vector<Refusal>& refusals() {
 }
 
 // The part of each record that goes through: the first 40 s (the whole
-// of each file is still read and converted), so that the runs, measures and
-// page of some fifty records take a few seconds, also in checking builds.
+// of each file is still read and converted). The runs and measures of some
+// fifty whole records take about three times as long; in a sanitizer build
+// the cost of each record's measures and page is much the same either way.
 constexpr WindowRequest kWindow{0, 40};
 
 // Converts the files as one set would, into `out`.
