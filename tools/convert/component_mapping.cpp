@@ -65,8 +65,9 @@ bool split_channels(std::vector<Channel> channels, bool zero_vertical,
   }
   if (horizontals->size() != 2 || verticals->size() > 1) {
     *err = "expected two horizontal channels and one vertical, found " +
-           std::to_string(horizontals->size()) + " horizontal (" +
-           list_of(*horizontals) + ") and " +
+           std::to_string(horizontals->size()) + " horizontal" +
+           (horizontals->empty() ? "" : " (" + list_of(*horizontals) + ")") +
+           " and " +
            std::to_string(verticals->size()) + " vertical" +
            (verticals->empty() ? "" : " (" + list_of(*verticals) + ")");
     return false;

@@ -160,7 +160,7 @@ const std::vector<Refusal>& refusals() {
       refusal({"variants/cosmos/"
                "us1000hyfh_akbmrp_AKBMR--n.1000hyfh.BNZ.--.acc.V2c"},
               "expected two horizontal channels and one vertical, found 0 "
-              "horizontal"),
+              "horizontal and 1 vertical"),
       refusal({"variants/sac/BRIHN1.GS..sac"}, kOneHorizontal, "m/s^2"),
       refusal({"variants/sac/KIMRENN.UW..sac"}, kOneHorizontal, "m/s^2"),
       refusal({"variants/smc/891018_1.cra-1.0210a.smc"}, kOneHorizontal),
