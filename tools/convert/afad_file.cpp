@@ -43,7 +43,7 @@ std::string_view value_of(std::string_view line) {
 
 // What the header lines hold: a channel with what the three columns share,
 // the declared count and the PGA values.
-struct Header {
+struct AfadHeader {
   Channel c;
   std::optional<long long> count;
   std::string_view pga;  // "(N-S) 1.218825 (E-W) 1.207812 (U-D) 0.645862"
@@ -118,120 +118,117 @@ void read_position(std::string_view v, std::optional<double>* latitude,
 struct HeaderLine {
   std::string_view label;
   bool (*read)(std::string_view name, std::size_t line_no,
-               std::string_view line, Header* h, std::string* err);
+               std::string_view line, AfadHeader* h, std::string* err);
 };
 
-constexpr std::array<HeaderLine, 12> kHeaderLines = {
-    {
-        {"PLACE",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           h->c.station_name = turkish_text(value_of(line));
-           return true;
-         }},
-        {"STATION ID",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           h->c.station = value_of(line);
-           return true;
-         }},
-        {"STATION COORDINATES",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           read_position(value_of(line), &h->c.latitude, &h->c.longitude);
-           return true;
-         }},
-        {"STATION ALTITUDE",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           h->c.elevation_m = parse_real(value_of(line));
-           return true;
-         }},
-        {"RECORD TIME",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           h->c.start = value_of(line);
-           h->c.start_utc = utc_of(value_of(line), true);
-           return true;
-         }},
-        {"EARTHQUAKE DATE",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           h->c.origin = value_of(line);
-           h->c.event.origin_time_utc = utc_of(value_of(line), false);
-           return true;
-         }},
-        {"EPICENTER COORDINATES",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           read_position(value_of(line), &h->c.event.latitude,
-                         &h->c.event.longitude);
-           return true;
-         }},
-        {"EARTHQUAKE DEPTH",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           h->c.event.depth_km = parse_real(value_of(line));
-           return true;
-         }},
-        {"EARTHQUAKE MAGNITUDE",
-         [](std::string_view, std::size_t, std::string_view line, Header* h,
-            std::string*) {
-           // "6.5 Mw"
-           const std::vector<std::string_view> w = words(value_of(line));
-           h->c.event.magnitude = w.empty() ? std::nullopt : parse_real(w[0]);
-           if (h->c.event.magnitude && w.size() > 1) {
-             h->c.event.magnitude_type = std::string(w[1]);
-           }
-           return true;
-         }},
-        {"NUMBER OF DATA",
-         [](std::string_view name, std::size_t line_no, std::string_view line,
-            Header* h, std::string* err) {
-           h->count = parse_integer(value_of(line));
-           if (h->count && *h->count >= 1) return true;
-           *err = at(name, line_no) + "expected the number of samples, found " +
-                  shown(value_of(line));
-           return false;
-         }},
-        {"SAMPLING INTERVAL",
-         [](std::string_view name, std::size_t line_no, std::string_view line,
-            Header* h, std::string* err) {
-           const std::optional<double> dt = parse_real(value_of(line));
-           if (dt && *dt > 0) {
-             h->c.interval = *dt;
-             return true;
-           }
-           *err = at(name, line_no) +
-                  "expected the sampling interval in seconds, found " +
-                  shown(value_of(line));
-           return false;
-         }},
-        {"RAW PGA VALUES",
-         [](std::string_view name, std::size_t line_no, std::string_view line,
-            Header* h, std::string* err) {
-           // "RAW PGA VALUES (gal)": the unit of the data.
-           const std::size_t open = line.find('('), close = line.find(')');
-           std::optional<double> factor;
-           if (open != std::string_view::npos &&
-               close != std::string_view::npos && close > open &&
-               close < line.find(':')) {
-             h->c.unit = line.substr(open + 1, close - open - 1);
-             factor = unit_to_gal(h->c.unit);
-           }
-           if (!factor) {
-             *err =
-                 at(name, line_no) +
-                 "expected the unit of the data in \"RAW PGA VALUES (gal)\", "
-                 "found " +
-                 shown(line);
-             return false;
-           }
-           h->c.to_gal = *factor;
-           h->pga = value_of(line);
-           return true;
-         }},
-    }};
+constexpr std::array<HeaderLine, 12> kHeaderLines = {{
+    {"PLACE",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       h->c.station_name = turkish_text(value_of(line));
+       return true;
+     }},
+    {"STATION ID",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       h->c.station = value_of(line);
+       return true;
+     }},
+    {"STATION COORDINATES",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       read_position(value_of(line), &h->c.latitude, &h->c.longitude);
+       return true;
+     }},
+    {"STATION ALTITUDE",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       h->c.elevation_m = parse_real(value_of(line));
+       return true;
+     }},
+    {"RECORD TIME",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       h->c.start = value_of(line);
+       h->c.start_utc = utc_of(value_of(line), true);
+       return true;
+     }},
+    {"EARTHQUAKE DATE",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       h->c.origin = value_of(line);
+       h->c.event.origin_time_utc = utc_of(value_of(line), false);
+       return true;
+     }},
+    {"EPICENTER COORDINATES",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       read_position(value_of(line), &h->c.event.latitude,
+                     &h->c.event.longitude);
+       return true;
+     }},
+    {"EARTHQUAKE DEPTH",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       h->c.event.depth_km = parse_real(value_of(line));
+       return true;
+     }},
+    {"EARTHQUAKE MAGNITUDE",
+     [](std::string_view, std::size_t, std::string_view line, AfadHeader* h,
+        std::string*) {
+       // "6.5 Mw"
+       const std::vector<std::string_view> w = words(value_of(line));
+       h->c.event.magnitude = w.empty() ? std::nullopt : parse_real(w[0]);
+       if (h->c.event.magnitude && w.size() > 1) {
+         h->c.event.magnitude_type = std::string(w[1]);
+       }
+       return true;
+     }},
+    {"NUMBER OF DATA",
+     [](std::string_view name, std::size_t line_no, std::string_view line,
+        AfadHeader* h, std::string* err) {
+       h->count = parse_integer(value_of(line));
+       if (h->count && *h->count >= 1) return true;
+       *err = at(name, line_no) + "expected the number of samples, found " +
+              shown(value_of(line));
+       return false;
+     }},
+    {"SAMPLING INTERVAL",
+     [](std::string_view name, std::size_t line_no, std::string_view line,
+        AfadHeader* h, std::string* err) {
+       const std::optional<double> dt = parse_real(value_of(line));
+       if (dt && *dt > 0) {
+         h->c.interval = *dt;
+         return true;
+       }
+       *err = at(name, line_no) +
+              "expected the sampling interval in seconds, found " +
+              shown(value_of(line));
+       return false;
+     }},
+    {"RAW PGA VALUES",
+     [](std::string_view name, std::size_t line_no, std::string_view line,
+        AfadHeader* h, std::string* err) {
+       // "RAW PGA VALUES (gal)": the unit of the data.
+       const std::size_t open = line.find('('), close = line.find(')');
+       std::optional<double> factor;
+       if (open != std::string_view::npos && close != std::string_view::npos &&
+           close > open && close < line.find(':')) {
+         h->c.unit = line.substr(open + 1, close - open - 1);
+         factor = unit_to_gal(h->c.unit);
+       }
+       if (!factor) {
+         *err = at(name, line_no) +
+                "expected the unit of the data in \"RAW PGA VALUES (gal)\", "
+                "found " +
+                shown(line);
+         return false;
+       }
+       h->c.to_gal = *factor;
+       h->pga = value_of(line);
+       return true;
+     }},
+}};
 
 // The column titles: three orientations, no colon.
 bool is_titles(std::string_view line) {
@@ -243,7 +240,7 @@ bool is_titles(std::string_view line) {
 
 // The header lines up to the column titles (*titles: their 0-based line).
 bool read_header(std::string_view name,
-                 const std::vector<std::string_view>& lines, Header* h,
+                 const std::vector<std::string_view>& lines, AfadHeader* h,
                  std::size_t* titles, std::string* err) {
   std::size_t i = 0;
   for (; i < lines.size() && !is_titles(lines[i]); ++i) {
@@ -277,7 +274,7 @@ bool read_header(std::string_view name,
 
 // The three channels the titles name, each with its stated peak:
 // "(N-S) 1.218825 (E-W) 1.207812 (U-D) 0.645862".
-std::array<Channel, 3> channels_of(const Header& h, std::string_view titles,
+std::array<Channel, 3> channels_of(const AfadHeader& h, std::string_view titles,
                                    std::size_t first_sample, std::size_t n) {
   const std::vector<std::string_view> w = words(titles);
   std::array<Channel, 3> channels;
@@ -350,7 +347,7 @@ bool read_rows(std::string_view name,
 bool read_afad(std::string_view name, std::string_view text,
                std::vector<Channel>* out, std::string* err) {
   const std::vector<std::string_view> lines = split_lines(text);
-  Header h;
+  AfadHeader h;
   h.c.source = std::string(name);
   h.c.format = "AFAD";
   h.c.network = "TK";

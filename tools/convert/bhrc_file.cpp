@@ -67,7 +67,7 @@ std::optional<std::size_t> find_text_line(
   return std::nullopt;
 }
 
-struct BlockText {
+struct BhrcBlockText {
   std::string_view file_id;    // "5520/01"
   std::string_view component;  // "L1"
   std::string_view station_line;
@@ -81,7 +81,7 @@ struct BlockText {
 
 bool read_text(std::string_view name,
                const std::vector<std::string_view>& lines, std::size_t start,
-               BlockText* t, std::string* err) {
+               BhrcBlockText* t, std::string* err) {
   if (start + kTextLines > lines.size()) {
     *err = at(name, lines.size() + 1) + "expected the " +
            std::to_string(kTextLines) +
@@ -151,7 +151,7 @@ std::vector<std::optional<double>> read_reals(
 // must agree; the interval is the duration over the points.
 bool read_headers(std::string_view name,
                   const std::vector<std::string_view>& lines, std::size_t* pos,
-                  const BlockText& t, double* interval, std::string* err) {
+                  const BhrcBlockText& t, double* interval, std::string* err) {
   std::vector<double> ints;
   if (!read_fixed_block(name, lines, pos, kIntegers, kIntegerLayout,
                         "integer header value", &ints, err)) {
@@ -194,7 +194,7 @@ std::optional<double> azimuth_of(std::string_view station_line, char letter) {
   return std::nullopt;
 }
 
-bool orient(std::string_view name, std::size_t start, const BlockText& t,
+bool orient(std::string_view name, std::size_t start, const BhrcBlockText& t,
             Channel* c, std::string* err) {
   const char letter = t.component.empty() ? ' ' : t.component[0];
   if (letter == 'V' || letter == 'v') {
@@ -249,7 +249,7 @@ void magnitude(std::string_view line, EventDescription* e) {
 // E   Altitude 1360m") and the epicentre line ("Epicenter 38.520 N 46.860
 // E   FD 12 Km ... Mw6.1"). Origin times are UTC.
 void describe(const std::vector<std::string_view>& lines, std::size_t start,
-              const BlockText& t, Channel* c) {
+              const BhrcBlockText& t, Channel* c) {
   const std::string_view station = t.station_line;
   c->station_name = trim(station.substr(0, kStationNameWidth));
   position(station, "Station", &c->latitude, &c->longitude);
@@ -271,7 +271,7 @@ bool read_block(std::string_view name,
                 const std::vector<std::string_view>& lines, std::size_t* i,
                 std::vector<Channel>* out, std::string* err) {
   const std::size_t start = *i;
-  BlockText t;
+  BhrcBlockText t;
   Channel c;
   std::size_t pos = start + kTextLines;
   if (!read_text(name, lines, start, &t, err) ||

@@ -102,7 +102,7 @@ std::string_view zone_of(std::string_view key) {
   return key.substr(open + 1, close - open - 1);
 }
 
-struct Layout {
+struct CwbDataLayout {
   std::size_t rows = 0;
   double interval = 0;
   std::vector<std::string> titles;
@@ -111,7 +111,7 @@ struct Layout {
   std::string unit;
 };
 
-bool read_layout(std::string_view name, const CwbHeader& h, Layout* l,
+bool read_layout(std::string_view name, const CwbHeader& h, CwbDataLayout* l,
                  std::string* err) {
   const HeaderValue *length, *rate, *unit, *sequence, *data;
   if (!require_key(name, h, "RecordLength", "RecordLength(sec): 120", &length,
@@ -168,7 +168,8 @@ bool read_layout(std::string_view name, const CwbHeader& h, Layout* l,
 // before its rows are read.
 bool check_row_count(std::string_view name,
                      const std::vector<std::string_view>& lines,
-                     std::size_t first, const Layout& l, std::string* err) {
+                     std::size_t first, const CwbDataLayout& l,
+                     std::string* err) {
   std::size_t rows = 0;
   for (std::size_t i = first; i < lines.size(); ++i) {
     if (!trim(lines[i]).empty()) ++rows;
@@ -182,7 +183,7 @@ bool check_row_count(std::string_view name,
 
 // Each row's time must be the first row's plus whole intervals: a row
 // missing or repeated in the middle shows here.
-bool check_times(std::string_view name, const Layout& l,
+bool check_times(std::string_view name, const CwbDataLayout& l,
                  const std::vector<double>& values, std::size_t first_line,
                  std::string* err) {
   for (std::size_t r = 0; r < l.rows; ++r) {
@@ -200,7 +201,7 @@ bool check_times(std::string_view name, const Layout& l,
 
 bool check_end(std::string_view name,
                const std::vector<std::string_view>& lines, std::size_t pos,
-               const Layout& l, std::string* err) {
+               const CwbDataLayout& l, std::string* err) {
   for (; pos < lines.size(); ++pos) {
     if (!trim(lines[pos]).empty()) {
       *err = at(name, pos + 1) + "expected the end of the file after " +
@@ -296,9 +297,10 @@ void describe(const CwbHeader& h, Channel* c) {
   }
 }
 
-bool make_channels(std::string_view name, const CwbHeader& h, const Layout& l,
-                   const std::vector<double>& values, std::size_t first_line,
-                   std::vector<Channel>* out, std::string* err) {
+bool make_channels(std::string_view name, const CwbHeader& h,
+                   const CwbDataLayout& l, const std::vector<double>& values,
+                   std::size_t first_line, std::vector<Channel>* out,
+                   std::string* err) {
   const HeaderValue* code = find_key(h, "StationCode");
   for (std::size_t k = 1; k < l.titles.size(); ++k) {
     const std::optional<Orientation> o = l.titles[k] == "U"
@@ -339,7 +341,7 @@ bool read_cwb(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err) {
   const std::vector<std::string_view> lines = split_lines(text);
   const CwbHeader header = read_header(lines);
-  Layout layout;
+  CwbDataLayout layout;
   if (!read_layout(name, header, &layout, err)) return false;
   if (!find_key(header, "StationCode")) {
     *err = at(name, header.data_line + 1) +

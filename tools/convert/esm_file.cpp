@@ -42,7 +42,7 @@ struct Value {
 };
 
 // The header lines of one file, by key, and where the samples start.
-struct Header {
+struct EsmHeader {
   std::map<std::string, Value, std::less<>> values;
   std::size_t data_first = 0;  // 0-based line of the first sample
 
@@ -62,8 +62,8 @@ struct Header {
 
 // "KEY: value" or "KEY:" with no blank in KEY; the first other line starts
 // the data.
-Header read_header(const std::vector<std::string_view>& lines) {
-  Header h;
+EsmHeader read_header(const std::vector<std::string_view>& lines) {
+  EsmHeader h;
   std::size_t i = 0;
   for (; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
@@ -84,7 +84,7 @@ Header read_header(const std::vector<std::string_view>& lines) {
 }
 
 // The message for a header line that is missing or does not hold `what`.
-bool refuse(std::string_view name, const Header& h, std::string_view key,
+bool refuse(std::string_view name, const EsmHeader& h, std::string_view key,
             std::string_view what, std::string* err) {
   const Value* v = h.get(key);
   *err = at(name, v ? v->line : h.data_first + 1) + "expected \"" +
@@ -185,7 +185,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2>
     kMagnitudes = {{{"MAGNITUDE_W", "Mw"}, {"MAGNITUDE_L", "ML"}}};
 
 // "BUTTERWORTH, order 2, 0.200 to 30.000 Hz": the band the agency kept.
-std::string filter_of(const Header& h) {
+std::string filter_of(const EsmHeader& h) {
   std::string f(h.text("FILTER_TYPE"));
   if (f.empty()) return f;
   const std::string_view order = h.text("FILTER_ORDER");
@@ -204,7 +204,7 @@ std::string filter_of(const Header& h) {
 
 // What the header says of station, event, processing and peak, beyond what
 // the samples need.
-void describe(const Header& h, Channel* c) {
+void describe(const EsmHeader& h, Channel* c) {
   c->network = h.text("NETWORK");
   c->start = h.text("DATE_TIME_FIRST_SAMPLE_YYYYMMDD_HHMMSS");
   c->start_utc = utc_of(c->start);
@@ -274,7 +274,7 @@ bool read_samples(std::string_view name,
 bool read_esm(std::string_view name, std::string_view text,
               std::vector<Channel>* out, std::string* err) {
   const std::vector<std::string_view> lines = split_lines(text);
-  const Header h = read_header(lines);
+  const EsmHeader h = read_header(lines);
   Channel c;
   c.source = std::string(name);
   c.format = "ESM";

@@ -76,7 +76,7 @@ std::optional<std::size_t> find_text_line(
   return std::nullopt;
 }
 
-struct BlockText {
+struct RenadicBlockText {
   std::size_t points = 0;
   std::size_t points_line = 0;
   std::string unit;
@@ -87,7 +87,7 @@ struct BlockText {
 
 bool read_counts(std::string_view name,
                  const std::vector<std::string_view>& lines, std::size_t start,
-                 BlockText* t, std::string* err) {
+                 RenadicBlockText* t, std::string* err) {
   const auto points = find_text_line(lines, start, "NO. OF POINTS");
   const auto units = find_text_line(lines, start, "UNITS OF");
   if (!points || !units) {
@@ -135,7 +135,7 @@ bool read_counts(std::string_view name,
 
 bool read_text(std::string_view name,
                const std::vector<std::string_view>& lines, std::size_t start,
-               BlockText* t, Channel* c, std::string* err) {
+               RenadicBlockText* t, Channel* c, std::string* err) {
   if (start + kTextLines > lines.size()) {
     *err = at(name, lines.size() + 1) + "expected the " +
            std::to_string(kTextLines) +
@@ -263,7 +263,7 @@ void describe(const std::vector<std::string_view>& lines, std::size_t start,
 
 bool read_headers(std::string_view name,
                   const std::vector<std::string_view>& lines, std::size_t* pos,
-                  const BlockText& t, std::string* err) {
+                  const RenadicBlockText& t, std::string* err) {
   std::vector<double> ints, reals;
   if (!read_fixed_block(name, lines, pos, kIntegers, kIntegerLayout,
                         "integer header value", &ints, err)) {
@@ -281,7 +281,7 @@ bool read_headers(std::string_view name,
 
 bool read_pairs(std::string_view name,
                 const std::vector<std::string_view>& lines, std::size_t* pos,
-                const BlockText& t, Channel* c, std::string* err) {
+                const RenadicBlockText& t, Channel* c, std::string* err) {
   std::vector<double> pairs;
   const std::size_t first = *pos;
   if (!read_fixed_block(name, lines, pos, 2 * t.points, kPairLayout,
@@ -316,7 +316,7 @@ bool read_block(std::string_view name,
                 const std::vector<std::string_view>& lines, std::size_t* i,
                 std::vector<Channel>* out, std::string* err) {
   const std::size_t start = *i;
-  BlockText t;
+  RenadicBlockText t;
   Channel c;
   c.source = std::string(name);
   c.format = "RENADIC V1";

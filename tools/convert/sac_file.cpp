@@ -61,7 +61,7 @@ struct MagnitudeCode {
 constexpr std::array<MagnitudeCode, 6> kMagnitudeTypes = {
     {{52, "mb"}, {53, "Ms"}, {54, "ML"}, {55, "Mw"}, {56, "Md"}, {57, "Mx"}}};
 
-struct Header {
+struct SacHeader {
   bool swapped = false;
   std::array<float, kFloats> floats{};
   std::array<std::int32_t, kIntegers> ints{};
@@ -102,8 +102,8 @@ std::optional<bool> byte_order(std::string_view bytes) {
   return std::nullopt;
 }
 
-Header read_header(std::string_view bytes, bool swapped) {
-  Header h;
+SacHeader read_header(std::string_view bytes, bool swapped) {
+  SacHeader h;
   h.swapped = swapped;
   for (std::size_t k = 0; k < kFloats; ++k) {
     h.floats[k] = float_at(bytes, 4 * k, swapped);
@@ -117,7 +117,7 @@ Header read_header(std::string_view bytes, bool swapped) {
 
 // A header float as the shortest decimal that reads back as it: DELTA
 // 0.01, not 0.00999999977648; nothing when undefined.
-std::optional<double> value(const Header& h, std::size_t k) {
+std::optional<double> value(const SacHeader& h, std::size_t k) {
   const float v = h.floats[k];
   if (v == kUndefined || !std::isfinite(v)) return std::nullopt;
   char digits[32];
@@ -127,7 +127,7 @@ std::optional<double> value(const Header& h, std::size_t k) {
 }
 
 // An 8-character string without its padding; "" when undefined.
-std::string text(const Header& h, std::size_t offset) {
+std::string text(const SacHeader& h, std::size_t offset) {
   std::string_view s = h.strings.substr(offset - kStringsAt, 8);
   s = s.substr(0, s.find('\0'));
   s = trim(s);
@@ -145,7 +145,7 @@ std::string text(const Header& h, std::size_t offset) {
 std::string where(std::string_view name) { return std::string(name) + ": "; }
 
 bool check_layout(std::string_view name, std::string_view bytes,
-                  const Header& h, std::size_t* points, std::string* err) {
+                  const SacHeader& h, std::size_t* points, std::string* err) {
   if (h.ints[kFileType] != kTimeSeries || h.ints[kEvenlySpaced] != 1) {
     *err = where(name) +
            "expected an evenly spaced time series (IFTYPE 1, LEVEN 1), "
@@ -179,7 +179,7 @@ bool check_layout(std::string_view name, std::string_view bytes,
   return true;
 }
 
-bool read_unit(std::string_view name, const Header& h, std::string_view unit,
+bool read_unit(std::string_view name, const SacHeader& h, std::string_view unit,
                Channel* c, std::string* err) {
   const QuantityCode* q = nullptr;
   for (const QuantityCode& k : kQuantities) {
@@ -223,7 +223,7 @@ long long days_from_civil(long long y, unsigned m, unsigned d) {
 
 // The reference time plus `offset` seconds as "2001-02-28T18:54:26.000Z";
 // "" when the reference time is not stated.
-std::string utc_text(const Header& h, double offset) {
+std::string utc_text(const SacHeader& h, double offset) {
   for (std::size_t k : {kYear, kDay, kHour, kMinute, kSecond, kMillisecond}) {
     if (h.ints[k] == kUndefinedInteger) return "";
   }
@@ -263,7 +263,7 @@ std::string utc_text(const Header& h, double offset) {
 
 // The direction from CMPINC (0 up, 90 horizontal, 180 down) and CMPAZ,
 // else from the channel's name.
-bool orient(std::string_view name, const Header& h, Channel* c,
+bool orient(std::string_view name, const SacHeader& h, Channel* c,
             std::string* err) {
   const std::optional<double> inc = value(h, kIncidence);
   const std::optional<double> az = value(h, kAzimuth);
@@ -296,7 +296,7 @@ bool orient(std::string_view name, const Header& h, Channel* c,
 }
 
 bool read_samples(std::string_view name, std::string_view bytes,
-                  const Header& h, std::size_t points, Channel* c,
+                  const SacHeader& h, std::size_t points, Channel* c,
                   std::string* err) {
   c->gal.reserve(points);
   for (std::size_t k = 0; k < points; ++k) {
@@ -312,7 +312,7 @@ bool read_samples(std::string_view name, std::string_view bytes,
   return true;
 }
 
-void describe(const Header& h, Channel* c) {
+void describe(const SacHeader& h, Channel* c) {
   c->format = h.swapped ? "SAC (big-endian)" : "SAC";
   c->network = text(h, kNetworkName);
   c->station = text(h, kStationName);
@@ -359,7 +359,7 @@ bool read_sac(std::string_view name, std::string_view bytes,
                                 bytes, 4 * (kFloats + kVersionField), false)));
     return false;
   }
-  const Header h = read_header(bytes, *swapped);
+  const SacHeader h = read_header(bytes, *swapped);
   Channel c;
   c.source = std::string(name);
   std::size_t points = 0;

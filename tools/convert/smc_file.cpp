@@ -106,13 +106,13 @@ bool pairs_to_samples(std::string_view name, std::size_t line,
 
 // What the first line says the file is: its processing level, and whether
 // the unit is cm/s^2 (types 1 and 2) or the user's (type 0, --unit).
-struct Kind {
+struct SmcFileType {
   std::string_view words;  // the start of line 1
   std::string_view level;
   bool unit_stated;
 };
 
-constexpr std::array<Kind, 3> kKinds = {{
+constexpr std::array<SmcFileType, 3> kSmcFileTypes = {{
     {"2 CORRECTED ACCELEROGRAM", "corrected", true},
     {"1 UNCORRECTED ACCELEROGRAM", "uncorrected", true},
     {"0", "unknown", false},
@@ -128,13 +128,13 @@ bool read_kind(std::string_view name,
     return false;
   }
   const std::vector<std::string_view> first = words(lines[0]);
-  const auto kind =
-      std::find_if(kKinds.begin(), kKinds.end(), [&](const Kind& k) {
+  const auto kind = std::find_if(
+      kSmcFileTypes.begin(), kSmcFileTypes.end(), [&](const SmcFileType& k) {
         const std::vector<std::string_view> w = words(k.words);
         return first.size() >= w.size() &&
                std::equal(w.begin(), w.end(), first.begin());
       });
-  if (kind == kKinds.end()) {
+  if (kind == kSmcFileTypes.end()) {
     *err = at(name, 1) +
            "expected \"2 CORRECTED ACCELEROGRAM\", \"1 UNCORRECTED "
            "ACCELEROGRAM\" (acceleration in cm/s^2) or type 0, found " +

@@ -107,7 +107,7 @@ std::vector<std::string_view> channel_list(const UnamHeader& h,
   return out;
 }
 
-struct Layout {
+struct UnamDataLayout {
   std::size_t channels = 0;
   std::size_t rows = 0;
   double interval = 0;
@@ -123,8 +123,8 @@ std::string missing(std::string_view name, const UnamHeader& h,
          std::string(example) + "\" before the data, found none";
 }
 
-bool read_channel_count(std::string_view name, const UnamHeader& h, Layout* l,
-                        std::string* err) {
+bool read_channel_count(std::string_view name, const UnamHeader& h,
+                        UnamDataLayout* l, std::string* err) {
   const Item* n = find_item(h, "NUMERO DE CANALES");
   if (!n) {
     *err = missing(name, h, "NUMERO DE CANALES : 3");
@@ -170,7 +170,7 @@ bool common_value(std::string_view name, const UnamHeader& h,
 }
 
 // The interval, the count and the duration must tell the same story.
-bool read_timing(std::string_view name, const UnamHeader& h, Layout* l,
+bool read_timing(std::string_view name, const UnamHeader& h, UnamDataLayout* l,
                  std::string* err) {
   double count = 0, duration = 0;
   if (!common_value(name, h, "INTERVALO DE MUESTREO",
@@ -196,8 +196,8 @@ bool read_timing(std::string_view name, const UnamHeader& h, Layout* l,
   return true;
 }
 
-bool read_data_layout(std::string_view name, const UnamHeader& h, Layout* l,
-                      std::string* err) {
+bool read_data_layout(std::string_view name, const UnamHeader& h,
+                      UnamDataLayout* l, std::string* err) {
   const Item* unit = find_item(h, "UNIDADES DE LOS DATOS");
   const Item* format = find_item(h, "FORMATO DATOS");
   if (!unit || !format) {
@@ -232,7 +232,7 @@ bool read_data_layout(std::string_view name, const UnamHeader& h, Layout* l,
 // must be the header's), another ruler; returns the first data line.
 bool find_data(std::string_view name,
                const std::vector<std::string_view>& lines, const UnamHeader& h,
-               const Layout& l, std::size_t* first, std::string* err) {
+               const UnamDataLayout& l, std::size_t* first, std::string* err) {
   std::size_t i = h.data_title + 1;
   std::size_t rulers = 0;
   std::optional<std::size_t> labels;
@@ -263,7 +263,8 @@ bool find_data(std::string_view name,
 
 bool read_rows(std::string_view name,
                const std::vector<std::string_view>& lines, std::size_t first,
-               const Layout& l, std::vector<double>* values, std::string* err) {
+               const UnamDataLayout& l, std::vector<double>* values,
+               std::string* err) {
   std::size_t rows = 0;
   for (std::size_t i = first; i < lines.size(); ++i) {
     if (!trim(lines[i]).empty()) ++rows;
@@ -342,9 +343,9 @@ void describe(const UnamHeader& h, Channel* c) {
   c->start_utc = utc_from_text(c->start);
 }
 
-void make_channels(std::string_view name, const UnamHeader& h, const Layout& l,
-                   const std::vector<double>& values, std::size_t first,
-                   std::vector<Channel>* out) {
+void make_channels(std::string_view name, const UnamHeader& h,
+                   const UnamDataLayout& l, const std::vector<double>& values,
+                   std::size_t first, std::vector<Channel>* out) {
   // "ACEL. MAX.(Gal), C1-C6": signed peaks in the unit the name gives.
   const std::vector<std::string_view> peaks = channel_list(h, "ACEL. MAX.(");
   const Item* peak_item = find_item(h, "ACEL. MAX.(", "C1-C6");
@@ -388,7 +389,7 @@ void make_channels(std::string_view name, const UnamHeader& h, const Layout& l,
 }
 
 bool check_orientations(std::string_view name, const UnamHeader& h,
-                        const Layout& l, std::string* err) {
+                        const UnamDataLayout& l, std::string* err) {
   for (std::string_view o : l.orientations) {
     if (!parse_orientation(o)) {
       *err = at(name, find_item(h, "ORIENTACION", "C1-C6")->line + 1) +
@@ -409,7 +410,7 @@ bool read_unam(std::string_view name, std::string_view text,
                std::vector<Channel>* out, std::string* err) {
   const std::vector<std::string_view> lines = split_lines(text);
   const UnamHeader header = read_items(lines);
-  Layout layout;
+  UnamDataLayout layout;
   std::size_t first = 0;
   std::vector<double> values;
   if (!read_channel_count(name, header, &layout, err) ||

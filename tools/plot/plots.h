@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/band_corners.h"
 #include "metrics/record_header.h"
 #include "plot/csv_table.h"
 #include "plot/quantity.h"
@@ -43,9 +44,6 @@ using metrics::RecordInfo;
 
 // Decades an amplitude axis spans at most.
 inline constexpr int kSpectrumDecades = 7;
-
-// The band-pass corners fL1 < fL2 < fH1 < fH2 in Hz.
-using Corners = std::array<double, 4>;
 
 struct PlotOptions {
   std::string title;   // the plot's title; empty: one made from the record

@@ -22,7 +22,7 @@ constexpr int kAmplitudeDecades = 6;
 constexpr int kRatioDecades = 5;
 
 // The smallest and largest positive values of the vectors.
-struct Range {
+struct PositiveRange {
   double lo = std::numeric_limits<double>::infinity();
   double hi = 0;
   void add(const std::vector<double>& v) {
@@ -139,9 +139,9 @@ std::string render_snr_svg(const quality::QualitySummary& s,
   const quality::WindowSpectra& sp = s.spectra;
   const Axis x_axis =
       make_log_axis(sp.frequencies.front(), sp.frequencies.back());
-  Range amplitudes;
+  PositiveRange amplitudes;
   std::array<std::vector<double>, 3> ratios;
-  Range ratio_range;
+  PositiveRange ratio_range;
   ratio_range.add({s.snr_threshold});
   for (std::size_t c = 0; c < 3; ++c) {
     amplitudes.add(sp.signal[c]);

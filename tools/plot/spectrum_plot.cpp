@@ -22,7 +22,7 @@ constexpr double kBelowFrames = 75;  // tick labels, axis title and a note
 constexpr std::string_view kMarkerColor = "#555555";
 constexpr double kRawOpacity = 0.2;  // the raw spectra under smoothed ones
 
-struct Range {
+struct ValueRange {
   double lo = std::numeric_limits<double>::infinity();
   double hi = -std::numeric_limits<double>::infinity();
 
@@ -49,7 +49,7 @@ constexpr double kCornerRoom = 0.9;
 
 Axis frequency_axis(const ComponentTable& table, const PlotOptions& options,
                     double folding) {
-  Range range;
+  ValueRange range;
   for (std::size_t i = 0; i < table.x.size(); ++i) {
     if (!(table.x[i] > 0)) continue;
     for (const auto& ys : table.y) {
@@ -71,7 +71,7 @@ Axis frequency_axis(const ComponentTable& table, const PlotOptions& options,
 
 Axis amplitude_axis(const ComponentTable& table,
                     const SmoothedSpectra* smoothed) {
-  Range range;
+  ValueRange range;
   auto add_all = [&range](const ComponentTable& t) {
     for (std::size_t i = 0; i < t.x.size(); ++i) {
       if (!(t.x[i] > 0)) continue;

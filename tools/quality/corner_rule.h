@@ -23,13 +23,13 @@
 #include <array>
 #include <optional>
 
+#include "common/band_corners.h"
 #include "quality/quality_settings.h"
 #include "quality/snr_band.h"
 
 namespace smproc::quality {
 
-// fL1 ≤ fL2 ≤ fH1 ≤ fH2, Hz.
-using Corners = std::array<double, 4>;
+using tools::Corners;
 
 // The highest frequency the low-pass ramp may reach at interval dt, Hz.
 double low_pass_top_hz(double dt, const QualitySettings& settings);
