@@ -258,10 +258,10 @@ std::optional<quality::QualitySummary> read_quality(
   return s;
 }
 
-RecordPage make_record_page(const ReportRecord& record,
-                            const ReportSettings& settings, std::size_t n) {
-  RecordPage page;
-  const RecordInfo info = read_record_info(record.folder);
+// The plot options every figure of the record starts from: its header, the
+// run's band-pass, quantity and window start.
+PlotOptions record_plot_options(const RecordInfo& info,
+                                const ReportSettings& settings) {
   PlotOptions options;
   options.record = info;
   if (settings.processing) {
@@ -269,82 +269,114 @@ RecordPage make_record_page(const ReportRecord& record,
     options.quantity = settings.processing->quantity;
     options.t0 = settings.processing->window_start;
   }
-  page.heading = record.label +
-                 (info.event_line().empty() ? "" : " — " + info.event_line());
-  RecordDescription desc;
-  {
-    std::string description_err;
-    if (!read_record_description(record.folder, &desc, &description_err)) {
-      page.notes.push_back(description_err);
-    }
-  }
-  if (const std::string d = horizontal_directions(desc); !d.empty()) {
-    page.notes.push_back("Horizontal components not north and east: " + d +
-                         " (clockwise from north; not rotated).");
-  }
-  std::optional<quality::QualitySummary> judged;
-  if (settings.auto_corners) {
-    judged = read_quality(record.folder, &page.notes);
-    if (judged) options.corners = judged->corners;
-  }
+  return options;
+}
 
-  // The measures of the record: those the batch took, else taken here by
-  // the same function, from the same samples with the same plan.
-  std::optional<metrics::RecordMetrics> measures;
-  std::string measured_from;  // "full_rate.f64, processed"
-  auto note_source = [&measured_from](const metrics::RecordMeasures& m) {
+// The record's description, with a note where it cannot be read and where
+// its horizontals point elsewhere than north and east.
+RecordDescription read_description(const fs::path& folder,
+                                   std::vector<std::string>* notes) {
+  RecordDescription desc;
+  std::string err;
+  if (!read_record_description(folder, &desc, &err)) notes->push_back(err);
+  if (const std::string d = horizontal_directions(desc); !d.empty()) {
+    notes->push_back("Horizontal components not north and east: " + d +
+                     " (clockwise from north; not rotated).");
+  }
+  return desc;
+}
+
+// The measures of a record and what they were taken from
+// ("full_rate.f64, processed").
+struct PageMeasures {
+  std::optional<metrics::RecordMetrics> metrics;
+  std::string measured_from;
+
+  void take(const metrics::RecordMeasures& m) {
+    metrics = m.metrics;
     measured_from = std::string(metrics::samples_from_name(m.samples_from)) +
                     ", " + std::string(metrics::processing_name(m));
-  };
-  std::string err;
-  if (record.succeeded && record.measures) {
-    measures = record.measures->metrics;
-    note_source(*record.measures);
-  } else if (record.succeeded) {
-    metrics::RecordSamples samples;
-    if (metrics::read_record_samples(record.folder, &samples, &err)) {
-      metrics::MeasureSettings how;
-      if (settings.processing) how.plan = settings.processing->plan;
-      if (how.plan && options.corners) how.plan->corners = *options.corners;
-      how.dampings = {kReportDamping};
-      const metrics::RecordMeasures taken =
-          metrics::measure_record(samples, how);
-      measures = taken.metrics;
-      note_source(taken);
-    } else {
-      page.notes.push_back(err);
-    }
   }
-
-  const std::string anchor = "r" + std::to_string(n);
-  page.cells.push_back(
-      {"<a href=\"#" + anchor + "\">" + escape(record.label) + "</a>",
-       record.label, false, ""});
-  page.cells.push_back(text_cell(escape(info.station)));
-  page.cells.back().value = info.station;
-  std::string status =
-      record.succeeded ? "succeeded" : "failed: " + record.failure;
-  page.cells.push_back(text_cell(escape(status), "status"));
-  page.cells.back().value = record.succeeded ? "succeeded" : "failed";
-  page.cells.push_back(number_cell(desc.event.magnitude.value_or(kNoValue)));
-  page.cells.push_back(
-      text_cell(escape(origin_text(desc.event.origin_time_utc))));
-  page.cells.back().value = desc.event.origin_time_utc.value_or("");
-  page.cells.push_back(
-      number_cell(desc.epicentral_distance_km.value_or(kNoValue)));
-  const std::string directions = horizontal_directions(desc);
-  page.cells.push_back(
-      text_cell(escape(directions.empty() ? "N, E" : directions)));
-  if (!settings.auto_corners) {
-    page.cells.push_back(text_cell(escape(corners_cell_text(options.corners))));
-  }
-  auto row = [&](std::string_view component) -> const metrics::MetricsRow* {
-    if (!measures) return nullptr;
-    for (const auto& r : measures->rows) {
+  const metrics::MetricsRow* row(std::string_view component) const {
+    if (!metrics) return nullptr;
+    for (const auto& r : metrics->rows) {
       if (r.component == component) return &r;
     }
     return nullptr;
-  };
+  }
+  double rotd50_psa_g(double period) const {
+    double psa = kNoValue;
+    if (!metrics) return psa;
+    for (const auto& s : metrics->spectra) {
+      if (s.component == "RotD50" && s.ordinate.period == period &&
+          s.ordinate.damping == kReportDamping) {
+        psa = s.ordinate.psa / metrics::kStandardGravity;
+      }
+    }
+    return psa;
+  }
+};
+
+// Those the batch took, else taken here by the same function, from the same
+// samples with the same plan; none for a failed run.
+PageMeasures measure_for_page(const ReportRecord& record,
+                              const ReportSettings& settings,
+                              const std::optional<Corners>& corners,
+                              std::vector<std::string>* notes) {
+  PageMeasures measures;
+  if (!record.succeeded) return measures;
+  if (record.measures) {
+    measures.take(*record.measures);
+    return measures;
+  }
+  metrics::RecordSamples samples;
+  std::string err;
+  if (!metrics::read_record_samples(record.folder, &samples, &err)) {
+    notes->push_back(err);
+    return measures;
+  }
+  metrics::MeasureSettings how;
+  if (settings.processing) how.plan = settings.processing->plan;
+  if (how.plan && corners) how.plan->corners = *corners;
+  how.dampings = {kReportDamping};
+  measures.take(metrics::measure_record(samples, how));
+  return measures;
+}
+
+// The summary row's first cells: folder, station, status, magnitude, origin,
+// distance, directions and (unless judged per record) the corners.
+void add_identity_cells(const ReportRecord& record, const RecordInfo& info,
+                        const RecordDescription& desc,
+                        const ReportSettings& settings,
+                        const std::optional<Corners>& corners, std::size_t n,
+                        std::vector<Cell>* cells) {
+  const std::string anchor = "r" + std::to_string(n);
+  cells->push_back(
+      {"<a href=\"#" + anchor + "\">" + escape(record.label) + "</a>",
+       record.label, false, ""});
+  cells->push_back(text_cell(escape(info.station)));
+  cells->back().value = info.station;
+  std::string status =
+      record.succeeded ? "succeeded" : "failed: " + record.failure;
+  cells->push_back(text_cell(escape(status), "status"));
+  cells->back().value = record.succeeded ? "succeeded" : "failed";
+  cells->push_back(number_cell(desc.event.magnitude.value_or(kNoValue)));
+  cells->push_back(text_cell(escape(origin_text(desc.event.origin_time_utc))));
+  cells->back().value = desc.event.origin_time_utc.value_or("");
+  cells->push_back(number_cell(desc.epicentral_distance_km.value_or(kNoValue)));
+  const std::string directions = horizontal_directions(desc);
+  cells->push_back(text_cell(escape(directions.empty() ? "N, E" : directions)));
+  if (!settings.auto_corners) {
+    cells->push_back(text_cell(escape(corners_cell_text(corners))));
+  }
+}
+
+// The peak cells (PGA and PGV or PGD per component), marking peaks on a
+// first or last sample; returns the note naming them, if any.
+std::string add_peak_cells(const RecordDescription& desc,
+                           const PageMeasures& measures,
+                           const ReportSettings& settings,
+                           std::vector<Cell>* cells) {
   const PeakShown shown[] = {
       {"PGA", &metrics::MetricsRow::pga, &metrics::MetricsRow::pga_at_edge},
       shows_displacement(settings)
@@ -355,93 +387,124 @@ RecordPage make_record_page(const ReportRecord& record,
   std::vector<std::string> at_edge;
   for (const PeakShown& peak : shown) {
     for (std::string_view c : kComponentNames) {
-      const auto* r = row(c);
-      page.cells.push_back(component_cell(
+      const auto* r = measures.row(c);
+      cells->push_back(component_cell(
           desc, c, r ? std::abs(r->*peak.value) * kCentimetre : kNoValue));
-      if (r && r->*peak.at_edge && page.cells.back().css_class == "number") {
-        page.cells.back().css_class += " edge";
-        page.cells.back().text += kEdgeMark;
+      if (r && r->*peak.at_edge && cells->back().css_class == "number") {
+        cells->back().css_class += " edge";
+        cells->back().text += kEdgeMark;
         at_edge.push_back(std::string(peak.name) + " " + std::string(c));
       }
     }
   }
-  if (!at_edge.empty()) page.edge_peaks = edge_peak_note(at_edge);
+  return at_edge.empty() ? std::string() : edge_peak_note(at_edge);
+}
+
+// The response-spectrum and duration cells, then the judged corners and
+// quality flags when corners were judged per record.
+void add_measure_cells(const RecordDescription& desc,
+                       const PageMeasures& measures,
+                       const std::optional<quality::QualitySummary>& judged,
+                       const ReportSettings& settings,
+                       std::vector<Cell>* cells) {
   for (double period : kReportPeriods) {
-    double psa = kNoValue;
-    if (measures) {
-      for (const auto& s : measures->spectra) {
-        if (s.component == "RotD50" && s.ordinate.period == period &&
-            s.ordinate.damping == kReportDamping) {
-          psa = s.ordinate.psa / metrics::kStandardGravity;
-        }
-      }
-    }
-    page.cells.push_back(number_cell(psa));
+    cells->push_back(number_cell(measures.rotd50_psa_g(period)));
   }
   for (std::string_view c : kComponentNames) {
-    const auto* r = row(c);
-    page.cells.push_back(component_cell(desc, c, r ? r->d5_95 : kNoValue));
+    const auto* r = measures.row(c);
+    cells->push_back(component_cell(desc, c, r ? r->d5_95 : kNoValue));
   }
-  if (settings.auto_corners) {
-    std::string corners;
-    for (std::size_t k = 0; judged && k < judged->corners.size(); ++k) {
-      if (k > 0) corners += ' ';
-      corners += short_number(judged->corners[k], 4);
-    }
-    page.cells.push_back(text_cell(escape(corners)));
-    page.cells.push_back(text_cell(escape(judged ? judged->qa : ""), "qa"));
+  if (!settings.auto_corners) return;
+  std::string corners;
+  for (std::size_t k = 0; judged && k < judged->corners.size(); ++k) {
+    if (k > 0) corners += ' ';
+    corners += short_number(judged->corners[k], 4);
   }
+  cells->push_back(text_cell(escape(corners)));
+  cells->push_back(text_cell(escape(judged ? judged->qa : ""), "qa"));
+}
 
-  // The plots.
-  if (!record.succeeded) return page;
+// A column file of the run read as a table, or a note saying why not.
+bool read_run_table(const fs::path& file, TableKind kind, ComponentTable* table,
+                    std::vector<std::string>* notes) {
+  std::string text;
+  std::string err;
+  if (read_file_text(file, &text, &err) &&
+      parse_component_table(file.string(), text, kind, table, &err)) {
+    return true;
+  }
+  notes->push_back(err);
+  return false;
+}
+
+// The record's figures: waveforms, Fourier spectra, signal and noise when
+// judged, and the response spectrum.
+void add_figures(const ReportRecord& record, const ReportSettings& settings,
+                 PlotOptions options, const PageMeasures& measures,
+                 const std::optional<quality::QualitySummary>& judged,
+                 RecordPage* page) {
   if (settings.processing) {
     const fs::path file = record.folder / settings.processing->waveform_file;
-    std::string text;
     ComponentTable table;
     options.source = file.filename().string();
-    if (read_file_text(file, &text, &err) &&
-        parse_component_table(file.string(), text, TableKind::kWaveform, &table,
-                              &err)) {
+    if (read_run_table(file, TableKind::kWaveform, &table, &page->notes)) {
       PlotOptions waveform = options;
       waveform.title = "Waveforms";
-      page.figures.push_back(render_waveform_svg(table, waveform));
-    } else {
-      page.notes.push_back(err);
+      page->figures.push_back(render_waveform_svg(table, waveform));
     }
   }
   {
-    const fs::path file = record.folder / kSpectrumFileName;
-    std::string text;
     ComponentTable table;
     options.source = std::string(kSpectrumFileName);
     options.t0 = 0;
-    if (read_file_text(file, &text, &err) &&
-        parse_component_table(file.string(), text, TableKind::kSpectrum, &table,
-                              &err)) {
+    if (read_run_table(record.folder / kSpectrumFileName, TableKind::kSpectrum,
+                       &table, &page->notes)) {
       const SmoothedSpectra smoothed =
           smooth_spectra(table, settings.smooth_bandwidth);
       PlotOptions spectrum = options;
       spectrum.title = "Fourier amplitude spectra";
-      page.figures.push_back(render_spectrum_svg(
+      page->figures.push_back(render_spectrum_svg(
           table, spectrum, smoothed.table.x.empty() ? nullptr : &smoothed));
-    } else {
-      page.notes.push_back(err);
     }
   }
   if (judged && judged->spectra.frequencies.size() >= 2) {
     PlotOptions snr = options;
     snr.source = std::string(quality::kQualityFile);
     snr.title = "Signal and noise";
-    page.figures.push_back(render_snr_svg(*judged, snr));
+    page->figures.push_back(render_snr_svg(*judged, snr));
   }
-  if (measures && !measures->spectra.empty()) {
+  if (measures.metrics && !measures.metrics->spectra.empty()) {
     PlotOptions response = options;
     response.quantity = std::nullopt;
     response.corners.reset();
-    response.source = measured_from;
+    response.source = measures.measured_from;
     response.title = "Response spectrum";
-    page.figures.push_back(
-        render_response_svg(measures->spectra, kReportDamping, response));
+    page->figures.push_back(render_response_svg(measures.metrics->spectra,
+                                                kReportDamping, response));
+  }
+}
+
+RecordPage make_record_page(const ReportRecord& record,
+                            const ReportSettings& settings, std::size_t n) {
+  RecordPage page;
+  const RecordInfo info = read_record_info(record.folder);
+  PlotOptions options = record_plot_options(info, settings);
+  page.heading = record.label +
+                 (info.event_line().empty() ? "" : " — " + info.event_line());
+  const RecordDescription desc = read_description(record.folder, &page.notes);
+  std::optional<quality::QualitySummary> judged;
+  if (settings.auto_corners) {
+    judged = read_quality(record.folder, &page.notes);
+    if (judged) options.corners = judged->corners;
+  }
+  const PageMeasures measures =
+      measure_for_page(record, settings, options.corners, &page.notes);
+  add_identity_cells(record, info, desc, settings, options.corners, n,
+                     &page.cells);
+  page.edge_peaks = add_peak_cells(desc, measures, settings, &page.cells);
+  add_measure_cells(desc, measures, judged, settings, &page.cells);
+  if (record.succeeded) {
+    add_figures(record, settings, options, measures, judged, &page);
   }
   return page;
 }
