@@ -137,6 +137,9 @@ int parse_batch_options(int argc, char** argv, BatchOptions* options) {
   } catch (const CLI::ParseError& e) {
     return usage_error(e.what());
   }
+  if (std::string error; refuse_option_as_value(app, &error) != 0) {
+    return usage_error(error);
+  }
   if (!jobs_text.empty()) {
     const std::string_view n = jobs_text;
     const auto [end, ec] =

@@ -20,6 +20,26 @@ inline void add_help_and_version(CLI::App& app, std::string_view tool) {
                        "show the version and exit");
 }
 
+// An option's value that is itself one of the tool's options
+// ("--flatfile --report page.html") is a forgotten value: refused as a usage
+// error (2) rather than taken as a file name. 0 when none is.
+inline int refuse_option_as_value(const CLI::App& app, std::string* error) {
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_type_size() == 0) continue;  // a flag takes no value
+    for (const std::string& value : option->results()) {
+      if (value.size() < 2 || value[0] != '-') continue;
+      if (app.get_option_no_throw(value) == nullptr) continue;
+      *error = option->get_name() + " needs a value, found the option " +
+               value + " in its place";
+      return 2;
+    }
+  }
+  for (const CLI::App* sub : app.get_subcommands()) {
+    if (const int status = refuse_option_as_value(*sub, error)) return status;
+  }
+  return 0;
+}
+
 // Parses the command line into `app`. Returns 0 when it parses; -1 when the
 // help or the version was asked for (and shown on standard output); else 2,
 // the usage status, with *error set to what is wrong.
@@ -37,7 +57,7 @@ inline int parse_command_line(CLI::App& app, int argc, char** argv,
     *error = e.what();
     return 2;
   }
-  return 0;
+  return refuse_option_as_value(app, error);
 }
 
 }  // namespace smproc::tools

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 
@@ -43,6 +44,44 @@ TEST(CommandLineTest, EveryToolHasHelpAndVersion) {
       EXPECT_EQ(r.err, "") << tool.name << " " << help;
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << tool.name;
+  }
+}
+
+// A forgotten value ("--flatfile --report page.html") is a usage error that
+// names both options, and no file named after the option is written.
+TEST(CommandLineTest, AnOptionInPlaceOfAValueIsRefused) {
+  const struct {
+    const char* name;
+    const char* binary;
+    std::vector<std::string> argv;
+    const char* said;
+  } cases[] = {
+      {"smbatch",
+       SMBATCH_BINARY,
+       {"--flatfile", "--report", "page.html", "d"},
+       "--flatfile needs a value, found the option --report"},
+      {"smconvert",
+       SMCONVERT_BINARY,
+       {"-o", "--force", "x.v2"},
+       "--output needs a value, found the option --force"},
+      {"smmetrics",
+       SMMETRICS_BINARY,
+       {"--record", "--amp"},
+       "--record needs a value, found the option --amp"},
+      {"smplot",
+       SMPLOT_BINARY,
+       {"waveform", "-o", "--same-scale", "v.csv"},
+       "--output needs a value, found the option --same-scale"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    ChildSetup options;
+    options.cwd = dir.path();
+    options.argv = c.argv;
+    const ChildResult r = run_child(c.binary, options);
+    EXPECT_EQ(r.how_ended(), "exit 2") << c.name << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.name;
   }
 }
 
