@@ -46,27 +46,6 @@ constexpr std::size_t kRateReal = 6;        // R(7)
 constexpr FieldLayout kDataLayout{10, 13};
 constexpr std::size_t kStationNameWidth = 26;
 
-std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t pos = find_nocase(line, label);
-  return pos == std::string_view::npos ? std::string_view()
-                                       : trim(line.substr(pos + label.size()));
-}
-
-std::string_view first_word(std::string_view s) {
-  const std::vector<std::string_view> w = words(s);
-  return w.empty() ? std::string_view() : w[0];
-}
-
-// The text line of the block (0-based index) that holds `label`.
-std::optional<std::size_t> find_text_line(
-    const std::vector<std::string_view>& lines, std::size_t start,
-    std::string_view label) {
-  for (std::size_t k = start; k < start + kTextLines && k < lines.size(); ++k) {
-    if (find_nocase(lines[k], label) != std::string_view::npos) return k;
-  }
-  return std::nullopt;
-}
-
 struct BhrcBlockText {
   std::string_view file_id;    // "5520/01"
   std::string_view component;  // "L1"
@@ -89,10 +68,10 @@ bool read_text(std::string_view name,
     return false;
   }
   t->file_id = first_word(after(lines[start], "VOL1DS FILE:"));
-  const auto comp = find_text_line(lines, start, "COMP ");
-  const auto station = find_text_line(lines, start, " Station ");
-  const auto points = find_text_line(lines, start, "NO. OF POINTS");
-  const auto units = find_text_line(lines, start, "UNITS ARE");
+  const auto comp = find_text_line(lines, start, kTextLines, "COMP ");
+  const auto station = find_text_line(lines, start, kTextLines, " Station ");
+  const auto points = find_text_line(lines, start, kTextLines, "NO. OF POINTS");
+  const auto units = find_text_line(lines, start, kTextLines, "UNITS ARE");
   if (t->file_id.empty() || !comp || !station || !points || !units) {
     *err = at(name, start + 1) +
            "expected a VOL1DS block (\"* VOL1DS FILE:\", \"COMP\", the "
@@ -255,7 +234,7 @@ void describe(const std::vector<std::string_view>& lines, std::size_t start,
   position(station, "Station", &c->latitude, &c->longitude);
   const std::string_view altitude = first_word(after(station, "Altitude"));
   c->elevation_m = parse_real(altitude.substr(0, altitude.find('m')));
-  const auto epicentre = find_text_line(lines, start, "Epicenter");
+  const auto epicentre = find_text_line(lines, start, kTextLines, "Epicenter");
   if (epicentre) {
     const std::string_view e = lines[*epicentre];
     position(e, "Epicenter", &c->event.latitude, &c->event.longitude);

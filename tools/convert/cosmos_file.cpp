@@ -109,11 +109,6 @@ struct HeaderCountLine {
   FieldLayout layout;
 };
 
-std::string_view first_word(std::string_view s) {
-  const std::vector<std::string_view> w = words(s);
-  return w.empty() ? std::string_view() : w[0];
-}
-
 bool parse_count_line(std::string_view line, HeaderCountLine* c) {
   const std::size_t on = find_nocase(line, "follow on");
   const std::size_t format = find_nocase(line, "Format=");

@@ -65,15 +65,11 @@ constexpr FieldLayout kRealLayout{8, 10};
 // Text lines before the integer header, at most.
 constexpr std::size_t kMostTextLines = 200;
 
-std::string_view after(std::string_view line, std::string_view label) {
+std::string_view untrimmed_after(std::string_view line,
+                                 std::string_view label) {
   const std::size_t pos = find_nocase(line, label);
   return pos == std::string_view::npos ? std::string_view()
                                        : line.substr(pos + label.size());
-}
-
-std::string_view first_word(std::string_view s) {
-  const std::vector<std::string_view> w = words(s);
-  return w.empty() ? std::string_view() : w[0];
 }
 
 std::string_view without_stops(std::string_view s) {
@@ -188,7 +184,7 @@ void read_hypocentre(const std::vector<std::string_view>&, std::size_t,
     c->event.latitude = coordinate(w[0]);
     c->event.longitude = coordinate(w[1]);
   }
-  const std::string_view depth = after(rest, "H=");
+  const std::string_view depth = untrimmed_after(rest, "H=");
   if (!depth.empty()) {
     c->event.depth_km =
         parse_real(depth.substr(0, depth.find_first_not_of(" +-.0123456789")));
@@ -217,8 +213,8 @@ void read_corrected_points(const std::vector<std::string_view>& lines,
 // values' unit and the stated peak.
 void read_units(const std::vector<std::string_view>&, std::size_t,
                 std::string_view rest, DmgChannelText* t, Channel*) {
-  t->pair_unit = without_stops(first_word(after(rest, "sec and ")));
-  const std::string_view value = trim(after(rest, "Max"));
+  t->pair_unit = without_stops(first_word(untrimmed_after(rest, "sec and ")));
+  const std::string_view value = trim(untrimmed_after(rest, "Max"));
   if (value.empty() || value[0] != '=' || !t->peak_text.empty()) return;
   const std::vector<std::string_view> w = words(value.substr(1), " \t,");
   if (w.size() > 1 && parse_real(w[0])) {
@@ -378,12 +374,13 @@ bool parse_data_line(std::string_view line, DmgCountLine* d) {
                                              : parse_layout(line.substr(open));
   d->count = static_cast<std::size_t>(*n);
   d->acceleration = find_nocase(line, "accel") != std::string_view::npos;
-  std::string_view unit = after(line, "units of ");
-  if (unit.empty()) unit = after(line, "units:");
-  if (unit.empty()) unit = after(line, " in ");
+  std::string_view unit = untrimmed_after(line, "units of ");
+  if (unit.empty()) unit = untrimmed_after(line, "units:");
+  if (unit.empty()) unit = untrimmed_after(line, " in ");
   d->unit = without_stops(first_word(unit));
   d->interval = 0;
-  if (const std::string_view rate = after(line, " at "); !rate.empty()) {
+  if (const std::string_view rate = untrimmed_after(line, " at ");
+      !rate.empty()) {
     const std::vector<std::string_view> w = words(rate);
     const auto v = w.empty() ? std::nullopt : parse_real(w[0]);
     if (v && *v > 0 && w.size() > 1) {

@@ -36,12 +36,6 @@ constexpr std::size_t kRealLines = 6;
 constexpr FieldLayout kLayout{10, 8};
 constexpr std::size_t kIntervalIndex = 26;  // 1-based real header value
 
-std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t pos = find_nocase(line, label);
-  return pos == std::string_view::npos ? std::string_view()
-                                       : trim(line.substr(pos + label.size()));
-}
-
 // The text lines of a block, by their place (0-based) in it.
 enum TextLine : std::size_t {
   kTitle = 0,       // "Uncorrected accelerogram 20161113_110256_WTMC_20 ..."

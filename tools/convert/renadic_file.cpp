@@ -41,17 +41,6 @@ constexpr std::size_t kPointsInteger = 27;  // I(28)
 constexpr FieldLayout kPairLayout{10, 7};
 constexpr double kTimeResolution = 0.001;  // times written as F7.3
 
-std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t pos = find_nocase(line, label);
-  return pos == std::string_view::npos ? std::string_view()
-                                       : trim(line.substr(pos + label.size()));
-}
-
-std::string_view first_word(std::string_view s) {
-  const std::vector<std::string_view> w = words(s);
-  return w.empty() ? std::string_view() : w[0];
-}
-
 // Latin-1 text as UTF-8.
 std::string utf8(std::string_view latin1) {
   std::string out;
@@ -67,15 +56,6 @@ std::string utf8(std::string_view latin1) {
   return out;
 }
 
-std::optional<std::size_t> find_text_line(
-    const std::vector<std::string_view>& lines, std::size_t start,
-    std::string_view label) {
-  for (std::size_t k = start; k < start + kTextLines && k < lines.size(); ++k) {
-    if (find_nocase(lines[k], label) != std::string_view::npos) return k;
-  }
-  return std::nullopt;
-}
-
 struct RenadicBlockText {
   std::size_t points = 0;
   std::size_t points_line = 0;
@@ -88,8 +68,8 @@ struct RenadicBlockText {
 bool read_counts(std::string_view name,
                  const std::vector<std::string_view>& lines, std::size_t start,
                  RenadicBlockText* t, std::string* err) {
-  const auto points = find_text_line(lines, start, "NO. OF POINTS");
-  const auto units = find_text_line(lines, start, "UNITS OF");
+  const auto points = find_text_line(lines, start, kTextLines, "NO. OF POINTS");
+  const auto units = find_text_line(lines, start, kTextLines, "UNITS OF");
   if (!points || !units) {
     *err = at(name, start + 1) +
            "expected \"NO. OF POINTS =\" and \"UNITS OF UNCOR ACCEL ARE SEC "
@@ -142,7 +122,7 @@ bool read_text(std::string_view name,
            " text lines of a RENADIC block, found the end of the file";
     return false;
   }
-  const auto chan = find_text_line(lines, start, "CHAN ");
+  const auto chan = find_text_line(lines, start, kTextLines, "CHAN ");
   const std::string_view station = trim(lines[start + 5]);
   std::string_view channel;
   if (chan) {
@@ -236,12 +216,12 @@ void describe(const std::vector<std::string_view>& lines, std::size_t start,
   c->station_name = c->station;
   c->start_utc = start_utc(lines[start + 2]);
   c->processing_level = "V1 (uncorrected)";
-  const auto station = find_text_line(lines, start, "STATION NO.");
+  const auto station = find_text_line(lines, start, kTextLines, "STATION NO.");
   if (station) {
     position(after(lines[*station], "STATION NO."), &c->latitude,
              &c->longitude);
   }
-  const auto hypo = find_text_line(lines, start, "HYPOCENTER:");
+  const auto hypo = find_text_line(lines, start, kTextLines, "HYPOCENTER:");
   if (!hypo) return;
   const std::string_view line = lines[*hypo];
   if (position(after(line, "HYPOCENTER:"), &c->event.latitude,

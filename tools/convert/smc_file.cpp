@@ -53,12 +53,6 @@ constexpr std::size_t kMagnitudeLine = 4;
 constexpr std::size_t kStationLine = 5;
 constexpr std::size_t kPeakLine = 6;
 
-std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t pos = find_nocase(line, label);
-  return pos == std::string_view::npos ? std::string_view()
-                                       : trim(line.substr(pos + label.size()));
-}
-
 // R(2) of a file of pairs: the header's null value.
 constexpr double kNullReal = 1e38;
 

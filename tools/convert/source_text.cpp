@@ -130,6 +130,26 @@ char lower(char c) {
 }
 }  // namespace
 
+std::string_view after(std::string_view line, std::string_view label) {
+  const std::size_t pos = find_nocase(line, label);
+  return pos == std::string_view::npos ? std::string_view()
+                                       : trim(line.substr(pos + label.size()));
+}
+
+std::string_view first_word(std::string_view s) {
+  const std::vector<std::string_view> w = words(s);
+  return w.empty() ? std::string_view() : w[0];
+}
+
+std::optional<std::size_t> find_text_line(
+    const std::vector<std::string_view>& lines, std::size_t start,
+    std::size_t count, std::string_view label) {
+  for (std::size_t k = start; k < start + count && k < lines.size(); ++k) {
+    if (find_nocase(lines[k], label) != std::string_view::npos) return k;
+  }
+  return std::nullopt;
+}
+
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {

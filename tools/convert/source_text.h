@@ -56,6 +56,19 @@ bool read_fixed_block(std::string_view name,
                       const FieldLayout& layout, const char* what,
                       std::vector<double>* out, std::string* err);
 
+// What follows `label` (found ignoring case) on `line`, trimmed; empty when
+// the label is absent.
+std::string_view after(std::string_view line, std::string_view label);
+
+// The first blank-separated word of s; empty when there is none.
+std::string_view first_word(std::string_view s);
+
+// The first of the `count` lines from `start` that holds `label` (ignoring
+// case), as an index into `lines`.
+std::optional<std::size_t> find_text_line(
+    const std::vector<std::string_view>& lines, std::size_t start,
+    std::size_t count, std::string_view label);
+
 // Whether s starts with `prefix`, ignoring the case of ASCII letters.
 bool starts_with_nocase(std::string_view s, std::string_view prefix);
 

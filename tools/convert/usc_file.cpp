@@ -63,18 +63,7 @@ std::string_view text_of(std::string_view line) {
   return trim(line.substr(0, kTextColumns));
 }
 
-std::string_view after(std::string_view line, std::string_view label) {
-  const std::size_t pos = find_nocase(line, label);
-  return pos == std::string_view::npos ? std::string_view()
-                                       : trim(line.substr(pos + label.size()));
-}
-
-std::string_view first_word(std::string_view s) {
-  const std::vector<std::string_view> w = words(s);
-  return w.empty() ? std::string_view() : w[0];
-}
-
-std::optional<std::size_t> find_text_line(
+std::optional<std::size_t> find_in_text_columns(
     const std::vector<std::string_view>& lines, std::size_t start,
     std::string_view label) {
   for (std::size_t k = start; k < start + kTextLines && k < lines.size(); ++k) {
@@ -146,7 +135,7 @@ void describe(const std::vector<std::string_view>& lines, std::size_t start,
   if (station_line + 1 < lines.size()) {
     c->station_name = text_of(lines[station_line + 1]);
   }
-  if (const auto e = find_text_line(lines, start, "EPICENTER")) {
+  if (const auto e = find_in_text_columns(lines, start, "EPICENTER")) {
     std::string_view where = after(text_of(lines[*e]), "EPICENTER");
     if (!where.empty() && where.front() == '-') where.remove_prefix(1);
     dms_position(where, &c->event.latitude, &c->event.longitude);
@@ -172,10 +161,10 @@ bool read_text(std::string_view name,
            " text lines of a Volume I header, found the end of the file";
     return false;
   }
-  const auto station = find_text_line(lines, start, "STATION USC#");
-  const auto comp = find_text_line(lines, start, "COMP ");
-  const auto points = find_text_line(lines, start, "NO. OF POINTS");
-  const auto units = find_text_line(lines, start, "UNITS ARE");
+  const auto station = find_in_text_columns(lines, start, "STATION USC#");
+  const auto comp = find_in_text_columns(lines, start, "COMP ");
+  const auto points = find_in_text_columns(lines, start, "NO. OF POINTS");
+  const auto units = find_in_text_columns(lines, start, "UNITS ARE");
   if (!station || !comp || !points || !units) {
     *err = at(name, start + 1) +
            "expected \"STATION USC#\", \"COMP\", \"NO. OF POINTS\" and \"UNITS "
