@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "convert/source_text.h"
 
@@ -91,6 +92,19 @@ bool even_samples(const std::vector<double>& pairs, double resolution,
   out->interpolated = true;
   interpolate(pairs, resolution, static_cast<std::size_t>(n), &out->values);
   return true;
+}
+
+void take_even_samples(EvenSamples even, double to_gal, std::size_t points,
+                       Channel* c) {
+  c->interval = even.interval;
+  c->gal = std::move(even.values);
+  for (double& v : c->gal) v *= to_gal;
+  c->original_samples = points;
+  if (even.interpolated) {
+    c->notes.push_back("uneven time-value pairs interpolated linearly to " +
+                       number_text(even.interval) + " s");
+    c->changes.push_back({"interpolate", c->notes.back()});
+  }
 }
 
 }  // namespace smproc::tools

@@ -7,8 +7,11 @@
 #ifndef SMPROC_TOOLS_CONVERT_TIME_VALUE_PAIRS_H_
 #define SMPROC_TOOLS_CONVERT_TIME_VALUE_PAIRS_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "convert/source_record.h"
 
 namespace smproc::tools {
 
@@ -24,6 +27,12 @@ struct EvenSamples {
 // increase, or when the grid would be absurdly long.
 bool even_samples(const std::vector<double>& pairs, double resolution,
                   EvenSamples* out, std::string* err);
+
+// The channel's samples in gal (the values times `to_gal`) at the even
+// interval, read from `points` pairs; interpolation, when it was needed, is
+// noted in the channel's notes and changes.
+void take_even_samples(EvenSamples even, double to_gal, std::size_t points,
+                       Channel* c);
 
 }  // namespace smproc::tools
 

@@ -266,15 +266,7 @@ bool read_pairs(std::string_view name,
     return false;
   }
   c->source_line = static_cast<int>(first + 1);
-  c->interval = even.interval;
-  c->gal = std::move(even.values);
-  for (double& v : c->gal) v *= t.to_gal;
-  c->original_samples = t.points;
-  if (even.interpolated) {
-    c->notes.push_back("uneven time-value pairs interpolated linearly to " +
-                       number_text(even.interval) + " s");
-    c->changes.push_back({"interpolate", c->notes.back()});
-  }
+  take_even_samples(std::move(even), t.to_gal, t.points, c);
   return true;
 }
 
