@@ -202,16 +202,9 @@ bool check_times(std::string_view name, const CwbDataLayout& l,
 bool check_end(std::string_view name,
                const std::vector<std::string_view>& lines, std::size_t pos,
                const CwbDataLayout& l, std::string* err) {
-  for (; pos < lines.size(); ++pos) {
-    if (!trim(lines[pos]).empty()) {
-      *err = at(name, pos + 1) + "expected the end of the file after " +
-             std::to_string(l.rows) +
-             " rows (RecordLength times SampleRate), found " +
-             shown(lines[pos]);
-      return false;
-    }
-  }
-  return true;
+  return expect_blank_to_end(
+      name, lines, pos,
+      std::to_string(l.rows) + " rows (RecordLength times SampleRate)", err);
 }
 
 // "0.658~   -0.837": the largest and the smallest value; the peak is the

@@ -330,15 +330,9 @@ bool read_samples(std::string_view name,
   if (c->to_gal != 1) {
     for (double& v : c->gal) v *= c->to_gal;
   }
-  for (; pos < lines.size(); ++pos) {
-    if (!trim(lines[pos]).empty()) {
-      *err = at(name, pos + 1) + "expected the end of the file after the " +
-             std::to_string(n) + " samples (integer header value 17), found " +
-             shown(lines[pos]);
-      return false;
-    }
-  }
-  return true;
+  return expect_blank_to_end(
+      name, lines, pos,
+      "the " + std::to_string(n) + " samples (integer header value 17)", err);
 }
 
 // Line 7's "pk = 104.4" or "pk acc = -228.4": the largest absolute value.

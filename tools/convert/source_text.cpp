@@ -150,6 +150,20 @@ std::optional<std::size_t> find_text_line(
   return std::nullopt;
 }
 
+bool expect_blank_to_end(std::string_view name,
+                         const std::vector<std::string_view>& lines,
+                         std::size_t pos, const std::string& after,
+                         std::string* err) {
+  for (; pos < lines.size(); ++pos) {
+    if (!trim(lines[pos]).empty()) {
+      *err = at(name, pos + 1) + "expected the end of the file after " + after +
+             ", found " + shown(lines[pos]);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {

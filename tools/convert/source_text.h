@@ -69,6 +69,14 @@ std::optional<std::size_t> find_text_line(
     const std::vector<std::string_view>& lines, std::size_t start,
     std::size_t count, std::string_view label);
 
+// Whether the lines from `pos` to the end of the file are blank; else *err
+// names the first that is not: "expected the end of the file after
+// <after>, found ...".
+bool expect_blank_to_end(std::string_view name,
+                         const std::vector<std::string_view>& lines,
+                         std::size_t pos, const std::string& after,
+                         std::string* err);
+
 // Whether s starts with `prefix`, ignoring the case of ASCII letters.
 bool starts_with_nocase(std::string_view s, std::string_view prefix);
 

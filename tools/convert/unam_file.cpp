@@ -280,16 +280,10 @@ bool read_rows(std::string_view name,
                         "sample", values, err)) {
     return false;
   }
-  for (; pos < lines.size(); ++pos) {
-    if (!trim(lines[pos]).empty()) {
-      *err = at(name, pos + 1) + "expected the end of the file after " +
-             std::to_string(l.rows) +
-             " rows of samples (NUM. TOTAL DE MUESTRAS), found " +
-             shown(lines[pos]);
-      return false;
-    }
-  }
-  return true;
+  return expect_blank_to_end(
+      name, lines, pos,
+      std::to_string(l.rows) + " rows of samples (NUM. TOTAL DE MUESTRAS)",
+      err);
 }
 
 std::string joined_time(std::string_view date, std::string_view time) {

@@ -413,14 +413,8 @@ bool read_blocks(std::string_view name,
     c->gal = std::move(values);
     for (double& v : c->gal) v *= *factor;
   }
-  for (; pos < lines.size(); ++pos) {
-    if (!trim(lines[pos]).empty()) {
-      *err = at(name, pos + 1) +
-             "expected the end of the file after the displacement block, "
-             "found " +
-             shown(lines[pos]);
-      return false;
-    }
+  if (!expect_blank_to_end(name, lines, pos, "the displacement block", err)) {
+    return false;
   }
   if (!have_acceleration) {
     *err = at(name, 1) + "expected an acceleration block, found none";
