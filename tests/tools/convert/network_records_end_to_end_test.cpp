@@ -30,6 +30,7 @@
 
 #include "common/record_description.h"
 #include "convert/record_folders.h"
+#include "plot/svg_document.h"
 #include "support/child_process.h"
 
 namespace smproc::tools {
@@ -294,30 +295,6 @@ std::set<std::string> headings_of(const std::string& page) {
   return out;
 }
 
-// Text as the page writes it.
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // metrics.csv of a raw run: one row per component, the measures finite and
 // the PGA that of the full-rate copy.
 void expect_measures_of(const fs::path& folder) {
@@ -401,7 +378,7 @@ TEST(NetworkRecordsEndToEndTest, EveryRecordRunsIsMeasuredAndReported) {
     std::string err;
     ASSERT_TRUE(read_record_description(folder, &d, &err)) << err;
     const std::string heading = fs::relative(folder, scratch.path()).string() +
-                                " — " + escaped(d.station_label());
+                                " — " + xml_escape(d.station_label());
     // Then the origin, when the record states it.
     const auto it = headings.lower_bound(heading);
     EXPECT_TRUE(it != headings.end() && it->starts_with(heading)) << heading;
