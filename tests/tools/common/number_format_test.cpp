@@ -119,6 +119,9 @@ TEST(NumberFormatTest, GeneralStyleIsThatOfTheStandardLibrary) {
       std::string appended = "x";
       append_general_number(&appended, v, digits);
       ASSERT_EQ(appended, "x" + expected);
+      char room[kGeneralNumberRoom];
+      ASSERT_EQ(std::string(room, write_general_number(room, v, digits)),
+                expected);
     }
   }
 }
