@@ -139,6 +139,9 @@ TEST(NumberFormatTest, GeneralAndFixedStylesAreThoseOfTheStandardLibrary) {
       std::string appended = "x";
       append_fixed_number(&appended, v, digits);
       ASSERT_EQ(appended, "x" + expected);
+      char room[kGeneralNumberRoom];
+      ASSERT_EQ(std::string(room, write_general_number(room, v, digits)),
+                expected);
     }
   }
 }
