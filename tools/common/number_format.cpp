@@ -132,6 +132,49 @@ char* quick_general(char* out, double v, int digits) {
   return out;
 }
 
+// The largest value (times 10^decimals) the quick fixed path below takes:
+// its product's error, at most half a unit in its last place, stays below
+// 1e-7 there.
+constexpr double kMostQuickFixed = 1e9;
+constexpr int kMostQuickDecimals = 8;
+
+// Writes v with `decimals` decimals as std::to_chars writes it in the fixed
+// style, from one scaling of v (exact product, correctly rounded), when
+// that scaling settles the last digit (as in quick_general); else returns
+// nullptr and std::to_chars writes it. The sign is kept on a value that
+// rounds to zero ("-0.00"), as std::to_chars keeps it.
+char* quick_fixed(char* out, double v, int decimals) {
+  const double a = std::fabs(v);
+  if (decimals > kMostQuickDecimals || !(a < kMostQuickFixed)) return nullptr;
+  const double y = a * kPowersOfTen[static_cast<std::size_t>(decimals)];
+  if (!(y < kMostQuickFixed)) return nullptr;
+  const double whole = std::floor(y);
+  if (std::fabs(y - whole - 0.5) < 1e-6) return nullptr;
+  auto n = static_cast<std::uint64_t>(y - whole > 0.5 ? whole + 1 : whole);
+  char d[20];
+  int used = 0;  // the digits of n, least significant first, with at least
+                 // one before the point
+  for (; n > 0 || used <= decimals; n /= 10) {
+    d[used++] = static_cast<char>('0' + n % 10);
+  }
+  if (std::signbit(v)) *out++ = '-';
+  for (int k = used - 1; k >= decimals; --k) *out++ = d[k];
+  if (decimals > 0) {
+    *out++ = '.';
+    for (int k = decimals - 1; k >= 0; --k) *out++ = d[k];
+  }
+  return out;
+}
+
+// fixed_number's text into `buf` (kRoom bytes); returns its end.
+char* write_fixed(char* buf, double v, int decimals) {
+  decimals = std::clamp(decimals, 0, kMostDecimals);
+  if (char* end = quick_fixed(buf, v, decimals)) return end;
+  const auto r =
+      std::to_chars(buf, buf + kRoom, v, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? r.ptr : buf;
+}
+
 // general_number's text into `buf` (kRoom bytes); returns its end.
 char* write_general(char* buf, double v, int digits) {
   digits = std::clamp(digits, 1, 17);
@@ -151,8 +194,13 @@ char* write_shortest_number(char* first, double v) {
 }
 
 std::string fixed_number(double v, int decimals) {
-  return formatted(v, std::chars_format::fixed,
-                   std::clamp(decimals, 0, kMostDecimals));
+  char buf[kRoom];
+  return std::string(buf, write_fixed(buf, v, decimals));
+}
+
+void append_fixed_number(std::string* out, double v, int decimals) {
+  char buf[kRoom];
+  out->append(buf, write_fixed(buf, v, decimals));
 }
 
 std::string general_number(double v, int digits) {

@@ -26,6 +26,9 @@ char* write_shortest_number(char* first, double v);
 // "12.50", "-0.001", and all 309 integer digits of 1e308.
 std::string fixed_number(double v, int decimals);
 
+// Appends fixed_number(v, decimals) to *out, without a temporary string.
+void append_fixed_number(std::string* out, double v, int decimals);
+
 // v with `digits` significant digits (1 to 17; others are clamped), in
 // plain or exponent form, whichever is shorter: "0.03183096", "1.2e+70".
 std::string general_number(double v, int digits);
