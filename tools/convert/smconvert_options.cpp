@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <tuple>
 
 #include "common/command_line.h"
 #include "convert/source_text.h"
@@ -28,12 +29,16 @@ constexpr const char* kDescription =
 bool convert_options(const SmconvertOptions& o, ConvertOptions* out,
                      std::string* err) {
   out->mapping.rotate = o.rotate;
-  if (!o.missing_vertical.empty()) {
-    if (o.missing_vertical != "zero") {
-      *err = "--missing-vertical: expected zero, found " + o.missing_vertical;
+  for (const auto& [name, value, wanted] :
+       {std::tuple{"--missing-vertical", &o.missing_vertical,
+                   &out->mapping.zero_vertical},
+        std::tuple{"--missing", &o.missing, &out->mapping.zero_missing}}) {
+    if (value->empty()) continue;
+    if (*value != "zero") {
+      *err = std::string(name) + ": expected zero, found " + *value;
       return false;
     }
-    out->mapping.zero_vertical = true;
+    *wanted = true;
   }
   if (!o.window.empty()) out->window = WindowRequest{o.window[0], o.window[1]};
   out->fit = o.fit;
@@ -95,6 +100,12 @@ int parse_smconvert_options(int argc, char** argv, SmconvertOptions* o) {
                "Rotate horizontals of known azimuth to north and east");
   app.add_option("--missing-vertical", o->missing_vertical,
                  "Convert a record of two horizontals with a UD of zeros")
+      ->option_text("zero");
+  app.add_option("--missing", o->missing,
+                 "Convert a record that lacks any of NS, EW, UD with zeros "
+                 "for each missing component (marked missing in "
+                 "record.json); a single horizontal is NS or EW by its "
+                 "azimuth, NS when not known")
       ->option_text("zero");
   app.add_option("--unit", o->unit,
                  "The acceleration unit of files that do not state theirs "

@@ -19,6 +19,7 @@ struct SmconvertOptions {
   std::vector<std::string> baseline;
   bool rotate = false;
   std::string missing_vertical;
+  std::string missing;
   std::string unit;
   bool force = false;
   std::vector<std::string> inputs;
