@@ -1,6 +1,7 @@
 #include "metrics/record_measures.h"
 
 #include "metrics/full_rate_record.h"
+#include "metrics/missing_components.h"
 #include "metrics/record_folder.h"
 #include "metrics/units.h"
 
@@ -94,6 +95,7 @@ RecordMeasures measure_record(const RecordSamples& samples,
     request.acceleration = std::move(acc);
   }
   out.metrics = compute_record_metrics(request, &out.husid);
+  blank_missing_components(samples.description, &out.metrics, &out.husid);
   return out;
 }
 
