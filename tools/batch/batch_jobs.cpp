@@ -51,8 +51,8 @@ RunOutcome check_folder(const fs::path& folder) {
 // -o, one job per record found (a refused record is a failed job). Returns
 // false (after a message) when there are files and no -o.
 bool convert_files(const std::vector<std::string>& arguments,
-                   const std::string& out_dir,
-                   std::vector<std::string>* folders,
+                   const std::string& out_dir, const FolderRequest& conversion,
+                   bool conversion_asked, std::vector<std::string>* folders,
                    std::map<std::string, std::string>* names,
                    std::vector<BatchJob>* jobs) {
   std::vector<std::string> files;
@@ -62,6 +62,13 @@ bool convert_files(const std::vector<std::string>& arguments,
     (fs::is_regular_file(arg, ec) ? files : kept).push_back(arg);
   }
   *folders = kept;
+  if (files.empty() && conversion_asked) {
+    std::cerr << "smbatch: the conversion options (--format, --window, "
+                 "--fit, --baseline, --rotate, --missing-vertical, --unit) "
+                 "apply to network files, and every argument is a record "
+                 "folder\n";
+    return false;
+  }
   if (files.empty()) return true;
   if (out_dir.empty()) {
     std::cerr << "smbatch: " << files.front()
@@ -69,7 +76,7 @@ bool convert_files(const std::vector<std::string>& arguments,
                  "into folders under -o DIR; name it\n";
     return false;
   }
-  FolderRequest request;
+  FolderRequest request = conversion;
   request.inputs = files;
   request.out_dir = fs::absolute(out_dir);
   request.layout = FolderLayout::kFolderPerRecord;
@@ -94,10 +101,13 @@ bool convert_files(const std::vector<std::string>& arguments,
 }  // namespace
 
 bool make_batch_jobs(const std::vector<std::string>& arguments,
-                     const std::string& out_dir, std::vector<BatchJob>* jobs) {
+                     const std::string& out_dir,
+                     const FolderRequest& conversion, bool conversion_asked,
+                     std::vector<BatchJob>* jobs) {
   std::map<std::string, std::string> copies;
   std::vector<std::string> folders;
-  if (!convert_files(arguments, out_dir, &folders, &copies, jobs)) {
+  if (!convert_files(arguments, out_dir, conversion, conversion_asked, &folders,
+                     &copies, jobs)) {
     return false;
   }
   for (const std::string& folder : folders) {

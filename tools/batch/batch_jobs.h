@@ -8,16 +8,20 @@
 #include <vector>
 
 #include "batch/batch_job.h"
+#include "convert/record_folders.h"
 
 namespace smproc::tools {
 
 // One job per folder among `arguments` (run in the folder itself, or with
 // `out_dir` in a copy DIR/NAME) and one per record found among the files
-// (converted into `out_dir`). Returns false, after a message on standard
-// error, when files are given without `out_dir` or two folders would share
-// a copy.
+// (converted into `out_dir` as `conversion` asks). Returns false, after a
+// message on standard error, when files are given without `out_dir`, when
+// conversion options are given with no files to convert, or when two
+// folders would share a copy.
 bool make_batch_jobs(const std::vector<std::string>& arguments,
-                     const std::string& out_dir, std::vector<BatchJob>* jobs);
+                     const std::string& out_dir,
+                     const FolderRequest& conversion, bool conversion_asked,
+                     std::vector<BatchJob>* jobs);
 
 }  // namespace smproc::tools
 

@@ -14,6 +14,7 @@
 
 #include "batch/answer_scripts.h"
 #include "common/command_line.h"
+#include "convert/conversion_flags.h"
 
 namespace smproc::tools {
 namespace {
@@ -119,6 +120,9 @@ int parse_batch_options(int argc, char** argv, BatchOptions* options) {
                  "written by the parts of one batch, into OUT: the\n"
                  "same header, the rows sorted by record folder")
       ->type_name("OUT");
+  ConversionFlags conversion;
+  add_conversion_options(app, &conversion,
+                         "Conversion of network files (as smconvert does)");
   app.add_option("FOLDER", options->folders,
                  "the record folders, or the files of records")
       ->type_name("FOLDER|FILE");
@@ -153,6 +157,12 @@ int parse_batch_options(int argc, char** argv, BatchOptions* options) {
     if (!options->shard) {
       return usage_error("--shard needs K/N, whole numbers with 1 <= K <= N");
     }
+  }
+  settle_baseline(&conversion, &options->folders);
+  options->conversion_asked = any_conversion_flag(conversion);
+  if (std::string error;
+      !apply_conversion_flags(conversion, &options->conversion, &error)) {
+    return usage_error(error);
   }
   if (!options->join_out.empty()) {
     if (options->folders.empty()) {

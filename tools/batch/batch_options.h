@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/shard.h"
+#include "convert/record_folders.h"
 
 namespace smproc::tools {
 
@@ -24,6 +25,11 @@ struct BatchOptions {
   bool auto_corners = false;
   std::optional<Shard> shard;
   std::string join_out;
+  // How network files among the arguments are converted (their inputs and
+  // folder are set when the jobs are made), and whether any conversion
+  // option was given.
+  FolderRequest conversion;
+  bool conversion_asked = false;
   std::vector<std::string> folders;
 };
 

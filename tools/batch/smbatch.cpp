@@ -164,7 +164,8 @@ int run_batch_command(int argc, char** argv) {
   std::vector<JobCorners> corners;
   if (!choose_program(options, &settings) ||
       !read_answers(&options, &settings) || !outputs_spare_inputs(options) ||
-      !make_batch_jobs(options.folders, options.out_dir, &jobs) ||
+      !make_batch_jobs(options.folders, options.out_dir, options.conversion,
+                       options.conversion_asked, &jobs) ||
       !choose_corners(options, settings, jobs, &corners)) {
     return 2;
   }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace smproc::tools {
@@ -32,6 +33,12 @@ constexpr std::array<double, 23> kPowersOfTen = {
 
 // The most significant digits the quick path below writes.
 constexpr int kMostQuickDigits = 9;
+
+// "00" to "99", two characters each.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
 
 // |v| scaled by 10^shift in one correctly rounded operation; false when
 // the power is not exact as a double.
@@ -74,18 +81,24 @@ char* quick_general(char* out, double v, int digits) {
     }
   }
   if (y < low || y >= high) return nullptr;
-  const double whole = std::floor(y);
+  // y is positive and below 10^9: its integer part is its truncation.
+  const auto truncated = static_cast<std::uint64_t>(y);
+  const auto whole = static_cast<double>(truncated);
   if (std::fabs(y - whole - 0.5) < 1e-6) return nullptr;
-  auto n = static_cast<std::uint64_t>(y - whole > 0.5 ? whole + 1 : whole);
+  std::uint64_t n = y - whole > 0.5 ? truncated + 1 : truncated;
   if (static_cast<double>(n) >= high) {  // rounded up to the next decade
     n /= 10;
     ++exponent;
   }
-  char d[kMostQuickDigits];
-  for (int k = digits - 1; k >= 0; --k) {
-    d[k] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  // The digits, two at a time from the last, with room after them for the
+  // fixed-size copies below.
+  char d[2 * kMostQuickDigits] = {};
+  int k = digits;
+  for (; k >= 2; k -= 2) {
+    std::memcpy(d + k - 2, kDigitPairs + 2 * (n % 100), 2);
+    n /= 100;
   }
+  if (k == 1) d[0] = static_cast<char>('0' + n);
   int used = digits;  // without the trailing zeros
   while (used > 1 && d[used - 1] == '0') --used;
   if (v < 0) *out++ = '-';
@@ -93,29 +106,73 @@ char* quick_general(char* out, double v, int digits) {
     *out++ = d[0];
     if (used > 1) {
       *out++ = '.';
-      for (int k = 1; k < used; ++k) *out++ = d[k];
+      std::memcpy(out, d + 1, kMostQuickDigits);
+      out += used - 1;
     }
     *out++ = 'e';
     *out++ = exponent < 0 ? '-' : '+';
     const int e = std::abs(exponent);
     if (e >= 100) *out++ = static_cast<char>('0' + e / 100);
-    *out++ = static_cast<char>('0' + e / 10 % 10);
-    *out++ = static_cast<char>('0' + e % 10);
-    return out;
+    std::memcpy(out, kDigitPairs + 2 * (e % 100), 2);
+    return out + 2;
   }
-  if (exponent < 0) {
-    *out++ = '0';
-    *out++ = '.';
-    for (int k = -1; k > exponent; --k) *out++ = '0';
-    for (int k = 0; k < used; ++k) *out++ = d[k];
-    return out;
+  if (exponent < 0) {  // "0.", at most three zeros, the digits
+    std::memcpy(out, "0.000", 5);
+    out += 1 - exponent;
+    std::memcpy(out, d, kMostQuickDigits);
+    return out + used;
   }
-  for (int k = 0; k <= exponent; ++k) *out++ = d[k];
+  std::memcpy(out, d, kMostQuickDigits);
+  out += exponent + 1;
   if (used > exponent + 1) {
     *out++ = '.';
-    for (int k = exponent + 1; k < used; ++k) *out++ = d[k];
+    std::memcpy(out, d + exponent + 1, kMostQuickDigits);
+    out += used - exponent - 1;
   }
   return out;
+}
+
+// The largest value (times 10^decimals) the quick fixed path below takes:
+// its product's error, at most half a unit in its last place, stays below
+// 1e-7 there.
+constexpr double kMostQuickFixed = 1e9;
+constexpr int kMostQuickDecimals = 8;
+
+// Writes v with `decimals` decimals as std::to_chars writes it in the fixed
+// style, from one scaling of v (exact product, correctly rounded), when
+// that scaling settles the last digit (as in quick_general); else returns
+// nullptr and std::to_chars writes it. The sign is kept on a value that
+// rounds to zero ("-0.00"), as std::to_chars keeps it.
+char* quick_fixed(char* out, double v, int decimals) {
+  const double a = std::fabs(v);
+  if (decimals > kMostQuickDecimals || !(a < kMostQuickFixed)) return nullptr;
+  const double y = a * kPowersOfTen[static_cast<std::size_t>(decimals)];
+  if (!(y < kMostQuickFixed)) return nullptr;
+  const double whole = std::floor(y);
+  if (std::fabs(y - whole - 0.5) < 1e-6) return nullptr;
+  auto n = static_cast<std::uint64_t>(y - whole > 0.5 ? whole + 1 : whole);
+  char d[20];
+  int used = 0;  // the digits of n, least significant first, with at least
+                 // one before the point
+  for (; n > 0 || used <= decimals; n /= 10) {
+    d[used++] = static_cast<char>('0' + n % 10);
+  }
+  if (std::signbit(v)) *out++ = '-';
+  for (int k = used - 1; k >= decimals; --k) *out++ = d[k];
+  if (decimals > 0) {
+    *out++ = '.';
+    for (int k = decimals - 1; k >= 0; --k) *out++ = d[k];
+  }
+  return out;
+}
+
+// fixed_number's text into `buf` (kRoom bytes); returns its end.
+char* write_fixed(char* buf, double v, int decimals) {
+  decimals = std::clamp(decimals, 0, kMostDecimals);
+  if (char* end = quick_fixed(buf, v, decimals)) return end;
+  const auto r =
+      std::to_chars(buf, buf + kRoom, v, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? r.ptr : buf;
 }
 
 // general_number's text into `buf` (kRoom bytes); returns its end.
@@ -137,13 +194,29 @@ char* write_shortest_number(char* first, double v) {
 }
 
 std::string fixed_number(double v, int decimals) {
-  return formatted(v, std::chars_format::fixed,
-                   std::clamp(decimals, 0, kMostDecimals));
+  char buf[kRoom];
+  return std::string(buf, write_fixed(buf, v, decimals));
+}
+
+void append_fixed_number(std::string* out, double v, int decimals) {
+  char buf[kRoom];
+  out->append(buf, write_fixed(buf, v, decimals));
 }
 
 std::string general_number(double v, int digits) {
   char buf[kRoom];
   return std::string(buf, write_general(buf, v, digits));
+}
+
+char* write_general_number(char* first, double v, int digits) {
+  if (char* end = quick_general(first, v, std::clamp(digits, 1, 17))) {
+    return end;
+  }
+  char buf[kRoom];
+  const char* end = write_general(buf, v, digits);
+  const auto size = static_cast<std::size_t>(end - buf);
+  std::memcpy(first, buf, size);
+  return first + size;
 }
 
 void append_general_number(std::string* out, double v, int digits) {

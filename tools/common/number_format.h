@@ -26,9 +26,22 @@ char* write_shortest_number(char* first, double v);
 // "12.50", "-0.001", and all 309 integer digits of 1e308.
 std::string fixed_number(double v, int decimals);
 
+// Appends fixed_number(v, decimals) to *out, without a temporary string.
+void append_fixed_number(std::string* out, double v, int decimals);
+
 // v with `digits` significant digits (1 to 17; others are clamped), in
 // plain or exponent form, whichever is shorter: "0.03183096", "1.2e+70".
 std::string general_number(double v, int digits);
+
+// The room write_general_number needs at its first character: the longest
+// general-style text, "-1.2345678901234567e+308" (24), and space for the
+// whole-word copies it writes with.
+inline constexpr std::size_t kGeneralNumberRoom = 40;
+
+// Writes general_number(v, digits) at `first`, which has room for
+// kGeneralNumberRoom characters, and returns the end of the text: for
+// writers of many numbers, without a string for each.
+char* write_general_number(char* first, double v, int digits);
 
 // Appends general_number(v, digits) to *out, without a temporary string.
 void append_general_number(std::string* out, double v, int digits);

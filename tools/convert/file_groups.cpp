@@ -106,12 +106,26 @@ GroupedFiles group_files(const std::vector<std::string>& paths,
 }
 
 std::string folder_name(std::string_view station) {
-  std::string s(station);
-  for (char& c : s) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-                      c == '_';
-    if (!keep) c = '_';
+  const auto word = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= '0' && c <= '9');
+  };
+  std::string s;
+  std::size_t i = 0;
+  while (i < station.size()) {
+    std::size_t end = i;
+    bool separator = false;  // the run holds more than '.' and '-'
+    while (end < station.size() && !word(station[end])) {
+      separator = separator || (station[end] != '.' && station[end] != '-');
+      ++end;
+    }
+    if (!separator) {
+      s.append(station.substr(i, end - i));
+    } else if (!s.empty() && end < station.size()) {
+      s += '_';
+    }
+    while (end < station.size() && word(station[end])) s += station[end++];
+    i = end;
   }
   if (s.empty() || s == "." || s == "..") s = "record";
   return s;

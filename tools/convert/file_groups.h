@@ -38,8 +38,10 @@ struct GroupedFiles {
 GroupedFiles group_files(const std::vector<std::string>& paths,
                          const GroupOptions& options);
 
-// The folder name of a station label: letters, digits, '.', '-' and '_'
-// kept, anything else made '_'.
+// The folder name of a station label: letters and digits kept, and '.' and
+// '-' between them ("CI.CLC", "AK.BMR.--"); any other run of spaces and
+// punctuation becomes one '_', and none is left at either end
+// ("San Francisco, 1295 Shafter, F": "San_Francisco_1295_Shafter_F").
 std::string folder_name(std::string_view station);
 
 }  // namespace smproc::tools

@@ -65,8 +65,8 @@ struct FoldersFound {
 
 // Converts every record among the inputs, one at a time (a record's samples
 // are released before the next is read), and calls `done` with each.
-// Folder names are the station's (letters, digits, '.', '-', '_'), with
-// _2, _3 ... for a station met again. A record whose folder would replace
+// Folder names are the station's (as folder_name makes them), with _2,
+// _3 ... for a station met again. A record whose folder would replace
 // one of the files given is refused.
 FoldersFound convert_into_folders(
     const FolderRequest& request,

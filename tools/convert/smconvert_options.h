@@ -7,19 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_flags.h"
 #include "convert/record_folders.h"
 
 namespace smproc::tools {
 
 struct SmconvertOptions {
   std::filesystem::path out_dir = ".";
-  std::string format;
-  std::vector<double> window;
-  bool fit = false;
-  std::vector<std::string> baseline;
-  bool rotate = false;
-  std::string missing_vertical;
-  std::string unit;
+  ConversionFlags conversion;
   bool force = false;
   std::vector<std::string> inputs;
 };

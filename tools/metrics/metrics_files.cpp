@@ -31,6 +31,12 @@ void append_number(std::string* out, double v) {
   if (!std::isnan(v)) tools::append_general_number(out, v, kDigits);
 }
 
+// Writes number(v) at `first` (tools::kGeneralNumberRoom bytes of room);
+// returns its end.
+char* write_cell(char* first, double v) {
+  return std::isnan(v) ? first : tools::write_general_number(first, v, kDigits);
+}
+
 void append_cells(std::string* out, std::initializer_list<double> values) {
   for (double v : values) {
     *out += ',';
@@ -87,10 +93,17 @@ std::string format_husid_csv(const std::array<std::vector<double>, 3>& husid,
   const std::size_t n =
       std::min({husid[0].size(), husid[1].size(), husid[2].size()});
   out.reserve(out.size() + n * kHusidRowBytes);
+  // Each row written into one buffer and appended whole: the text of
+  // append_number() and append_cells().
+  char row[4 * (tools::kGeneralNumberRoom + 1)];
   for (std::size_t i = 0; i < n; ++i) {
-    append_number(&out, static_cast<double>(i) * dt);
-    append_cells(&out, {husid[0][i], husid[1][i], husid[2][i]});
-    out += '\n';
+    char* end = write_cell(row, static_cast<double>(i) * dt);
+    for (const auto& curve : husid) {
+      *end++ = ',';
+      end = write_cell(end, curve[i]);
+    }
+    *end++ = '\n';
+    out.append(row, end);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "common/number_text.h"
 #include "common/text.h"
 #include "layout/record_files.h"
+#include "text/reading/char_classes.h"
+#include "text/reading/digit_word.h"
 #include "text/reading/in_place_real.h"
 #include "text/reading/list_value.h"
 
@@ -75,6 +78,30 @@ bool parse_sample(std::string_view s, double* v) {
   return true;
 }
 
+// The sample of the cell at line[at] (not a separator) scanned where it
+// stands, when it has the common spelling of record files and the text
+// holds the bytes that scan looks at: its value, and the end of the cell.
+// Any byte that ends a cell (a separator, a line end) ends the number as a
+// blank does, so the value is the one parse_sample() gives the cell.
+// Returns 0, having set nothing, when the cell must take parse_sample().
+std::size_t scan_sample_in_place(std::string_view line, std::size_t at,
+                                 const char* text_end, double* v) {
+  if constexpr (!kDigitWords) return 0;
+  const char* p = line.data() + at;
+  const bool negative = *p == '-';
+  if (is_sign(*p)) ++p;
+  if (text_end - p < static_cast<std::ptrdiff_t>(kCommonSpellingBytes)) {
+    return 0;
+  }
+  double magnitude = 0;
+  const std::size_t length = scan_common_spelling(p, magnitude);
+  if (length == 0 || !std::isfinite(magnitude)) return 0;
+  const auto end = static_cast<std::size_t>(p + length - line.data());
+  if (end < line.size() && !is_separator(line[end])) return 0;
+  *v = negative ? -magnitude : magnitude;
+  return end;
+}
+
 }  // namespace
 
 bool parse_record_file(std::string_view name, std::string_view text,
@@ -100,10 +127,16 @@ bool parse_record_file(std::string_view name, std::string_view text,
     while (true) {
       while (at < line.size() && is_separator(line[at])) ++at;
       if (at == line.size()) break;
+      double v = 0;
+      if (const std::size_t end =
+              scan_sample_in_place(line, at, text.data() + text.size(), &v)) {
+        samples->push_back(v);
+        at = end;
+        continue;
+      }
       std::size_t end = at;
       while (end < line.size() && !is_separator(line[end])) ++end;
       const std::string_view cell = line.substr(at, end - at);
-      double v = 0;
       if (!parse_sample(cell, &v)) {
         *err = tools::at(name, i + 1) +
                "expected a sample (a finite decimal number), found " +

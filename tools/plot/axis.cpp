@@ -164,12 +164,17 @@ Axis make_linear_axis(double min_value, double max_value, double pad) {
   return axis;
 }
 
+AxisScale::AxisScale(const Axis& axis)
+    : log_(axis.log),
+      lo_(axis.log ? std::log10(axis.lo) : axis.lo),
+      span_(axis.log ? std::log10(axis.hi) - lo_ : axis.hi - axis.lo) {}
+
+double AxisScale::fraction(double v) const {
+  return ((log_ ? std::log10(v) : v) - lo_) / span_;
+}
+
 double axis_fraction(const Axis& axis, double v) {
-  if (axis.log) {
-    const double lo = std::log10(axis.lo);
-    return (std::log10(v) - lo) / (std::log10(axis.hi) - lo);
-  }
-  return (v - axis.lo) / (axis.hi - axis.lo);
+  return AxisScale(axis).fraction(v);
 }
 
 std::string tick_label(const Axis& axis, double v) {

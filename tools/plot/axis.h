@@ -50,6 +50,19 @@ Axis make_linear_axis(double min_value, double max_value, double pad);
 // Where v lies along the axis: 0 at lo, 1 at hi.
 double axis_fraction(const Axis& axis, double v);
 
+// axis_fraction for many values of one axis, its ends' logarithms taken
+// once.
+class AxisScale {
+ public:
+  explicit AxisScale(const Axis& axis);
+  double fraction(double v) const;
+
+ private:
+  bool log_;
+  double lo_;    // the axis's start, or its logarithm
+  double span_;  // from the start to the end, on the same scale
+};
+
 // The label of a tick value: "10⁻²", "1", "10", "10⁵" on a log axis ("0.05",
 // "50" on a plain one), the value with the axis's decimals on a linear one.
 std::string tick_label(const Axis& axis, double v);

@@ -28,7 +28,9 @@ void append_run(std::string* d, const std::vector<PlotPoint>& run) {
   const std::vector<PlotPoint> kept = reduce_to_pixel_columns(run);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     *d += i == 0 ? 'M' : 'L';
-    *d += svg_number(kept[i].x) + "," + svg_number(kept[i].y);
+    append_svg_number(d, kept[i].x);
+    *d += ',';
+    append_svg_number(d, kept[i].y);
   }
 }
 
@@ -61,12 +63,20 @@ double text_width(std::string_view s) {
 LineStyle component_style(std::size_t k) { return kComponentStyles[k]; }
 LineStyle combined_style() { return kCombinedStyle; }
 
+double Frame::x_at(const AxisScale& scale, double v) const {
+  return left + std::clamp(scale.fraction(v), 0.0, 1.0) * width;
+}
+
+double Frame::y_at(const AxisScale& scale, double v) const {
+  return bottom() - std::clamp(scale.fraction(v), 0.0, 1.0) * height;
+}
+
 double Frame::x_at(const Axis& axis, double v) const {
-  return left + std::clamp(axis_fraction(axis, v), 0.0, 1.0) * width;
+  return x_at(AxisScale(axis), v);
 }
 
 double Frame::y_at(const Axis& axis, double v) const {
-  return bottom() - std::clamp(axis_fraction(axis, v), 0.0, 1.0) * height;
+  return y_at(AxisScale(axis), v);
 }
 
 Frame standard_frame(double top, double height) {
@@ -78,9 +88,10 @@ std::string trace_path(const Frame& frame, const Axis& x_axis,
                        const std::vector<double>& ys, bool* skipped) {
   std::string d;
   std::vector<PlotPoint> run;
+  const AxisScale x_scale(x_axis), y_scale(y_axis);
   for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
     if (shown(x_axis, xs[i]) && shown(y_axis, ys[i])) {
-      run.push_back({frame.x_at(x_axis, xs[i]), frame.y_at(y_axis, ys[i])});
+      run.push_back({frame.x_at(x_scale, xs[i]), frame.y_at(y_scale, ys[i])});
       continue;
     }
     *skipped = true;

@@ -41,6 +41,9 @@ struct Frame {
   // Positions of a value on the frame, held to its edges.
   double x_at(const Axis& axis, double v) const;
   double y_at(const Axis& axis, double v) const;
+  // The same for many values of one axis.
+  double x_at(const AxisScale& scale, double v) const;
+  double y_at(const AxisScale& scale, double v) const;
 };
 
 // A frame as wide as the plot's frames are, at `top`.

@@ -1,5 +1,6 @@
 #include "plot/svg_document.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/clean_text.h"
@@ -7,35 +8,59 @@
 
 namespace smproc::tools {
 
-std::string xml_escape(std::string_view text) {
+namespace {
+
+// A byte that clean text keeps and escaping leaves: printable ASCII but for
+// the five characters that have entities.
+bool is_plain(char c) {
+  return c >= ' ' && c <= '~' && c != '&' && c != '<' && c != '>' && c != '"' &&
+         c != '\'';
+}
+
+}  // namespace
+
+void append_xml_escaped(std::string* out, std::string_view text) {
+  // Most values (numbers, path data, names) have nothing to clean or
+  // escape.
+  if (std::all_of(text.begin(), text.end(), is_plain)) {
+    out->append(text);
+    return;
+  }
   const std::string s = clean_text(text);
-  std::string out;
-  out.reserve(s.size());
   for (char c : s) {
     switch (c) {
       case '&':
-        out += "&amp;";
+        *out += "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        *out += "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        *out += "&gt;";
         break;
       case '"':
-        out += "&quot;";
+        *out += "&quot;";
         break;
       case '\'':
-        out += "&apos;";
+        *out += "&apos;";
         break;
       default:
-        out += c;
+        *out += c;
     }
   }
+}
+
+std::string xml_escape(std::string_view s) {
+  std::string out;
+  append_xml_escaped(&out, s);
   return out;
 }
 
 std::string svg_number(double v) { return fixed_number(v, 2); }
+
+void append_svg_number(std::string* out, double v) {
+  append_fixed_number(out, v, 2);
+}
 
 SvgDocument::SvgDocument(double width, double height, std::string_view title) {
   out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -57,7 +82,7 @@ void SvgDocument::start_tag(std::string_view tag, SvgAttributes attrs) {
     out_ += ' ';
     out_ += name;
     out_ += "=\"";
-    out_ += xml_escape(value);
+    append_xml_escaped(&out_, value);
     out_ += '"';
   }
 }
@@ -82,7 +107,7 @@ void SvgDocument::text(std::string_view tag, SvgAttributes attrs,
                        std::string_view content) {
   start_tag(tag, attrs);
   out_ += '>';
-  out_ += xml_escape(content);
+  append_xml_escaped(&out_, content);
   out_ += "</";
   out_ += tag;
   out_ += ">\n";

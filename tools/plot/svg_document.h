@@ -19,9 +19,13 @@ using SvgAttributes = std::initializer_list<SvgAttribute>;
 // with &, <, >, " and ' replaced by their entities: safe in any text or
 // attribute of an SVG or HTML document.
 std::string xml_escape(std::string_view s);
+// Appends xml_escape(s) to *out.
+void append_xml_escaped(std::string* out, std::string_view s);
 
 // A coordinate with two decimals: "12.35".
 std::string svg_number(double v);
+// Appends svg_number(v) to *out.
+void append_svg_number(std::string* out, double v);
 
 class SvgDocument {
  public:

@@ -343,6 +343,15 @@ PageMeasures measure_for_page(const ReportRecord& record,
   return measures;
 }
 
+// The station as the table shows it: its label, with the station's whole
+// name when the description states one the label does not already say.
+std::string station_text(const std::string& label,
+                         const RecordDescription& desc) {
+  const std::string name = desc.station.name.value_or("");
+  if (name.empty() || name == label || name == desc.station.code) return label;
+  return label.empty() ? name : label + " — " + name;
+}
+
 // The summary row's first cells: folder, station, status, magnitude, origin,
 // distance, directions and (unless judged per record) the corners.
 void add_identity_cells(const ReportRecord& record, const RecordInfo& info,
@@ -354,7 +363,7 @@ void add_identity_cells(const ReportRecord& record, const RecordInfo& info,
   cells->push_back(
       {"<a href=\"#" + anchor + "\">" + escape(record.label) + "</a>",
        record.label, false, ""});
-  cells->push_back(text_cell(escape(info.station)));
+  cells->push_back(text_cell(escape(station_text(info.station, desc))));
   cells->back().value = info.station;
   std::string status =
       record.succeeded ? "succeeded" : "failed: " + record.failure;

@@ -379,6 +379,49 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
       << no_script.err;
 }
 
+// The conversion options reach the records smbatch converts: a record of
+// two horizontals needs --missing-vertical, one longer than smproc takes
+// needs --fit; given with record folders only, they are a usage error.
+TEST(SmbatchTest, PassesConversionOptionsToTheRecordsItConverts) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  std::vector<std::string> files = smproc::testing::files_in("peer_at2");
+  files.push_back(smproc::testing::files_in("afad")[0]);
+  std::vector<std::string> bare = {"--answers", "velocity", "-o", "bare"};
+  bare.insert(bare.end(), files.begin(), files.end());
+  const ChildResult refused = smbatch(bare, d);
+  EXPECT_EQ(refused.how_ended(), "exit 1");
+  EXPECT_NE(refused.out.find("--missing-vertical zero writes a UD of zeros"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_NE(refused.out.find("or --fit"), std::string::npos) << refused.out;
+
+  std::vector<std::string> asked = {
+      "--answers", "velocity",           "-o",  "out",
+      "--fit",     "--missing-vertical", "zero"};
+  asked.insert(asked.end(), files.begin(), files.end());
+  const ChildResult converted = smbatch(asked, d);
+  EXPECT_EQ(converted.how_ended(), "exit 0") << converted.out << converted.err;
+  EXPECT_EQ(converted.out.rfind("smbatch: 2 folders, 2 succeeded", 0), 0u)
+      << converted.out;
+  for (const fs::directory_entry& folder : fs::directory_iterator(d / "out")) {
+    const std::string description = read_file(folder.path() / "record.json");
+    const bool afad = folder.path().filename() == "TK.4304";
+    EXPECT_NE(
+        description.find(afad ? "\"step\": \"fit\"" : "\"missing\": true"),
+        std::string::npos)
+        << description;
+  }
+
+  const ChildResult folders_only =
+      smbatch({"--answers", "velocity", "--fit", "out/TK.4304"}, d);
+  EXPECT_EQ(folders_only.how_ended(), "exit 2");
+  EXPECT_NE(folders_only.err.find("apply to network files, and every "
+                                  "argument is a record folder"),
+            std::string::npos)
+      << folders_only.err;
+}
+
 TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
   for (const RunMode& mode : kModes) {
     SCOPED_TRACE(mode.name);

@@ -74,12 +74,10 @@ TEST(NumberFormatTest, StylesAndBounds) {
   EXPECT_EQ(fixed_number(1e308, 2).size(), 309u + 3u);
 }
 
-// general_number writes most values from one scaling of the value; it must
-// write exactly what std::to_chars writes in the general style, for every
-// number of digits, on values of every magnitude, on random bit patterns,
-// and on the values where rounding is hardest: powers of ten and their
-// neighbours, and ties and near-ties of the last digit.
-TEST(NumberFormatTest, GeneralStyleIsThatOfTheStandardLibrary) {
+// Values of every magnitude, random bit patterns, and the values where
+// rounding is hardest: powers of ten and their neighbours, ties and
+// near-ties of a last digit, and coordinates of a drawing.
+std::vector<double> hard_values() {
   std::vector<double> values;
   std::mt19937_64 random(24);
   std::uniform_real_distribution<double> exponent(-30, 30);
@@ -89,6 +87,7 @@ TEST(NumberFormatTest, GeneralStyleIsThatOfTheStandardLibrary) {
     values.push_back(i % 2 ? v : -v);
     values.push_back(unit(random));
     values.push_back(std::bit_cast<double>(random()));
+    values.push_back(900 * unit(random));
   }
   for (int e = -25; e <= 25; ++e) {
     const double p = std::pow(10.0, e);
@@ -105,19 +104,43 @@ TEST(NumberFormatTest, GeneralStyleIsThatOfTheStandardLibrary) {
     }
   }
   for (double v : {0.0, -0.0, 9.9999995, 9.999999499999999, 0.00099999995,
-                   99999.995, 1e-5, 0.0001, 1234567.5, 2.5, 0.125, 1e-320}) {
+                   99999.995, 1e-5, 0.0001, 1234567.5, 2.5, 0.125, 1e-320,
+                   -0.001, -0.004999, 0.005, 0.015, 999999999.995, 1e9}) {
     values.push_back(v);
   }
-  for (int digits = 1; digits <= 17; ++digits) {
+  return values;
+}
+
+// general_number and fixed_number write most values from one scaling of
+// the value; they must write exactly what std::to_chars writes in the
+// general style, for every number of digits, and in the fixed style, for
+// the decimals that scaling takes and one more.
+TEST(NumberFormatTest, GeneralAndFixedStylesAreThoseOfTheStandardLibrary) {
+  const std::vector<double> values = hard_values();
+  for (int digits = 0; digits <= 17; ++digits) {
     for (const double v : values) {
       char buf[400];
+      if (digits > 0) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, v,
+                                     std::chars_format::general, digits);
+        const std::string expected(buf, r.ptr);
+        ASSERT_EQ(general_number(v, digits), expected)
+            << digits << " digits of " << shortest_number(v);
+        std::string appended = "x";
+        append_general_number(&appended, v, digits);
+        ASSERT_EQ(appended, "x" + expected);
+        char room[kGeneralNumberRoom];
+        ASSERT_EQ(std::string(room, write_general_number(room, v, digits)),
+                  expected);
+      }
+      if (digits > 9) continue;
       const auto r = std::to_chars(buf, buf + sizeof buf, v,
-                                   std::chars_format::general, digits);
+                                   std::chars_format::fixed, digits);
       const std::string expected(buf, r.ptr);
-      ASSERT_EQ(general_number(v, digits), expected)
-          << digits << " digits of " << shortest_number(v);
+      ASSERT_EQ(fixed_number(v, digits), expected)
+          << digits << " decimals of " << shortest_number(v);
       std::string appended = "x";
-      append_general_number(&appended, v, digits);
+      append_fixed_number(&appended, v, digits);
       ASSERT_EQ(appended, "x" + expected);
     }
   }

@@ -15,13 +15,15 @@
 #include "convert/source_formats.h"
 #include "convert/source_record.h"
 #include "support/child_process.h"
+#include "tools/support/stated_description.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using smproc::testing::signed_peak;
 
-constexpr double kNone = 1e300;
+constexpr double kNone = smproc::testing::kNotStated;
 constexpr const char* kV0 = "variants/cosmos/NP8040-n.1000hyfh.HNE.01.V0c";
 constexpr const char* kV1 =
     "variants/cosmos/"
@@ -61,71 +63,39 @@ std::string with_real(std::string text, std::size_t index,
   return text;
 }
 
-double signed_peak(const std::vector<double>& x) {
-  double p = 0;
-  for (double v : x) {
-    if (std::abs(v) > std::abs(p)) p = v;
-  }
-  return p;
-}
-
+// The location is the SCNL comment's ("|<SCNL>8040.HNE.NP.01"; "--" for
+// none).
 TEST(CosmosFileTest, DescriptionsSayWhatTheFilesState) {
   const struct {
     const char* file;
-    const char* network;
-    const char* station;
-    const char* name;
-    double latitude, longitude, elevation;
-    const char* start_utc;
-    const char* origin_utc;
-    double magnitude;
-    const char* magnitude_type;
-    double event_latitude, event_longitude, depth_km;
-    const char* level;
-    const char* filter;
+    smproc::testing::StatedDescription stated;
   } cases[] = {
-      {kV0, "NP", "8040", "AK:Anchorage;R B Atwood Bld", 61.213490, -149.893280,
-       -17.4, "2018-11-30T17:29:06.332Z", "2018-11-30T17:29:29Z", 7.0, "Mw",
-       61.3464, -149.9552, 46.7, "V0 (raw counts)", ""},
-      {kV1, "NP", "8040", "AK:Anchorage;R B Atwood Bld", 61.213490, -149.893280,
-       -17.4, "2018-11-30T17:29:06.332Z", "2018-11-30T17:29:29Z", 7.0, "Mw",
-       61.3464, -149.9552, 46.7, "V1 (uncorrected)", ""},
-      {kV2Other, "AK", "BMR", "Bremner River, AK, USA", 60.9677, -144.6051, 842,
-       "2018-11-30T17:29:39.137Z", "2018-11-30T17:29:29Z", 7.0, "Mw", 61.3464,
-       -149.9552, 46.7, "V2 (corrected)",
-       "Record filtered below 0.03 Hz (periods over 33.33 secs), and above "
-       "20.0 Hz"},
-      {kThreeChannels, "CE", "23837", "Pomona - Orange Grove & Fairplex",
-       34.0625, -117.785, 246, "2018-08-29T02:33:00Z", "", kNone, "", kNone,
-       kNone, kNone, "V1 (uncorrected)", ""},
-  };
-  const auto expect_value = [](const std::optional<double>& v, double want,
-                               const char* what) {
-    EXPECT_EQ(v.has_value(), want != kNone) << what;
-    if (v && want != kNone) {
-      EXPECT_NEAR(*v, want, 1e-6) << what;
-    }
+      {kV0,
+       {"AK:Anchorage;R B Atwood Bld", 61.213490, -149.893280, -17.4,
+        "2018-11-30T17:29:06.332Z", "2018-11-30T17:29:29Z", 7.0, "Mw", 61.3464,
+        -149.9552, 46.7, "V0 (raw counts)", "", "NP", "8040", "01"}},
+      {kV1,
+       {"AK:Anchorage;R B Atwood Bld", 61.213490, -149.893280, -17.4,
+        "2018-11-30T17:29:06.332Z", "2018-11-30T17:29:29Z", 7.0, "Mw", 61.3464,
+        -149.9552, 46.7, "V1 (uncorrected)", "", "NP", "8040", "01"}},
+      {kV2Other,
+       {"Bremner River, AK, USA", 60.9677, -144.6051, 842,
+        "2018-11-30T17:29:39.137Z", "2018-11-30T17:29:29Z", 7.0, "Mw", 61.3464,
+        -149.9552, 46.7, "V2 (corrected)",
+        "Record filtered below 0.03 Hz (periods over 33.33 secs), and above "
+        "20.0 Hz",
+        "AK", "BMR", ""}},
+      {kThreeChannels,
+       {"Pomona - Orange Grove & Fairplex", 34.0625, -117.785, 246,
+        "2018-08-29T02:33:00Z", "", kNone, "", kNone, kNone, kNone,
+        "V1 (uncorrected)", "", "CE", "23837", ""}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.file);
     const std::vector<Channel> channels = read_file(k.file);
     ASSERT_FALSE(channels.empty());
     for (const Channel& c : channels) {
-      EXPECT_EQ(c.network, k.network);
-      EXPECT_EQ(c.station, k.station);
-      EXPECT_EQ(c.station_name, k.name);
-      expect_value(c.latitude, k.latitude, "latitude");
-      expect_value(c.longitude, k.longitude, "longitude");
-      expect_value(c.elevation_m, k.elevation, "elevation");
-      EXPECT_EQ(c.start_utc.value_or(""), k.start_utc);
-      EXPECT_EQ(c.event.origin_time_utc.value_or(""), k.origin_utc);
-      expect_value(c.event.magnitude, k.magnitude, "magnitude");
-      EXPECT_EQ(c.event.magnitude_type.value_or(""), k.magnitude_type);
-      expect_value(c.event.latitude, k.event_latitude, "event latitude");
-      expect_value(c.event.longitude, k.event_longitude, "event longitude");
-      expect_value(c.event.depth_km, k.depth_km, "depth");
-      EXPECT_EQ(c.processing_level, k.level);
-      EXPECT_EQ(c.agency_filter, k.filter);
+      smproc::testing::expect_stated(c, k.stated, 1e-6);
     }
   }
 }
@@ -276,9 +246,7 @@ TEST(CosmosFileTest, StatedPeaksHoldForTheData) {
     for (const Channel& c : read_file(file)) {
       SCOPED_TRACE(std::string(file) + " " + c.name);
       ASSERT_TRUE(c.stated_peak.has_value());
-      const double data = signed_peak(c.gal);
-      EXPECT_NEAR(c.peak_unsigned ? std::abs(data) : data, *c.stated_peak,
-                  c.stated_peak_tolerance + 1e-9);
+      smproc::testing::expect_stated_peak(c);
     }
   }
 }

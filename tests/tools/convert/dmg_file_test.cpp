@@ -14,13 +14,15 @@
 #include "convert/source_formats.h"
 #include "convert/source_record.h"
 #include "support/child_process.h"
+#include "tools/support/stated_description.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using smproc::testing::signed_peak;
 
-constexpr double kNone = 1e300;
+constexpr double kNone = smproc::testing::kNotStated;
 constexpr double kTenthG = 98.0665;  // gal
 
 std::string text_of(const std::string& file) {
@@ -40,69 +42,43 @@ std::vector<Channel> read_file(const std::string& file) {
   return channels;
 }
 
+// No DMG file states the station's elevation.
 TEST(DmgFileTest, DescriptionsSayWhatTheFilesState) {
   const struct {
     const char* file;
-    const char* network;
-    const char* station;
-    const char* name;
-    double latitude, longitude;
-    const char* start_utc;
-    const char* origin_utc;
-    double magnitude;
-    const char* magnitude_type;
-    double event_latitude, event_longitude, depth_km;
-    const char* level;
-    const char* filter;
+    smproc::testing::StatedDescription stated;
   } cases[] = {
-      {"variants/dmg/NEWPORT.RAW", "", "13160",
-       "NEWPORT BEACH - IRVINE AVE. FIRE STATION", 33.634, -117.902, "",
-       "1992-06-28T15:05:30.500Z", 6.4, "Mw", 34.201, -116.826, 7,
-       "V1 (uncorrected)", ""},
-      {"variants/dmg/ce23583r_HESPERIA.RAW", "", "23583",
-       "HESPERIA - 4TH & PALM", 34.405, -117.311, "",
-       "1992-06-28T15:05:30.500Z", 6.4, "Mw", 34.201, -116.826, 7,
-       "V1 (uncorrected)", ""},
-      {"variants/dmg/CE89146.V2", "", "89146", "Willow Creek", 40.941, -123.633,
-       "2012-02-13T21:06:45Z", "", kNone, "", kNone, kNone, kNone,
-       "V2 (corrected)",
-       "Accelerogram bandpass filtered with 3 dB pts at .30 and 40.00 "
-       "cyc/sec"},
-      {"variants/dmg/CICLC.v1", "CI", "CLC", "China Lake, G2 Tower Rd.", 35.816,
-       -117.598, "2019-07-06T03:16:08Z", "", kNone, "", kNone, kNone, kNone,
-       "V1 (uncorrected)", ""},
-      {"formats/dmg_v2/CIWLT.V2", "CI", "WLT", "Hacienda Heights", 34.009,
-       -117.951, "2014-03-29T04:09:34Z", "", kNone, "", kNone, kNone, kNone,
-       "V2 (corrected)",
-       "Accelerogram bandpass filtered with 3 dB pts at .10 and 23.00 "
-       "cyc/sec"},
-  };
-  const auto expect_value = [](const std::optional<double>& v, double want,
-                               const char* what) {
-    EXPECT_EQ(v.has_value(), want != kNone) << what;
-    if (v && want != kNone) {
-      EXPECT_NEAR(*v, want, 1e-9) << what;
-    }
+      {"variants/dmg/NEWPORT.RAW",
+       {"NEWPORT BEACH - IRVINE AVE. FIRE STATION", 33.634, -117.902, kNone, "",
+        "1992-06-28T15:05:30.500Z", 6.4, "Mw", 34.201, -116.826, 7,
+        "V1 (uncorrected)", "", "", "13160"}},
+      {"variants/dmg/ce23583r_HESPERIA.RAW",
+       {"HESPERIA - 4TH & PALM", 34.405, -117.311, kNone, "",
+        "1992-06-28T15:05:30.500Z", 6.4, "Mw", 34.201, -116.826, 7,
+        "V1 (uncorrected)", "", "", "23583"}},
+      {"variants/dmg/CE89146.V2",
+       {"Willow Creek", 40.941, -123.633, kNone, "2012-02-13T21:06:45Z", "",
+        kNone, "", kNone, kNone, kNone, "V2 (corrected)",
+        "Accelerogram bandpass filtered with 3 dB pts at .30 and 40.00 "
+        "cyc/sec",
+        "", "89146"}},
+      {"variants/dmg/CICLC.v1",
+       {"China Lake, G2 Tower Rd.", 35.816, -117.598, kNone,
+        "2019-07-06T03:16:08Z", "", kNone, "", kNone, kNone, kNone,
+        "V1 (uncorrected)", "", "CI", "CLC"}},
+      {"formats/dmg_v2/CIWLT.V2",
+       {"Hacienda Heights", 34.009, -117.951, kNone, "2014-03-29T04:09:34Z", "",
+        kNone, "", kNone, kNone, kNone, "V2 (corrected)",
+        "Accelerogram bandpass filtered with 3 dB pts at .10 and 23.00 "
+        "cyc/sec",
+        "CI", "WLT"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.file);
     const std::vector<Channel> channels = read_file(k.file);
     ASSERT_EQ(channels.size(), 3u);
     for (const Channel& c : channels) {
-      EXPECT_EQ(c.network, k.network);
-      EXPECT_EQ(c.station, k.station);
-      EXPECT_EQ(c.station_name, k.name);
-      expect_value(c.latitude, k.latitude, "latitude");
-      expect_value(c.longitude, k.longitude, "longitude");
-      EXPECT_EQ(c.start_utc.value_or(""), k.start_utc);
-      EXPECT_EQ(c.event.origin_time_utc.value_or(""), k.origin_utc);
-      expect_value(c.event.magnitude, k.magnitude, "magnitude");
-      EXPECT_EQ(c.event.magnitude_type.value_or(""), k.magnitude_type);
-      expect_value(c.event.latitude, k.event_latitude, "event latitude");
-      expect_value(c.event.longitude, k.event_longitude, "event longitude");
-      expect_value(c.event.depth_km, k.depth_km, "depth");
-      EXPECT_EQ(c.processing_level, k.level);
-      EXPECT_EQ(c.agency_filter, k.filter);
+      smproc::testing::expect_stated(c, k.stated, 1e-9);
     }
   }
 }
@@ -224,14 +200,6 @@ TEST(DmgFileTest, DeclaredCountsAndEndsAreChecked) {
   }
 }
 
-double signed_peak(const std::vector<double>& x) {
-  double p = 0;
-  for (double v : x) {
-    if (std::abs(v) > std::abs(p)) p = v;
-  }
-  return p;
-}
-
 // Every channel's header states its peak, and the data hold it to the
 // header's last printed digit (by size where the header gives no sign).
 TEST(DmgFileTest, StatedPeaksHoldForTheData) {
@@ -244,9 +212,7 @@ TEST(DmgFileTest, StatedPeaksHoldForTheData) {
     for (const Channel& c : read_file(file)) {
       SCOPED_TRACE(std::string(file) + " " + c.name);
       ASSERT_TRUE(c.stated_peak.has_value());
-      const double data = signed_peak(c.gal);
-      EXPECT_NEAR(c.peak_unsigned ? std::abs(data) : data, *c.stated_peak,
-                  c.stated_peak_tolerance + 1e-9);
+      smproc::testing::expect_stated_peak(c);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "convert/source_record.h"
 #include "convert/station_xml.h"
 #include "support/child_process.h"
+#include "tools/support/stated_description.h"
 
 namespace smproc::tools {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data";
-constexpr double kNone = 1e300;
+constexpr double kNone = smproc::testing::kNotStated;
 
 // Degrees, minutes and seconds as the GeoNet headers write them.
 constexpr double dms(double d, double m, double s) {
@@ -58,106 +59,84 @@ Channel first_channel(const fs::path& file) {
 TEST(FormatDescriptionsTest, EachFileStatesItsStationEventAndProcessing) {
   const struct {
     const char* file;  // under tests/tools/data
-    const char* name;
-    double latitude, longitude, elevation;
-    const char* start_utc;   // "" when not stated
-    const char* origin_utc;  // "" when not stated
-    double magnitude;
-    const char* magnitude_type;
-    double event_latitude, event_longitude, depth_km;
-    const char* level;   // "" when not stated
-    const char* filter;  // "" when not stated
+    smproc::testing::StatedDescription stated;
   } cases[] = {
-      {"formats/esm/HL.DLFA..HNE.D.20190728.160908.C.ACC.ASC", "Delfoi, Greece",
-       38.478360, 22.495830, 570, "2019-07-28T16:09:05.700Z",
-       "2019-07-28T16:09:08Z", 4.6, "ML", 38.1, 23.54, 9.0,
-       "manual (Paolucci et al., 2011)",
-       "BUTTERWORTH, order 2, 0.200 to 30.000 Hz"},
+      {"formats/esm/HL.DLFA..HNE.D.20190728.160908.C.ACC.ASC",
+       {"Delfoi, Greece", 38.478360, 22.495830, 570, "2019-07-28T16:09:05.700Z",
+        "2019-07-28T16:09:08Z", 4.6, "ML", 38.1, 23.54, 9.0,
+        "manual (Paolucci et al., 2011)",
+        "BUTTERWORTH, order 2, 0.200 to 30.000 Hz"}},
       // Day first, "(GMT)"; the name in ISO-8859-9.
       {"formats/afad/20170720223109_4304.txt",
-       "K\u00fcTAHYA GEDIZ METEOROLOJI MUDURLUGU", 38.99478, 29.40040, 735,
-       "2017-07-20T22:31:14Z", "2017-07-20T22:31:09Z", 6.5, "Mw", 36.91980,
-       27.44350, 19.44, "raw", ""},
-      {"formats/geonet_v1a/20161113_110259_WTMC_20.V1A", "Te Mara Farm Waiau",
-       -dms(42, 37, 10), dms(173, 3, 13), kNone, "", "2016-11-13T11:02:56Z",
-       7.82, "Mw", -dms(42, 41, 33), dms(173, 1, 19), 15, "V1A (uncorrected)",
-       "Data is unfiltered"},
+       {"K\u00fcTAHYA GEDIZ METEOROLOJI MUDURLUGU", 38.99478, 29.40040, 735,
+        "2017-07-20T22:31:14Z", "2017-07-20T22:31:09Z", 6.5, "Mw", 36.91980,
+        27.44350, 19.44, "raw", ""}},
+      {"formats/geonet_v1a/20161113_110259_WTMC_20.V1A",
+       {"Te Mara Farm Waiau", -dms(42, 37, 10), dms(173, 3, 13), kNone, "",
+        "2016-11-13T11:02:56Z", 7.82, "Mw", -dms(42, 41, 33), dms(173, 1, 19),
+        15, "V1A (uncorrected)", "Data is unfiltered"}},
       {"formats/geonet_v2a/20180212_211557_WPWS_20.V2A",
-       "Waipawa District Council", -dms(39, 56, 38), dms(176, 35, 4), kNone, "",
-       "2018-02-12T21:15:54Z", 4.17, "M", -dms(40, 3, 27), dms(176, 32, 45), 9,
-       "V2A (corrected)",
-       "Band-pass filter transition bands are .10-.25 Hz and 24.50-25.50 Hz"},
+       {"Waipawa District Council", -dms(39, 56, 38), dms(176, 35, 4), kNone,
+        "", "2018-02-12T21:15:54Z", 4.17, "M", -dms(40, 3, 27),
+        dms(176, 32, 45), 9, "V2A (corrected)",
+        "Band-pass filter transition bands are .10-.25 Hz and 24.50-25.50 Hz"}},
       {"variants/geonet/20161113_110300_HSES_20.V1A",
-       "Hanmer Springs Emergency Centre", -dms(42, 31, 24), dms(172, 49, 50),
-       kNone, "", "2016-11-13T11:02:56Z", 7.82, "Mw", -dms(42, 41, 33),
-       dms(173, 1, 19), 15, "V1A (uncorrected)", "Data is unfiltered"},
+       {"Hanmer Springs Emergency Centre", -dms(42, 31, 24), dms(172, 49, 50),
+        kNone, "", "2016-11-13T11:02:56Z", 7.82, "Mw", -dms(42, 41, 33),
+        dms(173, 1, 19), 15, "V1A (uncorrected)", "Data is unfiltered"}},
       {"variants/geonet/20190427_072659_HCDS_20.V1A",
-       "Hastings Civil Defence Headquarters", -dms(39, 38, 45),
-       dms(176, 50, 34), kNone, "", "2019-04-27T07:26:46Z", 4.09, "M",
-       -dms(39, 12, 7), dms(176, 18, 30), 37, "V1A (uncorrected)",
-       "Data is unfiltered"},
-      {"variants/geonet/20190430_064319_INHS_21.V1A", "Inglewood High School",
-       -dms(39, 9, 22), dms(174, 11, 26), kNone, "", "2019-04-30T06:42:30Z",
-       4.04, "M", -dms(37, 55, 30), dms(175, 59, 57), 192, "V1A (uncorrected)",
-       "Data is unfiltered"},
-      {"variants/geonet/20190430_064339_TBAS_20.V1A", "Tolaga Bay Area School",
-       -dms(38, 22, 22), dms(178, 18, 3), kNone, "", "2019-04-30T06:42:30Z",
-       4.04, "M", -dms(37, 55, 30), dms(175, 59, 57), 192, "V1A (uncorrected)",
-       "Data is unfiltered"},
+       {"Hastings Civil Defence Headquarters", -dms(39, 38, 45),
+        dms(176, 50, 34), kNone, "", "2019-04-27T07:26:46Z", 4.09, "M",
+        -dms(39, 12, 7), dms(176, 18, 30), 37, "V1A (uncorrected)",
+        "Data is unfiltered"}},
+      {"variants/geonet/20190430_064319_INHS_21.V1A",
+       {"Inglewood High School", -dms(39, 9, 22), dms(174, 11, 26), kNone, "",
+        "2019-04-30T06:42:30Z", 4.04, "M", -dms(37, 55, 30), dms(175, 59, 57),
+        192, "V1A (uncorrected)", "Data is unfiltered"}},
+      {"variants/geonet/20190430_064339_TBAS_20.V1A",
+       {"Tolaga Bay Area School", -dms(38, 22, 22), dms(178, 18, 3), kNone, "",
+        "2019-04-30T06:42:30Z", 4.04, "M", -dms(37, 55, 30), dms(175, 59, 57),
+        192, "V1A (uncorrected)", "Data is unfiltered"}},
       // A date without a time of day is no origin time.
       {"formats/peer_at2/RSN8883_14383980_13849090.AT2",
-       "Anaheim - Lakeview & Riverdale", kNone, kNone, kNone, "", "", kNone, "",
-       kNone, kNone, kNone, "", ""},
+       {"Anaheim - Lakeview & Riverdale", kNone, kNone, kNone, "", "", kNone,
+        "", kNone, kNone, kNone, "", ""}},
       {"variants/peer_at2/RSN10590/RSN10590_ComalTX11-10-20_IU.CCM.BH1.00.AT2",
-       "CCM", kNone, kNone, kNone, "", "", kNone, "", kNone, kNone, kNone, "",
-       ""},
+       {"CCM", kNone, kNone, kNone, "", "", kNone, "", kNone, kNone, kNone, "",
+        ""}},
       // SMC: year, month, day and hhmm in UTC; the moment magnitude first;
       // the hypocentre and the station's position in the real header.
-      {"formats/smc/0111a.smc", "San Francisco, 1295 Shafter, F", 37.728,
-       -122.385, kNone, "", "1989-10-18T00:04:00Z", 7.1, "Mw", 37.037, -121.883,
-       18, "corrected", ""},
-      {"variants/smc/0165a_u.smc", "CA:Alhambra;LACPW, 12th Fl", 34.0849,
-       -118.15, kNone, "", "1987-10-01T14:42:00Z", 5.9, "Mw", 34.06, -118.08,
-       10, "uncorrected", ""},
-      {"variants/smc/891018_1.sma-1.0444a.smc", "Del Valle Dam, crest", 37.615,
-       -121.745, kNone, "", "1989-10-18T00:04:00Z", 7.1, "Mw", 37.037, -121.883,
-       18, "uncorrected", ""},
+      {"formats/smc/0111a.smc",
+       {"San Francisco, 1295 Shafter, F", 37.728, -122.385, kNone, "",
+        "1989-10-18T00:04:00Z", 7.1, "Mw", 37.037, -121.883, 18, "corrected",
+        ""}},
+      {"variants/smc/0165a_u.smc",
+       {"CA:Alhambra;LACPW, 12th Fl", 34.0849, -118.15, kNone, "",
+        "1987-10-01T14:42:00Z", 5.9, "Mw", 34.06, -118.08, 10, "uncorrected",
+        ""}},
+      {"variants/smc/891018_1.sma-1.0444a.smc",
+       {"Del Valle Dam, crest", 37.615, -121.745, kNone, "",
+        "1989-10-18T00:04:00Z", 7.1, "Mw", 37.037, -121.883, 18, "uncorrected",
+        ""}},
       // miniSEED: the site and position from the StationXML, the level
       // from the records' quality indicator.
-      {"formats/mseed/CI.CLC..HNE.mseed", "China Lake", 35.81574, -117.59751,
-       775, "2019-07-06T03:19:23.038Z", "", kNone, "", kNone, kNone, kNone,
-       "data of undetermined state (quality D)", ""},
-      {"variants/mseed/UU.HRU/UU.HRU.01.ENE.mseed", "Hogsback Ridge, UT, USA",
-       40.7945, -111.88567, 1620, "2020-03-18T13:09:01Z", "", kNone, "", kNone,
-       kNone, kNone, "merged from several sources (quality M)", ""},
+      {"formats/mseed/CI.CLC..HNE.mseed",
+       {"China Lake", 35.81574, -117.59751, 775, "2019-07-06T03:19:23.038Z", "",
+        kNone, "", kNone, kNone, kNone,
+        "data of undetermined state (quality D)", ""}},
+      {"variants/mseed/UU.HRU/UU.HRU.01.ENE.mseed",
+       {"Hogsback Ridge, UT, USA", 40.7945, -111.88567, 1620,
+        "2020-03-18T13:09:01Z", "", kNone, "", kNone, kNone, kNone,
+        "merged from several sources (quality M)", ""}},
       {"variants/mseed/SL.KOGS/"
        "SL.KOGS..HNE__20200322T052358Z__20200322T052533Z.mseed",
-       "Kog, SL", 46.4481, 16.2504, 245, "2020-03-22T05:23:57.205Z", "", kNone,
-       "", kNone, kNone, kNone, "data of undetermined state (quality D)", ""},
-  };
-  const auto expect_value = [](const std::optional<double>& v, double want,
-                               const char* what) {
-    EXPECT_EQ(v.has_value(), want != kNone) << what;
-    if (v && want != kNone) {
-      EXPECT_NEAR(*v, want, 1e-6) << what;
-    }
+       {"Kog, SL", 46.4481, 16.2504, 245, "2020-03-22T05:23:57.205Z", "", kNone,
+        "", kNone, kNone, kNone, "data of undetermined state (quality D)", ""}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.file);
-    const Channel c = first_channel(kData / k.file);
-    EXPECT_EQ(c.station_name, k.name);
-    expect_value(c.latitude, k.latitude, "latitude");
-    expect_value(c.longitude, k.longitude, "longitude");
-    expect_value(c.elevation_m, k.elevation, "elevation");
-    EXPECT_EQ(c.start_utc.value_or(""), k.start_utc);
-    EXPECT_EQ(c.event.origin_time_utc.value_or(""), k.origin_utc);
-    expect_value(c.event.magnitude, k.magnitude, "magnitude");
-    EXPECT_EQ(c.event.magnitude_type.value_or(""), k.magnitude_type);
-    expect_value(c.event.latitude, k.event_latitude, "event latitude");
-    expect_value(c.event.longitude, k.event_longitude, "event longitude");
-    expect_value(c.event.depth_km, k.depth_km, "depth");
-    EXPECT_EQ(c.processing_level, k.level);
-    EXPECT_EQ(c.agency_filter, k.filter);
+    smproc::testing::expect_stated(first_channel(kData / k.file), k.stated,
+                                   1e-6);
   }
 }
 

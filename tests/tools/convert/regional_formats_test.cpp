@@ -18,22 +18,16 @@
 #include "convert/source_record.h"
 #include "convert/time_value_pairs.h"
 #include "support/child_process.h"
+#include "tools/support/stated_description.h"
 
 namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using smproc::testing::signed_peak;
 
 fs::path variants_dir() {
   return fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data/variants";
-}
-
-double signed_peak(const std::vector<double>& x) {
-  double p = 0;
-  for (double v : x) {
-    if (std::abs(v) > std::abs(p)) p = v;
-  }
-  return p;
 }
 
 struct ComponentCase {
@@ -84,13 +78,7 @@ void expect_component(const ComponentCase& k) {
   EXPECT_EQ(c->start, k.start);
   EXPECT_EQ(c->origin, k.origin);
   // The peak the file's own header states holds for the data.
-  if (c->stated_peak) {
-    const double data = signed_peak(c->gal);
-    const double stated = *c->stated_peak;
-    EXPECT_NEAR(c->peak_unsigned ? std::abs(data) : data,
-                c->peak_unsigned ? std::abs(stated) : stated,
-                c->stated_peak_tolerance + 1e-9);
-  }
+  smproc::testing::expect_stated_peak(*c);
 }
 
 constexpr SourceFormat kCwb = SourceFormat::kCwb;

@@ -229,9 +229,9 @@ TEST(SmconvertFormatsTest, ManyFilesGoToOneFolderPerStation) {
   EXPECT_EQ(r.how_ended(), "exit 1");  // the AT2 record has no vertical
   EXPECT_EQ(names_in(scratch.path() / "event"),
             (std::set<std::string>{"HL.DLFA", "NZ.WPWS",
-                                   "San_Francisco__1295_Shafter__F"}));
+                                   "San_Francisco_1295_Shafter_F"}));
   for (const char* station :
-       {"HL.DLFA", "NZ.WPWS", "San_Francisco__1295_Shafter__F"}) {
+       {"HL.DLFA", "NZ.WPWS", "San_Francisco_1295_Shafter_F"}) {
     EXPECT_EQ(
         names_in(scratch.path() / "event" / station),
         (std::set<std::string>{"qm_velardNS", "qm_velardEW", "qm_velardUD",

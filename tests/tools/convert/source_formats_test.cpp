@@ -16,6 +16,7 @@
 #include "convert/file_groups.h"
 #include "convert/source_record.h"
 #include "support/format_samples.h"
+#include "tools/support/stated_description.h"
 
 namespace smproc::tools {
 namespace {
@@ -24,15 +25,7 @@ namespace fs = std::filesystem;
 
 using smproc::testing::files_in;
 using smproc::testing::formats_dir;
-
-// The sample of largest magnitude, with its sign.
-double signed_peak(const std::vector<double>& x) {
-  double p = 0;
-  for (double v : x) {
-    if (std::abs(v) > std::abs(p)) p = v;
-  }
-  return p;
-}
+using smproc::testing::signed_peak;
 
 struct FormatCase {
   const char* folder;

@@ -220,15 +220,23 @@ TEST(RecordFolderTest, SamplesAreReadAsTheProgramReadsThem) {
   for (std::size_t k = 0; k < good.size(); ++k) {
     EXPECT_EQ(samples[k], read_list_real(good[k]).value()) << good[k];
   }
+  // Each bad cell near the text's end and with a long line after it, so
+  // that the scan in place and the padded copy both meet it.
   for (const std::string bad :
-       {"3*1.5", "1.5*", "1/", "/", "x", "1.5e", "--1", "1e999", "nan"}) {
+       {"3*1.5", "1.5*", "1/", "/", "x", "1.5e", "--1", "1e999", "nan",
+        "9.894263e+00x", "-1.234567e-05/", "1.5e+999"}) {
     EXPECT_FALSE(read_list_real(bad) && std::isfinite(*read_list_real(bad)))
         << bad;
-    EXPECT_FALSE(parse_record_file("r", "a\nb\n1 " + bad + " 2\n", &header,
-                                   &samples, &dt, &err))
-        << bad;
-    EXPECT_NE(err.find("\"" + bad + "\""), std::string::npos) << err;
+    for (const std::string tail : {" 2\n", " 2 3.000000e+00 4.000000e+00\n"}) {
+      EXPECT_FALSE(parse_record_file("r", "a\nb\n1 " + bad + tail, &header,
+                                     &samples, &dt, &err))
+          << bad;
+      EXPECT_NE(err.find("\"" + bad + "\""), std::string::npos) << err;
+    }
   }
+  // A lone carriage return inside a line ends no cell.
+  EXPECT_FALSE(parse_record_file("r", "a\nb\n1 2.5\r3.5 2 3.000000e+00\n",
+                                 &header, &samples, &dt, &err));
 }
 
 // The header of each K-NET file states its peak about the whole-record

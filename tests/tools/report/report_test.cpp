@@ -98,10 +98,12 @@ const fs::path& batch_report() {
   return report;
 }
 
-// The report's table as rows of cells (the data-value of each) keyed by
-// the column's data-key, in the order of the rows.
+// The report's table as rows of cells (the data-value of each; the text
+// shown, with `shown`) keyed by the column's data-key, in the order of the
+// rows.
 std::vector<std::map<std::string, std::string>> table_rows(
-    const std::string& html, std::vector<std::string>* row_classes = nullptr) {
+    const std::string& html, std::vector<std::string>* row_classes = nullptr,
+    bool shown = false) {
   const std::size_t start = html.find("<table id=\"records\">");
   const std::size_t end = html.find("</table>", start);
   EXPECT_NE(start, std::string::npos);
@@ -121,7 +123,8 @@ std::vector<std::map<std::string, std::string>> table_rows(
        })) {
     std::map<std::string, std::string> row;
     for (std::size_t i = 0; i < tr->children.size() && i < keys.size(); ++i) {
-      row[keys[i]] = tr->children[i].attribute("data-value");
+      const XmlElement& cell = tr->children[i];
+      row[keys[i]] = shown ? cell.text : cell.attribute("data-value");
     }
     rows.push_back(row);
     if (row_classes) row_classes->push_back(tr->attribute("class"));
@@ -219,6 +222,53 @@ TEST(ReportTest, OnePageWithEveryRecordsMeasuresPlotsAndFailures) {
     EXPECT_EQ(html.compare(http, 26, "http://www.w3.org/2000/svg"), 0)
         << html.substr(http, 40);
     http = html.find("http:", http + 1);
+  }
+}
+
+// The station cell: the station's label, with its whole name where the
+// record description states one the label does not already say; the page
+// parses, so the name is escaped.
+TEST(ReportTest, TheStationCellNamesTheStationWhereTheDescriptionDoes) {
+  const struct {
+    const char* folder;
+    const char* station;  // record.json's network and station; "": none
+    const char* shown;
+  } cases[] = {
+      {"named",
+       R"("network": "XX", "station": {"code": "NAMED",
+          "name": "Weak & <burst>"})",
+       "XX.NAMED — Weak & <burst>"},
+      {"unnamed", R"("network": "XX", "station": {"code": "PLAIN"})",
+       "XX.PLAIN"},
+      // A station known by its name only has it as its code.
+      {"name-as-code",
+       R"("network": null, "station": {"code": "Del Valle Dam, crest",
+          "name": "Del Valle Dam, crest"})",
+       "Del Valle Dam, crest"},
+      {"header-lines-only", "", "SYNHDR"},
+  };
+  ScratchDir dir;
+  std::vector<std::string> folders;
+  for (const auto& k : cases) {
+    write_burst_record(dir.path() / k.folder, "SYNHDR", 10);
+    if (*k.station) {
+      write_file(dir.path() / k.folder / "record.json",
+                 std::string(R"({"schema": "smproc-record/1", )") + k.station +
+                     R"(, "record_files": {"rate_hz": 100, "samples": 6000,
+                     "quantity": "acceleration", "unit": "gal"}})");
+    }
+    folders.push_back(k.folder);
+  }
+  const ChildResult r =
+      run_batch(dir.path(), "velocity.txt", "runs", "report.html", folders);
+  ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
+  const std::string html = read_file(dir.path() / "report.html");
+  const auto values = table_rows(html);
+  const auto shown = table_rows(html, nullptr, true);
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(values[i].at("folder"), cases[i].folder);
+    EXPECT_EQ(shown[i].at("station"), cases[i].shown) << cases[i].folder;
   }
 }
 
