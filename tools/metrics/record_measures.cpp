@@ -1,7 +1,7 @@
 #include "metrics/record_measures.h"
 
-#include "metrics/arias.h"
 #include "metrics/full_rate_record.h"
+#include "metrics/missing_components.h"
 #include "metrics/record_folder.h"
 #include "metrics/units.h"
 
@@ -94,10 +94,8 @@ RecordMeasures measure_record(const RecordSamples& samples,
     remove_mean(&acc);
     request.acceleration = std::move(acc);
   }
-  for (std::size_t c = 0; c < 3; ++c) {
-    out.husid[c] = husid_curve(request.acceleration->values[c], out.dt);
-  }
-  out.metrics = compute_record_metrics(request);
+  out.metrics = compute_record_metrics(request, &out.husid);
+  blank_missing_components(samples.description, &out.metrics, &out.husid);
   return out;
 }
 
