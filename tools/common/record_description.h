@@ -63,11 +63,12 @@ struct ComponentDescription {
   std::optional<std::string> processing_level;  // "V1", "uncorrected", ...
   std::optional<std::string> agency_filter;     // the agency's band, as given
   std::optional<double> stated_peak_gal;        // the source header's peak
-  bool missing = false;  // not in the source (a UD of zeros on request)
+  bool missing = false;  // not in the source: zeros written on request
 };
 
 // One thing smconvert did to the samples. `step` is one of resample,
-// window, fit, baseline, rotate, units, interpolate, zero-vertical.
+// window, fit, baseline, rotate, units, interpolate, zero-vertical,
+// zero-horizontal.
 struct RecordChange {
   std::string step;
   std::string detail;

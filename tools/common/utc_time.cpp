@@ -183,4 +183,28 @@ std::optional<std::string> add_seconds(std::string_view iso, double seconds) {
                   static_cast<std::int64_t>(std::llround(seconds * 1000)));
 }
 
+std::optional<double> seconds_between(std::string_view from,
+                                      std::string_view to) {
+  CivilTime a, b;
+  std::string_view zone_a, zone_b;
+  if (!read_date_time(from, &a, &zone_a) || !read_date_time(to, &b, &zone_b) ||
+      !valid(a) || !valid(b) || zone_a.empty() != zone_b.empty()) {
+    return std::nullopt;
+  }
+  const std::optional<int> za = zone_a.empty() ? 0 : zone_minutes(zone_a);
+  const std::optional<int> zb = zone_b.empty() ? 0 : zone_minutes(zone_b);
+  if (!za || !zb) return std::nullopt;
+  // Whole minutes apart, then the seconds: the fractions keep every digit.
+  const auto minutes = [](const CivilTime& t, int zone) {
+    return (days_from_civil(t.year, static_cast<unsigned>(t.month),
+                            static_cast<unsigned>(t.day)) *
+                24 +
+            t.hour) *
+               60 +
+           t.minute - zone;
+  };
+  return static_cast<double>(minutes(b, *zb) - minutes(a, *za)) * 60 +
+         (b.second - a.second);
+}
+
 }  // namespace smproc::tools

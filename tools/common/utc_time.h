@@ -38,6 +38,13 @@ std::optional<std::string> utc_from_text(
 // nothing when `iso` is not such a time.
 std::optional<std::string> add_seconds(std::string_view iso, double seconds);
 
+// The seconds from time `from` to time `to`, both read as utc_from_text
+// reads them, to the full precision of their fractions (a time without a
+// zone word is taken in the zone of the other, which then has none either).
+// Nothing when either is not such a time or a zone word is not known.
+std::optional<double> seconds_between(std::string_view from,
+                                      std::string_view to);
+
 }  // namespace smproc::tools
 
 #endif  // SMPROC_TOOLS_COMMON_UTC_TIME_H_

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "convert/channel_alignment.h"
+#include "convert/knet_file.h"
 #include "convert/source_text.h"
 
 namespace smproc::tools {
@@ -41,38 +43,40 @@ void state_horizontal(Channel* c, double wanted, const char* axis) {
   }
 }
 
-// The channels of one record start together.
-bool check_same_start(const std::vector<Channel>& channels, std::string* err) {
-  for (std::size_t i = 1; i < channels.size(); ++i) {
-    const Channel& a = channels[0];
-    const Channel& b = channels[i];
-    if (!a.start.empty() && !b.start.empty() && a.start != b.start) {
-      *err = "expected channels that start at the same time, found " + a.start +
-             " (" + a.source + " " + a.name + ") and " + b.start + " (" +
-             b.source + " " + b.name + ")";
-      return false;
-    }
-  }
-  return true;
+// What the channels hold, for messages: "1 horizontal (F HNE) and 0
+// vertical".
+std::string found(const std::vector<Channel>& horizontals,
+                  const std::vector<Channel>& verticals) {
+  return std::to_string(horizontals.size()) + " horizontal" +
+         (horizontals.empty() ? "" : " (" + list_of(horizontals) + ")") +
+         " and " + std::to_string(verticals.size()) + " vertical" +
+         (verticals.empty() ? "" : " (" + list_of(verticals) + ")");
 }
 
-// Two horizontals and a vertical (or none when zeros are asked for).
-bool split_channels(std::vector<Channel> channels, bool zero_vertical,
+// At most two horizontals and one vertical; fewer only when the options
+// fill the missing ones with zeros.
+bool split_channels(std::vector<Channel> channels,
+                    const MappingOptions& options,
                     std::vector<Channel>* horizontals,
                     std::vector<Channel>* verticals, std::string* err) {
   for (Channel& c : channels) {
     (c.vertical ? *verticals : *horizontals).push_back(std::move(c));
   }
-  if (horizontals->size() != 2 || verticals->size() > 1) {
-    *err = "expected two horizontal channels and one vertical, found " +
-           std::to_string(horizontals->size()) + " horizontal" +
-           (horizontals->empty() ? "" : " (" + list_of(*horizontals) + ")") +
-           " and " +
-           std::to_string(verticals->size()) + " vertical" +
-           (verticals->empty() ? "" : " (" + list_of(*verticals) + ")");
+  const std::string expected =
+      "expected two horizontal channels and one vertical, found " +
+      found(*horizontals, *verticals);
+  if (horizontals->size() > 2 || verticals->size() > 1 ||
+      (horizontals->empty() && verticals->empty())) {
+    *err = expected;
     return false;
   }
-  if (verticals->empty() && !zero_vertical) {
+  if (options.zero_missing) return true;
+  if (horizontals->size() < 2) {
+    *err =
+        expected + "; --missing zero fills the missing components with zeros";
+    return false;
+  }
+  if (verticals->empty() && !options.zero_vertical) {
     *err = "only two horizontal channels (" + list_of(*horizontals) +
            ") and no vertical; --missing-vertical zero writes a UD of zeros";
     return false;
@@ -80,17 +84,23 @@ bool split_channels(std::vector<Channel> channels, bool zero_vertical,
   return true;
 }
 
-bool check_same_interval(const Channel& a, const Channel& b,
+// Every channel at the interval of the first (a vertical named first when
+// it differs).
+bool check_same_interval(const std::vector<Channel>& horizontals,
                          const std::vector<Channel>& verticals,
                          std::string* err) {
-  const bool vertical_differs =
-      !verticals.empty() && verticals[0].interval != a.interval;
-  if (a.interval == b.interval && !vertical_differs) return true;
-  const Channel& other = vertical_differs ? verticals[0] : b;
-  *err = "expected the same sampling interval in every channel, found " +
-         number_text(a.interval) + " s in " + a.source + " and " +
-         number_text(other.interval) + " s in " + other.source;
-  return false;
+  const Channel& a = horizontals.empty() ? verticals[0] : horizontals[0];
+  std::vector<const Channel*> others;
+  for (const Channel& v : verticals) others.push_back(&v);
+  for (const Channel& h : horizontals) others.push_back(&h);
+  for (const Channel* other : others) {
+    if (other->interval == a.interval) continue;
+    *err = "expected the same sampling interval in every channel, found " +
+           number_text(a.interval) + " s in " + a.source + " and " +
+           number_text(other->interval) + " s in " + other->source;
+    return false;
+  }
+  return true;
 }
 
 // The two horizontals turned to north and east (h1 = N cos a1 + E sin a1,
@@ -129,23 +139,104 @@ bool rotate_to_north_east(Channel* ns, Channel* ew, std::string* err) {
   return true;
 }
 
-// The vertical, or zeros as long as NS when there is none.
-Channel vertical_or_zeros(std::vector<Channel>* verticals, const Channel& ns) {
-  if (!verticals->empty()) {
-    Channel ud = std::move((*verticals)[0]);
-    if (ud.state_channel) ud.notes.push_back("from channel " + ud.name);
-    return ud;
+// A component the source does not have, filled with zeros on request:
+// as long as `like` (a channel of the same record) and marked missing.
+Channel zeros_like(const Channel& like, Component k, const char* option) {
+  Channel z;
+  z.source = like.source;
+  z.source_line = like.source_line;
+  z.format = like.format;
+  z.network = like.network;
+  z.station = like.station;
+  z.origin = like.origin;
+  z.start = like.start;
+  z.start_utc = like.start_utc;
+  z.name = "none";
+  z.vertical = k == Component::kUD;
+  z.interval = like.interval;
+  z.unit = like.unit;
+  z.to_gal = like.to_gal;
+  z.unit_note = like.unit_note;
+  z.gal.assign(like.gal.size(), 0.0);
+  z.station_name = like.station_name;
+  z.location = like.location;
+  z.latitude = like.latitude;
+  z.longitude = like.longitude;
+  z.elevation_m = like.elevation_m;
+  z.event = like.event;
+  z.missing = true;
+  const std::string what =
+      z.vertical ? "vertical"
+                 : std::string(component_name(k)) + " (horizontal)";
+  z.notes = {"no " + what + " channel: zeros (" + option + ")"};
+  z.changes = {{z.vertical ? "zero-vertical" : "zero-horizontal", z.notes[0]}};
+  return z;
+}
+
+const char* fill_option(const MappingOptions& options) {
+  return options.zero_missing ? "--missing zero" : "--missing-vertical zero";
+}
+
+// The one horizontal goes to the axis its azimuth is nearer (NS at 45
+// degrees or when the azimuth is not known); the other is zeros.
+void place_single_horizontal(Channel h, const MappingOptions& options,
+                             Channel* ns, Channel* ew) {
+  const bool east = h.azimuth && off_north_south(*h.azimuth) > 45 + 1e-9;
+  if (h.azimuth && h.state_channel) {
+    h.notes.push_back("the only horizontal channel, nearer " +
+                      std::string(east ? "east-west: EW" : "north-south: NS"));
   }
-  Channel ud = ns;
-  ud.name = "none";
-  ud.vertical = true;
-  ud.azimuth.reset();
-  ud.source = ns.source;
-  ud.gal.assign(ns.gal.size(), 0.0);
-  ud.stated_peak.reset();
-  ud.notes = {"no vertical channel: zeros (--missing-vertical zero)"};
-  ud.changes = {{"zero-vertical", ud.notes[0]}};
-  ud.original_samples = 0;
+  if (east) {
+    state_horizontal(&h, 90, "east");
+    *ns = zeros_like(h, Component::kNS, fill_option(options));
+    *ew = std::move(h);
+  } else {
+    state_horizontal(&h, 0, "north");
+    *ew = zeros_like(h, Component::kEW, fill_option(options));
+    *ns = std::move(h);
+  }
+}
+
+// NS and EW from the horizontals: turned to north and east on request,
+// else the nearer north-south is NS (unknown azimuths keep their order).
+bool map_horizontals(std::vector<Channel>* horizontals,
+                     const std::vector<Channel>& verticals,
+                     const MappingOptions& options, Channel* ns, Channel* ew,
+                     std::string* err) {
+  if (horizontals->size() < 2 && options.rotate) {
+    *err = "--rotate needs two horizontal channels, found " +
+           found(*horizontals, verticals);
+    return false;
+  }
+  if (horizontals->empty()) {
+    *ns = zeros_like(verticals[0], Component::kNS, fill_option(options));
+    *ew = zeros_like(verticals[0], Component::kEW, fill_option(options));
+    return true;
+  }
+  if (horizontals->size() == 1) {
+    place_single_horizontal(std::move((*horizontals)[0]), options, ns, ew);
+    return true;
+  }
+  Channel& a = (*horizontals)[0];
+  Channel& b = (*horizontals)[1];
+  const bool swap = a.azimuth && b.azimuth &&
+                    off_north_south(*b.azimuth) < off_north_south(*a.azimuth);
+  *ns = std::move(swap ? b : a);
+  *ew = std::move(swap ? a : b);
+  if (options.rotate) return rotate_to_north_east(ns, ew, err);
+  state_horizontal(ns, 0, "north");
+  state_horizontal(ew, 90, "east");
+  return true;
+}
+
+// The vertical, or zeros as long as NS when there is none.
+Channel vertical_or_zeros(std::vector<Channel>* verticals, const Channel& ns,
+                          const MappingOptions& options) {
+  if (verticals->empty()) {
+    return zeros_like(ns, Component::kUD, fill_option(options));
+  }
+  Channel ud = std::move((*verticals)[0]);
+  if (ud.state_channel) ud.notes.push_back("from channel " + ud.name);
   return ud;
 }
 
@@ -169,26 +260,17 @@ bool map_components(std::vector<Channel> channels,
                     const MappingOptions& options, std::array<Channel, 3>* out,
                     std::string* err) {
   std::vector<Channel> horizontals, verticals;
-  if (!check_same_start(channels, err) ||
-      !split_channels(std::move(channels), options.zero_vertical, &horizontals,
-                      &verticals, err) ||
-      !check_same_interval(horizontals[0], horizontals[1], verticals, err)) {
+  if (!align_channel_starts(&channels, err) ||
+      !split_channels(std::move(channels), options, &horizontals, &verticals,
+                      err) ||
+      !check_same_interval(horizontals, verticals, err)) {
     return false;
   }
-  Channel& a = horizontals[0];
-  Channel& b = horizontals[1];
-  // The nearer north-south is NS; unknown azimuths keep their order.
-  const bool swap = a.azimuth && b.azimuth &&
-                    off_north_south(*b.azimuth) < off_north_south(*a.azimuth);
-  Channel ns = std::move(swap ? b : a);
-  Channel ew = std::move(swap ? a : b);
-  if (options.rotate) {
-    if (!rotate_to_north_east(&ns, &ew, err)) return false;
-  } else {
-    state_horizontal(&ns, 0, "north");
-    state_horizontal(&ew, 90, "east");
+  Channel ns, ew;
+  if (!map_horizontals(&horizontals, verticals, options, &ns, &ew, err)) {
+    return false;
   }
-  (*out)[2] = vertical_or_zeros(&verticals, ns);
+  (*out)[2] = vertical_or_zeros(&verticals, ns, options);
   (*out)[0] = std::move(ns);
   (*out)[1] = std::move(ew);
   cut_to_shortest(out);

@@ -2,6 +2,7 @@
 #include "convert/conversion_flags.h"
 
 #include <CLI/CLI.hpp>
+#include <tuple>
 
 #include "convert/source_text.h"
 
@@ -80,6 +81,12 @@ void add_conversion_options(CLI::App& app, ConversionFlags* flags,
                      "convert a record of two horizontals with a UD of\n"
                      "zeros")
           ->option_text("zero"),
+      app.add_option("--missing", flags->missing,
+                     "convert a record that lacks any of NS, EW, UD with\n"
+                     "zeros for each missing component (marked missing\n"
+                     "in record.json); a single horizontal is NS or EW\n"
+                     "by its azimuth, NS when not known")
+          ->option_text("zero"),
       app.add_option("--unit", flags->unit,
                      "the acceleration unit of files that do not state\n"
                      "theirs (SAC): m/s^2, cm/s^2, g, nm/s^2 ...")
@@ -99,19 +106,23 @@ void settle_baseline(ConversionFlags* flags, std::vector<std::string>* inputs) {
 bool any_conversion_flag(const ConversionFlags& f) {
   return !f.format.empty() || !f.window.empty() || f.fit ||
          !f.baseline.empty() || f.rotate || !f.missing_vertical.empty() ||
-         !f.unit.empty();
+         !f.missing.empty() || !f.unit.empty();
 }
 
 bool apply_conversion_flags(const ConversionFlags& f, FolderRequest* request,
                             std::string* err) {
   ConvertOptions& out = request->options;
   out.mapping.rotate = f.rotate;
-  if (!f.missing_vertical.empty()) {
-    if (f.missing_vertical != "zero") {
-      *err = "--missing-vertical: expected zero, found " + f.missing_vertical;
+  for (const auto& [name, value, wanted] :
+       {std::tuple{"--missing-vertical", &f.missing_vertical,
+                   &out.mapping.zero_vertical},
+        std::tuple{"--missing", &f.missing, &out.mapping.zero_missing}}) {
+    if (value->empty()) continue;
+    if (*value != "zero") {
+      *err = std::string(name) + ": expected zero, found " + *value;
       return false;
     }
-    out.mapping.zero_vertical = true;
+    *wanted = true;
   }
   if (!f.window.empty()) out.window = WindowRequest{f.window[0], f.window[1]};
   out.fit = f.fit;

@@ -22,6 +22,7 @@ struct ConversionFlags {
   std::vector<std::string> baseline;
   bool rotate = false;
   std::string missing_vertical;
+  std::string missing;
   std::string unit;
 };
 

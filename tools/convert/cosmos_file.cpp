@@ -24,7 +24,8 @@
 // R(42), and its stated peak is the largest count's magnitude.
 //
 // A channel labelled "Other" takes its direction from the channel code of
-// its "|<SCNL>BMR.BNZ.AK.--" comment.
+// its "|<SCNL>BMR.BNZ.AK.--" comment; the comment's location code ("01";
+// "--" is none) is the station's location.
 //
 // R(34) that contradicts the data line's "approx 210 secs" is a fault of
 // the header when the record length R(35) agrees with the data line: the
@@ -207,11 +208,11 @@ void read_station(std::string_view line, Channel* c) {
   c->station_name = trim(line.substr(name_at));
 }
 
-// The channel code of a "|<SCNL>BMR.BNZ.AK.--" comment, "" without one.
-std::string_view scnl_channel(std::string_view comment) {
-  const std::string_view scnl = first_word(after_label(comment, "<SCNL>"));
+// Part `k` of a "BMR.BNZ.AK.--" SCNL code (station, channel, network,
+// location), "" when it has none.
+std::string_view scnl_part(std::string_view scnl, std::size_t k) {
   const std::vector<std::string_view> parts = words(scnl, ".");
-  return parts.size() >= 2 ? parts[1] : std::string_view();
+  return k < parts.size() ? parts[k] : std::string_view();
 }
 
 // The text lines: station, event, start, channel, filter.
@@ -274,7 +275,8 @@ bool read_header(std::string_view name,
   return true;
 }
 
-// "n Comment line(s) follow": passed over, the SCNL channel code kept.
+// "n Comment line(s) follow": passed over, the code of the first
+// "|<SCNL>BMR.BNZ.AK.--" comment kept.
 bool read_comments(std::string_view name,
                    const std::vector<std::string_view>& lines, std::size_t* pos,
                    std::string_view* scnl, std::string* err) {
@@ -288,7 +290,7 @@ bool read_comments(std::string_view name,
   }
   const std::size_t end = *pos + 1 + static_cast<std::size_t>(*n);
   for (std::size_t k = *pos + 1; k < end && k < lines.size(); ++k) {
-    if (scnl->empty()) *scnl = scnl_channel(lines[k]);
+    if (scnl->empty()) *scnl = first_word(after_label(lines[k], "<SCNL>"));
   }
   *pos = end;
   return true;
@@ -484,15 +486,16 @@ bool read_data_blocks(std::string_view name,
   return true;
 }
 
-// The channel's direction from its label, else from its SCNL code.
+// The channel's direction from its label, else from its SCNL channel code.
 bool set_orientation(std::string_view name,
                      const std::vector<std::string_view>& lines,
                      std::size_t start, std::string_view scnl, Channel* c,
                      std::string* err) {
   std::optional<Orientation> o = parse_orientation(c->name);
-  if (!o && !scnl.empty()) {
-    o = parse_orientation(scnl);
-    if (o) c->name = scnl;
+  const std::string_view code = scnl_part(scnl, 1);
+  if (!o && !code.empty()) {
+    o = parse_orientation(code);
+    if (o) c->name = code;
   }
   if (c->station.empty() || !o) {
     *err = at(name,
@@ -571,6 +574,9 @@ bool read_block(std::string_view name,
     return false;
   }
   read_header_facts(lines, ints, reals, &c);
+  if (const std::string_view location = scnl_part(scnl, 3); location != "--") {
+    c.location = location;
+  }
   *i = pos;
   out->push_back(std::move(c));
   return true;

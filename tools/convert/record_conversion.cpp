@@ -238,9 +238,7 @@ ComponentDescription describe_component(const Channel& ch, Component k,
   d.processing_level = text_or_null(ch.processing_level);
   d.agency_filter = text_or_null(ch.agency_filter);
   d.stated_peak_gal = ch.stated_peak;
-  for (const RecordChange& change : ch.changes) {
-    if (change.step == "zero-vertical") d.missing = true;
-  }
+  d.missing = ch.missing;
   return d;
 }
 

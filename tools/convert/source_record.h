@@ -51,6 +51,7 @@ struct Channel {
   std::string agency_filter;          // the agency's band-pass, as stated
   std::size_t original_samples = 0;   // as read, before any change
   std::vector<RecordChange> changes;  // what was done to the samples
+  bool missing = false;  // zeros standing for a channel the source lacks
 
   // The peak acceleration the file's own header states, in gal, and half a
   // unit of its last printed digit (in gal): the data's peak must lie within

@@ -2,6 +2,7 @@
 
 #include "metrics/arias.h"
 #include "metrics/full_rate_record.h"
+#include "metrics/missing_components.h"
 #include "metrics/record_folder.h"
 #include "metrics/units.h"
 
@@ -98,6 +99,7 @@ RecordMeasures measure_record(const RecordSamples& samples,
     out.husid[c] = husid_curve(request.acceleration->values[c], out.dt);
   }
   out.metrics = compute_record_metrics(request);
+  blank_missing_components(samples.description, &out.metrics, &out.husid);
   return out;
 }
 

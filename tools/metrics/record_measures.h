@@ -10,7 +10,9 @@
 // acceleration, PGV from its velocity and PGD from its displacement.
 // Without a plan (raw) the acceleration is measured as recorded, less its
 // whole-record mean, and PGV and PGD are left empty. Every time counts
-// seconds from the record's first sample.
+// seconds from the record's first sample. Components the description marks
+// missing (zeros written in their place) have no measures (see
+// missing_components.h).
 #ifndef SMPROC_TOOLS_METRICS_RECORD_MEASURES_H_
 #define SMPROC_TOOLS_METRICS_RECORD_MEASURES_H_
 

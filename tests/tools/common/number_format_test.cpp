@@ -129,6 +129,9 @@ TEST(NumberFormatTest, GeneralAndFixedStylesAreThoseOfTheStandardLibrary) {
         std::string appended = "x";
         append_general_number(&appended, v, digits);
         ASSERT_EQ(appended, "x" + expected);
+        char room[kGeneralNumberRoom];
+        ASSERT_EQ(std::string(room, write_general_number(room, v, digits)),
+                  expected);
       }
       if (digits > 9) continue;
       const auto r = std::to_chars(buf, buf + sizeof buf, v,
@@ -139,9 +142,6 @@ TEST(NumberFormatTest, GeneralAndFixedStylesAreThoseOfTheStandardLibrary) {
       std::string appended = "x";
       append_fixed_number(&appended, v, digits);
       ASSERT_EQ(appended, "x" + expected);
-      char room[kGeneralNumberRoom];
-      ASSERT_EQ(std::string(room, write_general_number(room, v, digits)),
-                expected);
     }
   }
 }

@@ -47,5 +47,34 @@ TEST(UtcTimeTest, AddsSecondsAcrossDayAndYearEnds) {
   EXPECT_FALSE(add_seconds("2018-01-24 10:51:40 JST", 1));
 }
 
+TEST(UtcTimeTest, SecondsBetweenKeepEveryDigitOfTheFractions) {
+  const struct {
+    const char* from;
+    const char* to;
+    std::optional<double> want;
+  } cases[] = {
+      // Sub-millisecond starts of miniSEED channels, 0.12 s and 1.24 s
+      // apart.
+      {"2020-03-22T05:23:57.204538", "2020-03-22T05:23:57.084538", -0.12},
+      {"2020-03-22T05:23:55.964538", "2020-03-22T05:23:57.204538", 1.24},
+      {"2020-03-22T05:23:57.2045", "2020-03-22T05:23:57.20455", 0.00005},
+      // Across midnight, and across zones (JST is nine hours ahead).
+      {"2018-12-31T23:59:59.5Z", "2019-01-01T00:00:00.25Z", 0.75},
+      {"2018/01/24 19:51:00 JST", "2018-01-24T10:51:00.5Z", 0.5},
+      // A time with a zone and one without cannot be compared; nor words.
+      {"2018-01-24T10:51:00Z", "2018-01-24T10:51:00", std::nullopt},
+      {"2018-01-24T10:51:00", "not a time", std::nullopt},
+      {"2018/01/24 19:51:00 PDT", "2018/01/24 19:51:00 PDT", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    const std::optional<double> got = seconds_between(c.from, c.to);
+    ASSERT_EQ(got.has_value(), c.want.has_value());
+    if (c.want) {
+      EXPECT_NEAR(*got, *c.want, 1e-9);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace smproc::tools

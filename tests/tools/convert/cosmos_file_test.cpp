@@ -63,6 +63,8 @@ std::string with_real(std::string text, std::size_t index,
   return text;
 }
 
+// The location is the SCNL comment's ("|<SCNL>8040.HNE.NP.01"; "--" for
+// none).
 TEST(CosmosFileTest, DescriptionsSayWhatTheFilesState) {
   const struct {
     const char* file;
@@ -71,22 +73,22 @@ TEST(CosmosFileTest, DescriptionsSayWhatTheFilesState) {
       {kV0,
        {"AK:Anchorage;R B Atwood Bld", 61.213490, -149.893280, -17.4,
         "2018-11-30T17:29:06.332Z", "2018-11-30T17:29:29Z", 7.0, "Mw", 61.3464,
-        -149.9552, 46.7, "V0 (raw counts)", "", "NP", "8040"}},
+        -149.9552, 46.7, "V0 (raw counts)", "", "NP", "8040", "01"}},
       {kV1,
        {"AK:Anchorage;R B Atwood Bld", 61.213490, -149.893280, -17.4,
         "2018-11-30T17:29:06.332Z", "2018-11-30T17:29:29Z", 7.0, "Mw", 61.3464,
-        -149.9552, 46.7, "V1 (uncorrected)", "", "NP", "8040"}},
+        -149.9552, 46.7, "V1 (uncorrected)", "", "NP", "8040", "01"}},
       {kV2Other,
        {"Bremner River, AK, USA", 60.9677, -144.6051, 842,
         "2018-11-30T17:29:39.137Z", "2018-11-30T17:29:29Z", 7.0, "Mw", 61.3464,
         -149.9552, 46.7, "V2 (corrected)",
         "Record filtered below 0.03 Hz (periods over 33.33 secs), and above "
         "20.0 Hz",
-        "AK", "BMR"}},
+        "AK", "BMR", ""}},
       {kThreeChannels,
        {"Pomona - Orange Grove & Fairplex", 34.0625, -117.785, 246,
         "2018-08-29T02:33:00Z", "", kNone, "", kNone, kNone, kNone,
-        "V1 (uncorrected)", "", "CE", "23837"}},
+        "V1 (uncorrected)", "", "CE", "23837", ""}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.file);

@@ -7,7 +7,10 @@
 // its full-rate copy.
 //
 // Each file is accounted for: it is in a set that converts, or in a set
-// that cannot make a record of three components (refused saying why).
+// that cannot make a record (refused saying why). A station's file of one
+// or two channels makes a record with the missing components written as
+// zeros (--missing zero): those are marked missing in the description, and
+// the measures and the page show them as missing, not as zeros' values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,17 +74,33 @@ std::vector<std::string> expand(const std::vector<std::string>& paths) {
   return files;
 }
 
+// What a set lets smconvert fill with zeros.
+enum class Fill {
+  kNothing,
+  kVertical,  // --missing-vertical zero
+  kAny,       // --missing zero
+};
+
 // Files converted together, as one smconvert -o call over them would.
 struct RecordSet {
   std::vector<std::string> paths;
-  std::size_t records = 0;     // record folders written
-  std::string unit;            // --unit
-  bool zero_vertical = false;  // --missing-vertical zero
+  std::size_t records = 0;  // record folders written
+  std::string unit;         // --unit
+  Fill fill = Fill::kNothing;
+  std::set<std::string> missing;  // the components written as zeros
 };
 
 RecordSet set(std::vector<std::string> paths, std::size_t records,
-              std::string unit = "", bool zero_vertical = false) {
-  return {std::move(paths), records, std::move(unit), zero_vertical};
+              std::string unit = "", Fill fill = Fill::kNothing,
+              std::set<std::string> missing = {}) {
+  return {std::move(paths), records, std::move(unit), fill, std::move(missing)};
+}
+
+// One channel or two of a station, the others written as zeros.
+RecordSet partial(std::string path, std::set<std::string> missing,
+                  std::string unit = "") {
+  return set({std::move(path)}, 1, std::move(unit), Fill::kAny,
+             std::move(missing));
 }
 
 const std::vector<RecordSet>& record_sets() {
@@ -94,7 +113,7 @@ const std::vector<RecordSet>& record_sets() {
       set({"formats/geonet_v1a"}, 1),
       set({"formats/geonet_v2a"}, 1),
       set({"formats/mseed"}, 1),
-      set({"formats/peer_at2"}, 1, "", true),
+      set({"formats/peer_at2"}, 1, "", Fill::kVertical, {"UD"}),
       set({"formats/smc"}, 1),
       set({"variants/bhrc"}, 3),
       set({"variants/cwb"}, 3),
@@ -121,6 +140,9 @@ const std::vector<RecordSet>& record_sets() {
            "variants/mseed/CI.MIKB/CI.MIKB.xml"},
           1),
       set({"variants/mseed/NP.1767"}, 1),
+      // Channels that start 0.12 s and 1.24 s apart, cut to their common
+      // span.
+      set({"variants/mseed/SL.KOGS"}, 1),
       set({"variants/mseed/US.LRAL"}, 1),
       set({"variants/mseed/UU.HRU"}, 1),
       set({"variants/peer_at2/RSN10590"}, 1),
@@ -128,54 +150,31 @@ const std::vector<RecordSet>& record_sets() {
       set({"variants/renadic", "variants/renadic/angol1002271",
            "variants/renadic/stgopenalolen1002271"},
           6),
-      set({"variants/sac/UW.ALCT"}, 1, "m/s^2", true),
+      set({"variants/sac/UW.ALCT"}, 1, "m/s^2", Fill::kVertical, {"UD"}),
       set({"variants/unam"}, 3),
       set({"variants/usc/017m30lw.e0"}, 1),
       set({"variants/usc/whittier87_vol1"}, 1),
+      // One channel of a station whose other channels are not at hand: a
+      // horizontal is NS or EW by its azimuth (45 degrees: NS).
+      partial("variants/cosmos/"
+              "16371-1605048211R_us1000hyfh_np8040r_NP8040-n.1000hyfh.HNE.01."
+              "V1c",
+              {"NS", "UD"}),
+      partial("variants/cosmos/NP8040-n.1000hyfh.HNE.01.V0c", {"NS", "UD"}),
+      partial("variants/cosmos/"
+              "us1000hyfh_akbmrp_AKBMR--n.1000hyfh.BNZ.--.acc.V2c",
+              {"NS", "EW"}),
+      partial("variants/sac/BRIHN1.GS..sac", {"EW", "UD"}, "m/s^2"),
+      partial("variants/sac/KIMRENN.UW..sac", {"EW", "UD"}, "m/s^2"),
+      partial("variants/smc/891018_1.cra-1.0210a.smc", {"EW", "UD"}),
+      partial("variants/smc/891018_1.sma-1.0444a.smc", {"NS", "UD"}),
+      partial("variants/usc/017m30bt.s0a", {"EW", "UD"}),
+      partial("variants/usc/017m30cc.y0a", {"EW", "UD"}),
+      // A horizontal and the vertical of one station, one of them corrected.
+      set({"variants/smc/0165a_u.smc", "variants/smc/0165b_a.smc"}, 1, "",
+          Fill::kAny, {"NS"}),
   };
   return sets;
-}
-
-// Files that are read but make no record of three components, and what
-// the refusal says.
-struct Refusal {
-  RecordSet set;
-  std::string why;
-};
-
-Refusal refusal(std::vector<std::string> paths, std::string why,
-                std::string unit = "") {
-  return {set(std::move(paths), 0, std::move(unit)), std::move(why)};
-}
-
-const std::vector<Refusal>& refusals() {
-  static const std::string kOneHorizontal =
-      "expected two horizontal channels and one vertical, found 1 horizontal";
-  static const std::vector<Refusal> refused = {
-      // One channel of a station whose other channels are not at hand.
-      refusal(
-          {"variants/cosmos/"
-           "16371-1605048211R_us1000hyfh_np8040r_NP8040-n.1000hyfh.HNE.01.V1c"},
-          kOneHorizontal),
-      refusal({"variants/cosmos/NP8040-n.1000hyfh.HNE.01.V0c"}, kOneHorizontal),
-      refusal({"variants/cosmos/"
-               "us1000hyfh_akbmrp_AKBMR--n.1000hyfh.BNZ.--.acc.V2c"},
-              "expected two horizontal channels and one vertical, found 0 "
-              "horizontal and 1 vertical"),
-      refusal({"variants/sac/BRIHN1.GS..sac"}, kOneHorizontal, "m/s^2"),
-      refusal({"variants/sac/KIMRENN.UW..sac"}, kOneHorizontal, "m/s^2"),
-      refusal({"variants/smc/891018_1.cra-1.0210a.smc"}, kOneHorizontal),
-      refusal({"variants/smc/891018_1.sma-1.0444a.smc"}, kOneHorizontal),
-      refusal({"variants/usc/017m30bt.s0a"}, kOneHorizontal),
-      refusal({"variants/usc/017m30cc.y0a"}, kOneHorizontal),
-      // A horizontal and the vertical of one station, one of them corrected.
-      refusal({"variants/smc/0165a_u.smc", "variants/smc/0165b_a.smc"},
-              kOneHorizontal),
-      // Channels that start 0.12 s apart.
-      refusal({"variants/mseed/SL.KOGS"},
-              "expected channels that start at the same time"),
-  };
-  return refused;
 }
 
 // The part of each record that goes through: the first 40 s (the whole
@@ -194,7 +193,8 @@ std::vector<FolderConversion> convert_set(const std::vector<std::string>& files,
   }
   request.unit = set.unit;
   request.options.window = kWindow;
-  request.options.mapping.zero_vertical = set.zero_vertical;
+  request.options.mapping.zero_vertical = set.fill == Fill::kVertical;
+  request.options.mapping.zero_missing = set.fill == Fill::kAny;
   request.out_dir = out;
   request.layout = FolderLayout::kFolderPerRecord;
   std::vector<FolderConversion> done;
@@ -223,9 +223,6 @@ TEST(NetworkRecordsEndToEndTest, EveryFileIsInOneSet) {
   for (const RecordSet& s : record_sets()) {
     for (const std::string& f : expand(s.paths)) ++uses[f];
   }
-  for (const Refusal& r : refusals()) {
-    for (const std::string& f : expand(r.set.paths)) ++uses[f];
-  }
   for (const char* top : {"formats", "variants"}) {
     for (const auto& e : fs::recursive_directory_iterator(kData / top)) {
       if (!is_record_file(e.path())) continue;
@@ -234,6 +231,34 @@ TEST(NetworkRecordsEndToEndTest, EveryFileIsInOneSet) {
       const int sets =
           e.path().extension() == ".xml" ? std::min(uses[f], 1) : uses[f];
       EXPECT_EQ(sets, 1) << f;
+    }
+  }
+}
+
+// Without --missing zero a station's one or two channels are refused, and
+// the refusal names the option.
+TEST(NetworkRecordsEndToEndTest, MissingComponentsAreRefusedWithoutTheOption) {
+  ScratchDir scratch;
+  std::vector<RecordSet> partial;
+  for (const RecordSet& s : record_sets()) {
+    if (s.fill != Fill::kAny) continue;
+    partial.push_back(s);
+    partial.back().fill = Fill::kNothing;
+  }
+  ASSERT_FALSE(partial.empty());
+  const auto converted = convert_sets(partial, scratch.path());
+  for (std::size_t i = 0; i < partial.size(); ++i) {
+    SCOPED_TRACE(partial[i].paths[0]);
+    ASSERT_FALSE(converted[i].empty());
+    for (const FolderConversion& c : converted[i]) {
+      EXPECT_FALSE(c.written);
+      EXPECT_NE(c.error.find("expected two horizontal channels and one "
+                             "vertical, found "),
+                std::string::npos)
+          << c.error;
+      EXPECT_TRUE(c.error.ends_with(
+          "; --missing zero fills the missing components with zeros"))
+          << c.error;
     }
   }
 }
@@ -296,8 +321,11 @@ std::set<std::string> headings_of(const std::string& page) {
 }
 
 // metrics.csv of a raw run: one row per component, the measures finite and
-// the PGA that of the full-rate copy.
-void expect_measures_of(const fs::path& folder) {
+// the PGA that of the full-rate copy; a missing component (zeros written in
+// its place) has none, nor have the horizontals' combinations without both
+// horizontals.
+void expect_measures_of(const fs::path& folder,
+                        const std::set<std::string>& missing) {
   SCOPED_TRACE(folder.filename().string());
   const std::array<double, 3> peaks =
       peaks_about_mean(read_file(folder / "full_rate.f64"));
@@ -312,6 +340,13 @@ void expect_measures_of(const fs::path& folder) {
     const std::vector<std::string> f = split(line);
     ASSERT_GE(f.size(), 11u) << line;
     EXPECT_EQ(f[0], kComponents[k]);
+    if (missing.contains(f[0])) {
+      EXPECT_EQ(peaks[k], 0);
+      for (std::size_t i = 1; i <= 10; ++i) {
+        EXPECT_EQ(f[i], "") << names[i] << ": " << line;
+      }
+      continue;
+    }
     // Seven significant digits in the file.
     const std::optional<double> pga = number(f[1]);
     ASSERT_TRUE(pga) << line;
@@ -324,11 +359,57 @@ void expect_measures_of(const fs::path& folder) {
           << names[i] << ": " << line;
     }
   }
+  const bool one_horizontal = missing.contains("NS") || missing.contains("EW");
+  for (const char* combined : {"GM", "RotD50", "RotD100"}) {
+    ASSERT_TRUE(std::getline(csv, line)) << combined;
+    const std::vector<std::string> f = split(line);
+    ASSERT_GE(f.size(), 2u) << line;
+    EXPECT_EQ(f[0], combined);
+    EXPECT_EQ(f[1].empty(), one_horizontal) << line;
+  }
+}
+
+// The description marks the components written as zeros missing, and says
+// so among its changes.
+void expect_missing_described(const RecordDescription& d,
+                              const std::set<std::string>& missing) {
+  ASSERT_EQ(d.components.size(), 3u);
+  for (const ComponentDescription& c : d.components) {
+    const bool filled = missing.contains(c.component);
+    EXPECT_EQ(c.missing, filled) << c.component;
+    const std::string step =
+        c.component == "UD" ? "zero-vertical" : "zero-horizontal";
+    const bool changed =
+        std::any_of(d.changes.begin(), d.changes.end(), [&](const auto& ch) {
+          return ch.step == step &&
+                 (step == "zero-vertical" ||
+                  ch.detail.starts_with("no " + c.component + " "));
+        });
+    EXPECT_EQ(changed, filled) << c.component;
+  }
+}
+
+// The cells of the page's summary row of the record labelled `label` that
+// say "missing": PGA, PGV and D5-95 of each missing component.
+std::size_t missing_cells(const std::string& page, const std::string& label) {
+  std::string anchor = ">";
+  anchor += xml_escape(label);
+  anchor += "</a></td>";
+  const std::size_t at = page.find(anchor);
+  if (at == std::string::npos) return 0;
+  const std::string row = page.substr(at, page.find("</tr>", at) - at);
+  std::size_t n = 0;
+  for (std::size_t p = row.find(">missing</td>"); p != std::string::npos;
+       p = row.find(">missing</td>", p + 1)) {
+    ++n;
+  }
+  return n;
 }
 
 TEST(NetworkRecordsEndToEndTest, EveryRecordRunsIsMeasuredAndReported) {
   ScratchDir scratch;
   std::vector<fs::path> folders;
+  std::map<fs::path, std::set<std::string>> missing;
   const auto converted = convert_sets(record_sets(), scratch.path());
   for (std::size_t i = 0; i < converted.size(); ++i) {
     SCOPED_TRACE(record_sets()[i].paths[0]);
@@ -338,21 +419,10 @@ TEST(NetworkRecordsEndToEndTest, EveryRecordRunsIsMeasuredAndReported) {
       if (!c.written) continue;
       ++written;
       folders.push_back(c.folder);
+      missing[c.folder] = record_sets()[i].missing;
     }
     EXPECT_EQ(written, record_sets()[i].records);
   }
-  std::vector<RecordSet> refused;
-  for (const Refusal& r : refusals()) refused.push_back(r.set);
-  const auto refusals_made = convert_sets(refused, scratch.path() / "refused");
-  for (std::size_t i = 0; i < refused.size(); ++i) {
-    SCOPED_TRACE(refused[i].paths[0]);
-    EXPECT_FALSE(refusals_made[i].empty());
-    for (const FolderConversion& c : refusals_made[i]) {
-      EXPECT_FALSE(c.written) << "converts now: move it to a set";
-      EXPECT_NE(c.error.find(refusals()[i].why), std::string::npos) << c.error;
-    }
-  }
-
   // One batch over every record: smproc's run with the acceleration
   // script, the raw measures (whole-record mean removed) and the page.
   ChildSetup batch;
@@ -367,18 +437,20 @@ TEST(NetworkRecordsEndToEndTest, EveryRecordRunsIsMeasuredAndReported) {
   const std::string n = std::to_string(folders.size());
   EXPECT_NE(b.out.find(n + " folders, " + n + " succeeded"), std::string::npos)
       << b.out;
-  const std::set<std::string> headings =
-      headings_of(read_file(scratch.path() / "report.html"));
+  const std::string page = read_file(scratch.path() / "report.html");
+  const std::set<std::string> headings = headings_of(page);
   for (const fs::path& folder : folders) {
     EXPECT_TRUE(fs::exists(folder / "amp3.csv")) << folder;
     EXPECT_TRUE(fs::exists(folder / "acc.csv")) << folder;
-    expect_measures_of(folder);
-    // The page names the record by its folder and its station.
+    expect_measures_of(folder, missing[folder]);
     RecordDescription d;
     std::string err;
     ASSERT_TRUE(read_record_description(folder, &d, &err)) << err;
-    const std::string heading = fs::relative(folder, scratch.path()).string() +
-                                " — " + xml_escape(d.station_label());
+    expect_missing_described(d, missing[folder]);
+    const std::string label = fs::relative(folder, scratch.path()).string();
+    EXPECT_EQ(missing_cells(page, label), 3 * missing[folder].size()) << label;
+    // The page names the record by its folder and its station.
+    const std::string heading = label + " — " + xml_escape(d.station_label());
     // Then the origin, when the record states it.
     const auto it = headings.lower_bound(heading);
     EXPECT_TRUE(it != headings.end() && it->starts_with(heading)) << heading;

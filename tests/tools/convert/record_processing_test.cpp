@@ -98,16 +98,17 @@ TEST(RecordProcessingTest, RotationRecoversNorthAndEast) {
   EXPECT_EQ(kept[0].gal, std::vector<double>{2});
   EXPECT_EQ(kept[0].notes.at(0),
             "from channel N28W at azimuth 332 deg, not north: not rotated");
-  // Channels that start at different times are not one record.
+  // Channels that start half a sample apart are not one record.
   Channel late = horizontal("E", 90, {1});
-  late.start = "2019-07-06T03:19:23.048300";
+  late.start = "2019-07-06T03:19:23.043300";
   Channel early = horizontal("N", 0, {1});
   early.start = "2019-07-06T03:19:23.038300";
   EXPECT_FALSE(map_components({early, late, up}, {}, &kept, &err));
   EXPECT_EQ(err,
             "expected channels that start at the same time, found "
-            "2019-07-06T03:19:23.038300 (N N) and 2019-07-06T03:19:23.048300 "
-            "(E E)");
+            "2019-07-06T03:19:23.038300 (N N) and 2019-07-06T03:19:23.043300 "
+            "(E E), 0.005 s apart: not a whole number of the 0.01 s sampling "
+            "interval");
   // Unknown azimuths cannot be rotated.
   Channel h1 = horizontal("HN1", 0, {1});
   h1.azimuth.reset();
@@ -116,6 +117,132 @@ TEST(RecordProcessingTest, RotationRecoversNorthAndEast) {
   EXPECT_EQ(err,
             "--rotate needs the azimuth of both horizontals, and HN1 channel "
             "HN1 does not state it");
+}
+
+// What --missing zero makes of the channels a station recorded: which
+// component each one is, and which are zeros.
+TEST(RecordProcessingTest, MissingComponentsAreZerosMarkedMissing) {
+  Channel up = horizontal("Z", 0, {5, 6, 7});
+  up.vertical = true;
+  up.azimuth.reset();
+  up.processing_level = "V2";
+  Channel unknown = horizontal("HN1", 0, {1, 2, 3});
+  unknown.azimuth.reset();
+  const struct {
+    const char* what;
+    std::vector<Channel> channels;
+    const char* ns;  // source channel of each; "none" for zeros
+    const char* ew;
+    const char* ud;
+  } cases[] = {
+      {"nearer north",
+       {horizontal("N08W", 352, {1, 2, 3})},
+       "N08W",
+       "none",
+       "none"},
+      {"nearer east", {horizontal("65", 65, {1, 2, 3}), up}, "none", "65", "Z"},
+      {"45 degrees: north",
+       {horizontal("45", 45, {1, 2, 3})},
+       "45",
+       "none",
+       "none"},
+      {"south-east: east",
+       {horizontal("S46E", 134, {1, 2, 3})},
+       "none",
+       "S46E",
+       "none"},
+      {"azimuth not known: north", {unknown}, "HN1", "none", "none"},
+      {"vertical only", {up}, "none", "none", "Z"},
+      {"two horizontals",
+       {horizontal("E", 90, {1, 2, 3}), horizontal("N", 0, {1, 2, 3})},
+       "N",
+       "E",
+       "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<Channel, 3> out;
+    std::string err;
+    ASSERT_TRUE(map_components(c.channels, {.zero_missing = true}, &out, &err))
+        << err;
+    const char* names[] = {c.ns, c.ew, c.ud};
+    const char* components[] = {"NS", "EW", "UD"};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(out[k].name, names[k]) << k;
+      EXPECT_EQ(out[k].vertical, k == 2) << k;
+      ASSERT_EQ(out[k].gal.size(), 3u) << k;
+      const bool missing = std::string(names[k]) == "none";
+      EXPECT_EQ(out[k].missing, missing) << k;
+      if (!missing) continue;
+      EXPECT_EQ(out[k].gal, std::vector<double>(3, 0.0));
+      EXPECT_FALSE(out[k].azimuth);
+      EXPECT_TRUE(out[k].processing_level.empty());
+      const std::string what =
+          k == 2 ? "vertical" : std::string(components[k]) + " (horizontal)";
+      EXPECT_EQ(out[k].notes,
+                std::vector<std::string>{"no " + what +
+                                         " channel: zeros (--missing zero)"});
+      ASSERT_EQ(out[k].changes.size(), 1u);
+      EXPECT_EQ(out[k].changes[0].step,
+                k == 2 ? "zero-vertical" : "zero-horizontal");
+    }
+  }
+  // The single horizontal says which axis it was taken for.
+  std::array<Channel, 3> out;
+  std::string err;
+  ASSERT_TRUE(map_components({horizontal("65", 65, {1})},
+                             {.zero_missing = true}, &out, &err));
+  EXPECT_EQ(out[1].notes,
+            (std::vector<std::string>{
+                "the only horizontal channel, nearer east-west: EW",
+                "from channel 65 at azimuth 65 deg, not east: not rotated"}));
+}
+
+TEST(RecordProcessingTest, MissingComponentsAreRefusedWithoutTheOption) {
+  Channel up = horizontal("Z", 0, {5});
+  up.vertical = true;
+  const struct {
+    const char* what;
+    std::vector<Channel> channels;
+    MappingOptions options;
+    const char* err;
+  } cases[] = {
+      {"one horizontal",
+       {horizontal("N", 0, {1}), up},
+       {},
+       "expected two horizontal channels and one vertical, found 1 "
+       "horizontal (N N) and 1 vertical (Z Z); --missing zero fills the "
+       "missing components with zeros"},
+      {"--missing-vertical fills only the vertical",
+       {horizontal("N", 0, {1})},
+       {.zero_vertical = true},
+       "expected two horizontal channels and one vertical, found 1 "
+       "horizontal (N N) and 0 vertical; --missing zero fills the missing "
+       "components with zeros"},
+      {"no vertical",
+       {horizontal("N", 0, {1}), horizontal("E", 90, {1})},
+       {},
+       "only two horizontal channels (N N, E E) and no vertical; "
+       "--missing-vertical zero writes a UD of zeros"},
+      {"three horizontals are not filled",
+       {horizontal("N", 0, {1}), horizontal("E", 90, {1}),
+        horizontal("N2", 0, {1})},
+       {.zero_missing = true},
+       "expected two horizontal channels and one vertical, found 3 "
+       "horizontal (N N, E E, N2 N2) and 0 vertical"},
+      {"one horizontal cannot be rotated",
+       {horizontal("N", 0, {1}), up},
+       {.rotate = true, .zero_missing = true},
+       "--rotate needs two horizontal channels, found 1 horizontal (N N) and "
+       "1 vertical (Z Z)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<Channel, 3> out;
+    std::string err;
+    EXPECT_FALSE(map_components(c.channels, c.options, &out, &err));
+    EXPECT_EQ(err, c.err);
+  }
 }
 
 TEST(RecordProcessingTest, FitKeepsTheStrongPartAndTenSecondsBeforeIt) {

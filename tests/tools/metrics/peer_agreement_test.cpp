@@ -45,7 +45,8 @@ std::map<double, std::array<double, 3>> published() {
   return out;
 }
 
-// spectra.csv at 5 %: component -> period -> PSA (g).
+// spectra.csv at 5 %: component -> period -> PSA (g); the rows of a
+// missing component (the vertical written as zeros) have no PSA.
 std::map<std::string, std::map<double, double>> spectra(const fs::path& file) {
   std::map<std::string, std::map<double, double>> out;
   std::istringstream in(read_file(file));
@@ -56,7 +57,7 @@ std::map<std::string, std::map<double, double>> spectra(const fs::path& file) {
     std::istringstream cells(line);
     std::string cell;
     while (std::getline(cells, cell, ',')) c.push_back(cell);
-    if (c.size() < 4 || std::stod(c[1]) != 0.05) continue;
+    if (c.size() < 4 || c[3].empty() || std::stod(c[1]) != 0.05) continue;
     out[c[2]][std::stod(c[0])] = std::stod(c[3]);
   }
   return out;
@@ -106,6 +107,9 @@ TEST(PeerAgreementTest, Rsn8883ThroughSmconvertAndSmmetrics) {
                 .find(",full_rate.f64,raw\n"),
             std::string::npos);
   const Worst full = worst_deviation(dir.path() / "from_full_rate/spectra.csv");
+  // The vertical of zeros is missing: no spectrum of it.
+  EXPECT_FALSE(
+      spectra(dir.path() / "from_full_rate/spectra.csv").contains("UD"));
   EXPECT_LT(full.main_band, 0.005);
   EXPECT_LT(full.short_periods, 0.025);
 

@@ -27,6 +27,9 @@ void expect_stated(const tools::Channel& channel,
   if (stated.station) {
     EXPECT_EQ(channel.station, stated.station);
   }
+  if (stated.location) {
+    EXPECT_EQ(channel.location, stated.location);
+  }
   EXPECT_EQ(channel.station_name, stated.name);
   expect_number(channel.latitude, stated.latitude, tolerance, "latitude");
   expect_number(channel.longitude, stated.longitude, tolerance, "longitude");

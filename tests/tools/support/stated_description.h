@@ -15,8 +15,8 @@ namespace smproc::testing {
 inline constexpr double kNotStated = 1e300;
 
 // Text the file does not state is "", numbers it does not state are
-// kNotStated. The network and the station code are checked only where
-// given (not every test reads them by eye).
+// kNotStated. The network, the station code and its location are checked
+// only where given (not every test reads them by eye).
 struct StatedDescription {
   const char* name;
   double latitude, longitude, elevation;
@@ -29,6 +29,7 @@ struct StatedDescription {
   const char* filter;
   const char* network = nullptr;
   const char* station = nullptr;
+  const char* location = nullptr;
 };
 
 // Expects `channel` to say what `stated` says, numbers within `tolerance`.
