@@ -1,7 +1,7 @@
 // Making a folder ready for its run: with -o, the record files (and the
 // record's description and full-rate copy, when the folder has them) are
-// copied into the run folder first; then the job's own answer script and its other
-// files are written there.
+// copied into the run folder first; then the job's own answer script and its
+// other files are written there.
 #ifndef SMPROC_TOOLS_BATCH_RUN_FOLDER_H_
 #define SMPROC_TOOLS_BATCH_RUN_FOLDER_H_
 
