@@ -127,10 +127,11 @@ struct Cell {
 };
 
 // A measure with three significant digits: a small value keeps its digits
-// ("1.2e-06", never "0.000"), and an exact zero is "0".
+// ("1.2e-06", never "0.000"), a large one is written out ("1690"), and an
+// exact zero is "0".
 Cell number_cell(double v) {
   if (!std::isfinite(v)) return {"–", "", true, "number"};
-  return {general_number(v, 3), short_number(v, 6), true, "number"};
+  return {measure_number(v), short_number(v, 6), true, "number"};
 }
 
 // The component `name` as the record description tells of it.
