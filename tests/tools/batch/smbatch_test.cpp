@@ -461,6 +461,47 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
   }
 }
 
+// A copy folder keeps the answer script its run followed (answers.auto.txt),
+// so smmetrics later knows what the waveform file holds whatever its name;
+// a run in the user's own folder adds nothing there.
+TEST(SmbatchTest, ACopyKeepsItsAnswersAndTheToolsReadTheQuantityThere) {
+  // Band-pass, integrated once: velocity, in a file whose name says nothing.
+  const std::string script = "0\n1\n0.1 0.2 20 25\n1\n0\n0\nwave.csv\n";
+  for (const RunMode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", script);
+    make_folder(d / "in/rec1", 100);
+    make_folder(d / "here/rec2", 100);
+    const ChildResult r = smbatch(
+        with_mode(mode, {"--answers", "answers.txt", "-o", "out", "in/rec1"}),
+        d);
+    ASSERT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
+    EXPECT_EQ(read_file(d / "out/rec1/answers.auto.txt"), script);
+    EXPECT_FALSE(fs::exists(d / "in/rec1/answers.auto.txt"));
+    const ChildResult in_place =
+        smbatch(with_mode(mode, {"--answers", "answers.txt", "here/rec2"}), d);
+    ASSERT_EQ(in_place.how_ended(), "exit 0") << in_place.out << in_place.err;
+    EXPECT_TRUE(fs::exists(d / "here/rec2/wave.csv"));
+    EXPECT_FALSE(fs::exists(d / "here/rec2/answers.auto.txt"));
+
+    ChildSetup measure;
+    measure.cwd = d;
+    measure.argv = {"--acc", "out/rec1/wave.csv"};
+    const ChildResult refused = run_child(SMMETRICS_BINARY, measure);
+    EXPECT_EQ(refused.how_ended(), "exit 2") << refused.err;
+    EXPECT_EQ(refused.err,
+              "smmetrics: --acc out/rec1/wave.csv: the run's answers "
+              "(out/rec1/answers.auto.txt) say it holds velocity, not "
+              "acceleration; give it with --vel\n");
+    EXPECT_FALSE(fs::exists(d / "metrics.csv"));
+    measure.argv = {"--vel", "out/rec1/wave.csv"};
+    const ChildResult taken = run_child(SMMETRICS_BINARY, measure);
+    EXPECT_EQ(taken.how_ended(), "exit 0") << taken.err;
+  }
+}
+
 TEST(SmbatchTest, OutputFolderThatIsTheSourceIsRefusedAndNothingIsTouched) {
   // The copy's folder named as the source folder another way: a copy over
   // the record itself would destroy it.
