@@ -28,6 +28,9 @@ struct BatchJob {
                                      // the record files are copied there
   RunOutcome prepared;               // a failure found before the run (then
                                      // it is not started), else success
+  // The run folder is one the batch made (a copy under -o, or a record it
+  // converted there), not one of the user's folders.
+  bool batch_folder = false;
   // The job's own answer script (smbatch --auto-corners), used instead of
   // the batch's when set.
   std::optional<JobAnswers> own_answers;

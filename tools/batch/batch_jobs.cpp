@@ -89,6 +89,7 @@ bool convert_files(const std::vector<std::string>& arguments,
                                : c.name;
     job.source = c.written ? c.folder : request.out_dir;
     job.run_folder = job.source;
+    job.batch_folder = true;
     job.prepared = c.written ? check_folder(job.source)
                              : failed_run("not converted: " + c.error);
     if (c.written) names->emplace(c.name, c.name);
@@ -125,6 +126,7 @@ bool make_batch_jobs(const std::vector<std::string>& arguments,
         return false;
       }
       job.run_folder = fs::absolute(out_dir) / name;
+      job.batch_folder = true;
       if (is_source_folder(job)) {
         std::cerr << "smbatch: -o " << out_dir << ": the copy of " << folder
                   << " would be " << folder

@@ -8,6 +8,12 @@
 #include <utility>
 
 namespace smproc::tools {
+namespace {
+
+// The most threads that write measures files (one per worker up to this).
+constexpr int kMostWriters = 256;
+
+}  // namespace
 
 BatchOutputs::BatchOutputs(const std::vector<BatchJob>& jobs,
                            const BatchOutputRequest& request)
@@ -15,6 +21,7 @@ BatchOutputs::BatchOutputs(const std::vector<BatchJob>& jobs,
   if (request.metrics) {
     measures_.emplace(request.answers_text, request.raw);
     summary_.emplace(request.flatfile);
+    writes_.emplace(0, 1);
   }
   if (request.report) report_.emplace(*request.report);
 }
@@ -27,8 +34,9 @@ void BatchOutputs::attach(BatchSettings* settings) {
   settings->on_outcome = [this](std::size_t index, const RunOutcome& o) {
     take(index, o);
   };
-  settings->window =
-      kWindowPerWorker * static_cast<std::size_t>(std::max(settings->jobs, 1));
+  const int workers = std::clamp(settings->jobs, 1, kMostWriters);
+  settings->window = kWindowPerWorker * static_cast<std::size_t>(workers);
+  if (writes_) writes_.emplace(workers, static_cast<std::size_t>(workers));
 }
 
 void BatchOutputs::prepare(std::size_t index, const FinishedRun& run) {
@@ -38,10 +46,13 @@ void BatchOutputs::prepare(std::size_t index, const FinishedRun& run) {
   std::optional<metrics::FolderMeasures> measures;
   if (measures_) {
     metrics::FolderMeasures m;
+    std::vector<OutputFile> files;
     std::string error;
-    if (measures_->measure(job, run, &m, &error)) {
+    if (measures_->measure(job, run, &m, &files, &error)) {
       if (corners_ && index < corners_->size()) m.qa = (*corners_)[index].qa;
       measures = std::move(m);
+      writes_->add(index, std::move(files));
+      slot.writing = true;
     }
     slot.measured = metrics::measured_row(
         job.label, measures ? &*measures : nullptr, error);
@@ -66,7 +77,13 @@ void BatchOutputs::take(std::size_t index, const RunOutcome& outcome) {
 
 void BatchOutputs::add_next() {
   const std::size_t index = next_++;
-  const Slot slot = std::exchange(slots_[index], Slot{});
+  Slot slot = std::exchange(slots_[index], Slot{});
+  if (slot.writing) {
+    if (std::string error = writes_->wait(index); !error.empty()) {
+      slot.measured = metrics::measured_row(jobs_[index].label, nullptr, error);
+      slot.part.reset();
+    }
+  }
   const bool succeeded = slot.outcome.status == RunStatus::kSucceeded;
   if (report_) {
     // A failed run's part shows no measures and no plots, and costs

@@ -4,14 +4,17 @@
 //
 // Each folder is measured, its flatfile row made and its page part
 // rendered right after its run succeeded, on the thread that ran it
-// (prepare). The thread that runs the batch takes the outcomes as they come
-// (take) and adds the rows and parts in the folders' order to spools beside
-// the outputs. A part waits in memory only while a folder before it is
-// still running, and the batch starts a folder only once the folder
-// kWindowPerWorker x workers places before it has ended
-// (BatchSettings::window), so memory stays bounded however slow one folder
-// is. At the end the flatfile and the page are written whole, or not at
-// all.
+// (prepare); its measures files are written meanwhile on a thread of their
+// own (background_writes.h). The thread that runs the batch takes the
+// outcomes as they come (take) and adds the rows and parts in the folders'
+// order to spools beside the outputs, each once its measures files are
+// written (a folder whose files could not be written counts as not
+// measured, and its page part is made as for one without measures). A part
+// waits in memory only while a folder before it is still running, and the batch
+// starts a folder only once the folder kWindowPerWorker x workers places before
+// it has ended (BatchSettings::window), so memory stays bounded however slow
+// one folder is. At the end the flatfile and the page are written whole, or not
+// at all.
 #ifndef SMPROC_TOOLS_BATCH_BATCH_OUTPUTS_H_
 #define SMPROC_TOOLS_BATCH_BATCH_OUTPUTS_H_
 
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "batch/auto_corners.h"
+#include "batch/background_writes.h"
 #include "batch/batch_job.h"
 #include "batch/batch_report.h"
 #include "batch/run_measures.h"
@@ -55,7 +59,8 @@ class BatchOutputs {
   bool wanted() const { return measures_ || report_; }
 
   // Sets the batch up to make the outputs: prepare on each run, take on
-  // each outcome, the window for `jobs` workers.
+  // each outcome, the window and the measures files' writers for `jobs`
+  // workers.
   void attach(BatchSettings* settings);
 
   // Job `index` ended as `run` (on the thread that ran it): measures it and
@@ -82,6 +87,7 @@ class BatchOutputs {
     RunOutcome outcome;
     std::optional<ReportFragment> part;
     std::optional<metrics::MeasuredRow> measured;
+    bool writing = false;  // its measures files were handed to writes_
   };
 
   void add_next();
@@ -90,6 +96,7 @@ class BatchOutputs {
   const std::vector<JobCorners>* corners_;
   std::optional<RunMeasures> measures_;
   std::optional<metrics::MeasuresSummary> summary_;
+  std::optional<BackgroundWrites> writes_;
   std::optional<BatchReport> report_;
   std::vector<Slot> slots_;
   std::size_t next_ = 0;  // the first job not yet added

@@ -86,6 +86,15 @@ bool prepare_run_folder(const BatchJob& job, RunOutcome* error) {
   return copy_record_files(job, error) && write_job_files(job, error);
 }
 
+void keep_batch_answers(std::vector<BatchJob>& jobs,
+                        const BatchSettings& settings) {
+  for (BatchJob& job : jobs) {
+    if (!job.batch_folder || job.own_answers) continue;
+    job.files_before_run.push_back(
+        {std::string(kRecordAnswersFile), settings.answers_text});
+  }
+}
+
 const std::string& answers_text_of(const BatchJob& job,
                                    const BatchSettings& settings) {
   return job.own_answers ? job.own_answers->text : settings.answers_text;

@@ -1,9 +1,11 @@
 // Making a folder ready for its run: with -o, the record files (and the
 // record's description and full-rate copy, when the folder has them) are
-// copied into the run folder first; then the job's own answer script and its other
-// files are written there.
+// copied into the run folder first; then the job's own answer script and its
+// other files are written there.
 #ifndef SMPROC_TOOLS_BATCH_RUN_FOLDER_H_
 #define SMPROC_TOOLS_BATCH_RUN_FOLDER_H_
+
+#include <vector>
 
 #include "batch/batch_job.h"
 
@@ -19,6 +21,13 @@ bool is_source_folder(const BatchJob& job);
 // through a link, is left alone) and writes the job's files; returns false
 // with the failure in *error when that fails.
 bool prepare_run_folder(const BatchJob& job, RunOutcome* error);
+
+// Keeps the batch's answer script, as answers.auto.txt, in the run folder of
+// every job that runs in a folder the batch made and has no script of its
+// own: the tools read there what the run's waveform file holds. The user's
+// own folders get nothing beyond the run's files.
+void keep_batch_answers(std::vector<BatchJob>& jobs,
+                        const BatchSettings& settings);
 
 // The answer script of the job's run: its own, else the batch's.
 const std::string& answers_text_of(const BatchJob& job,

@@ -10,6 +10,7 @@ RunMeasures::RunMeasures(std::string_view answers, bool raw)
 
 bool RunMeasures::measure(const BatchJob& job, const FinishedRun& run,
                           metrics::FolderMeasures* out,
+                          std::vector<OutputFile>* files,
                           std::string* err) const {
   std::optional<RunAnswers> answers = batch_answers_;
   if (run.summary) {
@@ -19,7 +20,7 @@ bool RunMeasures::measure(const BatchJob& job, const FinishedRun& run,
   }
   return metrics::measure_folder({job.label, job.run_folder, job.run_folder},
                                  metrics::batch_measure_settings(answers, raw_),
-                                 out, err);
+                                 out, files, err);
 }
 
 }  // namespace smproc::tools

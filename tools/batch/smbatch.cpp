@@ -19,6 +19,7 @@
 #include "batch/in_process_runner.h"
 #include "batch/late_signals.h"
 #include "batch/progress_line.h"
+#include "batch/run_folder.h"
 #include "batch/shard.h"
 #include "batch/smproc_program.h"
 #include "common/file_text.h"
@@ -168,6 +169,7 @@ int run_batch_command(int argc, char** argv) {
       !choose_corners(options, settings, jobs, &corners)) {
     return 2;
   }
+  keep_batch_answers(jobs, settings);
   BatchOutputs outputs(jobs, output_request(options, settings, corners));
   outputs.attach(&settings);
   ProgressLine progress(std::cerr, ::isatty(STDERR_FILENO) == 1);

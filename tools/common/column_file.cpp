@@ -39,6 +39,42 @@ int decimals_of(std::string_view cell) {
   return static_cast<int>(k - dot - 1);
 }
 
+const char* skip_blanks(const char* p, const char* end) {
+  while (p != end && is_blank(*p)) ++p;
+  return p;
+}
+
+// A row read in one pass when it is as smproc writes it: four plain
+// decimals (number_text.h), blanks around them, each followed by a comma
+// (the last one may stand alone), nothing but blanks after them. Any other
+// row is left to the reading below (false), which takes what this takes
+// with the same values and says what is wrong with the rest.
+bool read_plain_row(std::string_view line, std::array<double, kColumns>* v,
+                    std::string_view* axis_cell) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (std::size_t k = 0; k < kColumns; ++k) {
+    const char* const first = skip_blanks(p, end);
+    const char* const last = scan_plain_decimal(first, end, &(*v)[k]);
+    if (last == nullptr) return false;
+    if (k == 0) *axis_cell = std::string_view(first, last - first);
+    p = skip_blanks(last, end);
+    if (p != end && *p == ',') {
+      ++p;
+    } else if (p != end || k + 1 < kColumns) {
+      return false;
+    }
+  }
+  return skip_blanks(p, end) == end;
+}
+
+void add_row(const std::array<double, kColumns>& v, std::size_t line_no,
+             ColumnFile* out) {
+  out->axis.push_back(v[0]);
+  for (std::size_t c = 0; c < 3; ++c) out->values[c].push_back(v[c + 1]);
+  out->lines.push_back(line_no);
+}
+
 std::string column(std::size_t k) {
   return "column " + std::to_string(k + 1) + ": ";
 }
@@ -77,11 +113,21 @@ bool parse_column_file(std::string_view name, std::string_view text,
                 ": expected the heading \"" + std::string(kind.heading) +
                 ",...\", found " + quoted(lines[0], kShown));
   }
+  const std::size_t rows = lines.size() - 1;
+  out->axis.reserve(rows);
+  for (std::vector<double>& values : out->values) values.reserve(rows);
+  out->lines.reserve(rows);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     line_no = i + 1;
     std::string_view line = lines[i];
     if (trim(line).empty()) continue;
     std::array<double, kColumns> v{};
+    std::string_view axis_cell;
+    if (read_plain_row(line, &v, &axis_cell)) {
+      out->axis_decimals = std::max(out->axis_decimals, decimals_of(axis_cell));
+      add_row(v, line_no, out);
+      continue;
+    }
     for (std::size_t k = 0; k < kColumns; ++k) {
       const std::size_t comma = line.find(',');
       const std::string_view cell = trim(line.substr(0, comma));
@@ -107,9 +153,7 @@ bool parse_column_file(std::string_view name, std::string_view text,
     if (!trim(line).empty()) {
       return fail("expected four numbers, found more: " + quoted(line, kShown));
     }
-    out->axis.push_back(v[0]);
-    for (std::size_t c = 0; c < 3; ++c) out->values[c].push_back(v[c + 1]);
-    out->lines.push_back(line_no);
+    add_row(v, line_no, out);
   }
   if (out->axis.empty()) return fail("no rows after the heading");
   return true;

@@ -208,6 +208,14 @@ std::string general_number(double v, int digits) {
   return std::string(buf, write_general(buf, v, digits));
 }
 
+std::string measure_number(double v) {
+  std::string text = general_number(v, 3);
+  double rounded = 0;
+  std::from_chars(text.data(), text.data() + text.size(), rounded);
+  const double size = std::abs(rounded);
+  return size >= 1e3 && size < 1e6 ? fixed_number(rounded, 0) : text;
+}
+
 char* write_general_number(char* first, double v, int digits) {
   if (char* end = quick_general(first, v, std::clamp(digits, 1, 17))) {
     return end;

@@ -46,6 +46,11 @@ char* write_general_number(char* first, double v, int digits);
 // Appends general_number(v, digits) to *out, without a temporary string.
 void append_general_number(std::string* out, double v, int digits);
 
+// A measure as a table shows it: three significant digits in the general
+// style, but written out from 1000 to below a million ("1690", not
+// "1.69e+03"): "0.0105", "1.2e-06", "-25000", "2.5e+06".
+std::string measure_number(double v);
+
 // Non-finite values are written "nan", "inf" and "-inf" in every style.
 
 }  // namespace smproc::tools

@@ -1,5 +1,6 @@
 #include "metrics/arias.h"
 
+#include <cstddef>
 #include <numbers>
 
 #include "metrics/units.h"
@@ -16,8 +17,11 @@ std::vector<double> cumulative_energy(std::span<const double> acc, double dt) {
 }
 
 double arias_intensity(std::span<const double> acc, double dt) {
-  const std::vector<double> h = cumulative_energy(acc, dt);
-  const double total = h.empty() ? 0.0 : h.back();
+  // The last value of cumulative_energy(), summed in the same order.
+  double total = 0;
+  for (std::size_t i = 1; i < acc.size(); ++i) {
+    total += (acc[i - 1] * acc[i - 1] + acc[i] * acc[i]) * (dt / 2);
+  }
   return std::numbers::pi / (2 * kStandardGravity) * total;
 }
 

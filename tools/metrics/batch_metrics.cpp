@@ -1,6 +1,5 @@
 #include "metrics/batch_metrics.h"
 
-#include "common/output_file.h"
 #include "metrics/flatfile.h"
 #include "metrics/metrics_files.h"
 #include "run/processing_run.h"
@@ -19,7 +18,7 @@ BatchMeasureSettings batch_measure_settings(
 
 bool measure_folder(const MeasuredFolder& folder,
                     const BatchMeasureSettings& settings, FolderMeasures* out,
-                    std::string* err) {
+                    std::vector<tools::OutputFile>* files, std::string* err) {
   out->label = folder.label;
   out->record_folder = folder.record_folder;
   RecordSamples samples;
@@ -31,13 +30,12 @@ bool measure_folder(const MeasuredFolder& folder,
   const RecordMeasures& m = out->measures;
   const MeasuredFrom from = {samples_from_name(m.samples_from),
                              processing_name(m)};
-  return tools::write_output_files(
-      {{folder.run_folder / "metrics.csv",
-        format_metrics_csv(m.metrics.rows, from)},
-       {folder.run_folder / "spectra.csv",
-        format_spectra_csv(m.metrics.spectra)},
-       {folder.run_folder / "husid.csv", format_husid_csv(m.husid, m.dt)}},
-      err);
+  *files = {{folder.run_folder / "metrics.csv",
+             format_metrics_csv(m.metrics.rows, from)},
+            {folder.run_folder / "spectra.csv",
+             format_spectra_csv(m.metrics.spectra)},
+            {folder.run_folder / "husid.csv", format_husid_csv(m.husid, m.dt)}};
+  return true;
 }
 
 MeasuredRow measured_row(const std::string& label,

@@ -2,8 +2,8 @@
 // --flatfile, --report): each folder measured once by measure_record(), with
 // the batch's answer script as the processing plan (or raw with --raw),
 // right after its run and on the same worker; its metrics.csv, spectra.csv
-// and husid.csv written into its run folder, and its flatfile row made
-// there too; then one flatfile row per folder, in the folders' order (see
+// and husid.csv made for its run folder, and its flatfile row made there
+// too; then one flatfile row per folder, in the folders' order (see
 // flatfile.h).
 #ifndef SMPROC_TOOLS_METRICS_BATCH_METRICS_H_
 #define SMPROC_TOOLS_METRICS_BATCH_METRICS_H_
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/output_file.h"
 #include "common/spool_file.h"
 #include "metrics/record_header.h"
 #include "metrics/record_measures.h"
@@ -54,12 +55,13 @@ struct FolderMeasures {
   std::string qa;
 };
 
-// Measures `folder` and writes metrics.csv, spectra.csv and husid.csv into
-// its run folder. Returns false with *err set when a file cannot be read
-// or written. Safe to call from several threads on different folders.
+// Measures `folder`; *files gets its metrics.csv, spectra.csv and husid.csv
+// (in its run folder), to be written all or none (write_output_files).
+// Returns false with *err set when the record cannot be read. Safe to call
+// from several threads on different folders.
 bool measure_folder(const MeasuredFolder& folder,
                     const BatchMeasureSettings& settings, FolderMeasures* out,
-                    std::string* err);
+                    std::vector<tools::OutputFile>* files, std::string* err);
 
 // What a batch keeps of one folder's measures once they are taken: its
 // flatfile row and where its samples came from, or why there are none.

@@ -1,6 +1,5 @@
 #include "metrics/record_measures.h"
 
-#include "metrics/arias.h"
 #include "metrics/full_rate_record.h"
 #include "metrics/missing_components.h"
 #include "metrics/record_folder.h"
@@ -95,10 +94,7 @@ RecordMeasures measure_record(const RecordSamples& samples,
     remove_mean(&acc);
     request.acceleration = std::move(acc);
   }
-  for (std::size_t c = 0; c < 3; ++c) {
-    out.husid[c] = husid_curve(request.acceleration->values[c], out.dt);
-  }
-  out.metrics = compute_record_metrics(request);
+  out.metrics = compute_record_metrics(request, &out.husid);
   blank_missing_components(samples.description, &out.metrics, &out.husid);
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "metrics/arias.h"
 #include "metrics/cav.h"
@@ -61,7 +63,8 @@ SpectralOrdinate geometric_mean_ordinate(const SpectralOrdinate& a,
 
 }  // namespace
 
-RecordMetrics compute_record_metrics(const MetricsRequest& request) {
+RecordMetrics compute_record_metrics(
+    const MetricsRequest& request, std::array<std::vector<double>, 3>* husid) {
   RecordMetrics out;
   for (std::string_view name : kComponentNames) {
     out.rows.push_back(MetricsRow{.component = std::string(name)});
@@ -88,9 +91,10 @@ RecordMetrics compute_record_metrics(const MetricsRequest& request) {
   for (std::size_t c = 0; c < 3; ++c) {
     MetricsRow& row = out.rows[c];
     row.arias = arias_intensity(acc.values[c], acc.dt);
-    const std::vector<double> husid = husid_curve(acc.values[c], acc.dt);
+    std::vector<double> curve = husid_curve(acc.values[c], acc.dt);
     const SignificantDurations d =
-        significant_durations(husid, acc.dt, request.crossing);
+        significant_durations(curve, acc.dt, request.crossing);
+    if (husid) (*husid)[c] = std::move(curve);
     row.d5_75 = d.d5_75;
     row.d5_95 = d.d5_95;
     row.cav = cumulative_absolute_velocity(acc.values[c], acc.dt);
@@ -104,9 +108,16 @@ RecordMetrics compute_record_metrics(const MetricsRequest& request) {
   if (dampings.empty()) dampings.push_back(kDefaultDamping);
   const int m =
       std::clamp(request.oscillator_substeps, 1, kMostOscillatorSubsteps);
-  std::array<std::vector<double>, 3> input;
+  // The oscillators' input: the samples themselves, or with m > 1 the
+  // points between them.
+  std::array<std::vector<double>, 3> between;
+  std::array<std::span<const double>, 3> input;
   for (std::size_t c = 0; c < 3; ++c) {
-    input[c] = between_samples(acc.values[c], m);
+    input[c] = acc.values[c];
+    if (m > 1) {
+      between[c] = between_samples(acc.values[c], m);
+      input[c] = between[c];
+    }
   }
   const double step = acc.dt / m;
   for (double damping : dampings) {

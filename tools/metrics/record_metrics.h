@@ -5,6 +5,7 @@
 #ifndef SMPROC_TOOLS_METRICS_RECORD_METRICS_H_
 #define SMPROC_TOOLS_METRICS_RECORD_METRICS_H_
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -68,7 +69,12 @@ struct RecordMetrics {
   std::vector<SpectrumRow> spectra;
 };
 
-RecordMetrics compute_record_metrics(const MetricsRequest& request);
+// The measures `request` asks for. When `husid` is given it receives the
+// Husid curve of each acceleration component (NS, EW, UD), the curves the
+// durations are taken from (left as they were without an acceleration).
+RecordMetrics compute_record_metrics(
+    const MetricsRequest& request,
+    std::array<std::vector<double>, 3>* husid = nullptr);
 
 }  // namespace smproc::metrics
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "common/file_text.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
@@ -26,6 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace smproc::metrics;
 using smproc::tools::OutputFile;
+
+// Buffers up to this size come from the allocator's reused memory.
+constexpr int kKeptBufferBytes = 64 << 20;
 
 constexpr MeasuredFrom kFromWaveformFiles = {"waveform files", "as given"};
 
@@ -232,6 +239,14 @@ int run_metrics_command(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // The measures take and give back buffers of a few hundred kilobytes
+  // (the files' text, the samples, the Husid curves, husid.csv's text):
+  // kept by the allocator for the next ones rather than handed back to the
+  // system, which would fault every page of the next one in afresh.
+  mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
+  mallopt(M_TRIM_THRESHOLD, 2 * kKeptBufferBytes);
+#endif
   return smproc::tools::run_tool(
       "smmetrics", [&] { return run_metrics_command(argc, argv); });
 }

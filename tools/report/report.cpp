@@ -127,10 +127,11 @@ struct Cell {
 };
 
 // A measure with three significant digits: a small value keeps its digits
-// ("1.2e-06", never "0.000"), and an exact zero is "0".
+// ("1.2e-06", never "0.000"), a large one is written out ("1690"), and an
+// exact zero is "0".
 Cell number_cell(double v) {
   if (!std::isfinite(v)) return {"–", "", true, "number"};
-  return {general_number(v, 3), short_number(v, 6), true, "number"};
+  return {measure_number(v), short_number(v, 6), true, "number"};
 }
 
 // The component `name` as the record description tells of it.
@@ -493,13 +494,22 @@ void add_figures(const ReportRecord& record, const ReportSettings& settings,
   }
 }
 
+// The record's heading: its folder and the station and event it holds
+// ("aom — AOM006, origin ..."), the folder said once where the line
+// begins with it ("AOM006, origin ...").
+std::string record_heading(const std::string& label,
+                           const std::string& event_line) {
+  if (event_line.empty()) return label;
+  if (event_line.starts_with(label + ",")) return event_line;
+  return label + " — " + event_line;
+}
+
 RecordPage make_record_page(const ReportRecord& record,
                             const ReportSettings& settings, std::size_t n) {
   RecordPage page;
   const RecordInfo info = read_record_info(record.folder);
   PlotOptions options = record_plot_options(info, settings);
-  page.heading = record.label +
-                 (info.event_line().empty() ? "" : " — " + info.event_line());
+  page.heading = record_heading(record.label, info.event_line());
   const RecordDescription desc = read_description(record.folder, &page.notes);
   std::optional<quality::QualitySummary> judged;
   if (settings.auto_corners) {

@@ -163,5 +163,58 @@ TEST(BatchOutputsTest, ThePageAndFlatfileDoNotDependOnHowTheRunsGo) {
             (std::vector<std::string>{"Record ID", "east", "alpha", "north"}));
 }
 
+// The measures files are written while the workers go on: a folder whose
+// files cannot be written (a folder stands where husid.csv goes) gets none
+// of them, counts as not measured and has no flatfile row; its page part
+// shows the measures the page takes itself, the same as its copies'.
+TEST(BatchOutputsTest, AFolderWhoseMeasuresCannotBeWrittenIsNotMeasured) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  for (const char* f : {"a", "locked", "b"}) copy_record(d / f);
+  fs::create_directories(d / "locked" / "husid.csv");
+  ChildSetup o;
+  o.cwd = d;
+  o.argv = {"--answers",  (kExample / "answers/velocity.txt").string(),
+            "--flatfile", "flat.csv",
+            "--report",   "page.html",
+            "-j",         "3",
+            "a",          "locked",
+            "b"};
+  const ChildResult r = run_child(SMBATCH_BINARY, o);
+  EXPECT_EQ(r.how_ended(), "exit 1") << r.out << r.err;
+  EXPECT_NE(r.out.find("metrics: 2 folders measured"), std::string::npos)
+      << r.out;
+  EXPECT_NE(
+      r.out.find("metrics failed:\n  locked: cannot write " +
+                 (d / "locked" / "husid.csv").string() + ": it is a folder\n"),
+      std::string::npos)
+      << r.out;
+  for (const char* file : {"metrics.csv", "spectra.csv"}) {
+    EXPECT_TRUE(fs::exists(d / "a" / file));
+    EXPECT_FALSE(fs::exists(d / "locked" / file));
+  }
+  std::istringstream rows(read_file(d / "flat.csv"));
+  std::vector<std::string> ids;
+  for (std::string line; std::getline(rows, line);) {
+    ids.push_back(line.substr(0, line.find(',')));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"Record ID", "a", "b"}));
+
+  // The table's rows of the three copies differ only in name and anchor.
+  const std::string page = read_file(d / "page.html");
+  EXPECT_NE(page.find("3 records, 0 failed."), std::string::npos);
+  const auto row_of = [&](const std::string& name, const std::string& id) {
+    const std::size_t at =
+        page.find("<a href=\"#" + id + "\">" + name + "</a></td>");
+    EXPECT_NE(at, std::string::npos) << name;
+    const std::size_t cells = page.find("</td>", at + 1) + 5;
+    return page.substr(cells, page.find("</tr>", at) - cells);
+  };
+  const std::string a = row_of("a", "r1");
+  EXPECT_NE(a.find("class=\"number\""), std::string::npos) << a;
+  EXPECT_EQ(row_of("locked", "r2"), a);
+  EXPECT_EQ(row_of("b", "r3"), a);
+}
+
 }  // namespace
 }  // namespace smproc::tools

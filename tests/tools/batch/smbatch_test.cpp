@@ -338,7 +338,8 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
   ScratchDir scratch;
   const fs::path& d = scratch.path();
   write_file(d / "junk.txt", "hello\n");
-  std::vector<std::string> args = {"--answers", "velocity", "-o", "out"};
+  std::vector<std::string> args = {"--answers", "velocity", "-o",
+                                   "out",       "--report", "page.html"};
   for (const char* format : {"esm", "geonet_v2a"}) {
     for (const std::string& file : smproc::testing::files_in(format)) {
       args.push_back(file);
@@ -362,6 +363,10 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
     }
   }
   EXPECT_EQ(read_file(smproc::testing::files_in("esm")[0]), source);
+  // Each record's heading names its folder, here its station, once.
+  const std::string page = read_file(d / "page.html");
+  EXPECT_NE(page.find("<h2>HL.DLFA, origin 2019-07-28"), std::string::npos);
+  EXPECT_EQ(page.find("HL.DLFA — HL.DLFA"), std::string::npos);
 
   // Without -o there is no place for the converted folders.
   const ChildResult no_out = smbatch({"--answers", "velocity", "junk.txt"}, d);
@@ -458,6 +463,47 @@ TEST(SmbatchTest, RunsInCopiesUnderTheOutputFolder) {
               "smbatch: in/one and other/one have the same name; with -o every "
               "folder needs "
               "its own\n");
+  }
+}
+
+// A copy folder keeps the answer script its run followed (answers.auto.txt),
+// so smmetrics later knows what the waveform file holds whatever its name;
+// a run in the user's own folder adds nothing there.
+TEST(SmbatchTest, ACopyKeepsItsAnswersAndTheToolsReadTheQuantityThere) {
+  // Band-pass, integrated once: velocity, in a file whose name says nothing.
+  const std::string script = "0\n1\n0.1 0.2 20 25\n1\n0\n0\nwave.csv\n";
+  for (const RunMode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    ScratchDir scratch;
+    const fs::path& d = scratch.path();
+    write_file(d / "answers.txt", script);
+    make_folder(d / "in/rec1", 100);
+    make_folder(d / "here/rec2", 100);
+    const ChildResult r = smbatch(
+        with_mode(mode, {"--answers", "answers.txt", "-o", "out", "in/rec1"}),
+        d);
+    ASSERT_EQ(r.how_ended(), "exit 0") << r.out << r.err;
+    EXPECT_EQ(read_file(d / "out/rec1/answers.auto.txt"), script);
+    EXPECT_FALSE(fs::exists(d / "in/rec1/answers.auto.txt"));
+    const ChildResult in_place =
+        smbatch(with_mode(mode, {"--answers", "answers.txt", "here/rec2"}), d);
+    ASSERT_EQ(in_place.how_ended(), "exit 0") << in_place.out << in_place.err;
+    EXPECT_TRUE(fs::exists(d / "here/rec2/wave.csv"));
+    EXPECT_FALSE(fs::exists(d / "here/rec2/answers.auto.txt"));
+
+    ChildSetup measure;
+    measure.cwd = d;
+    measure.argv = {"--acc", "out/rec1/wave.csv"};
+    const ChildResult refused = run_child(SMMETRICS_BINARY, measure);
+    EXPECT_EQ(refused.how_ended(), "exit 2") << refused.err;
+    EXPECT_EQ(refused.err,
+              "smmetrics: --acc out/rec1/wave.csv: the run's answers "
+              "(out/rec1/answers.auto.txt) say it holds velocity, not "
+              "acceleration; give it with --vel\n");
+    EXPECT_FALSE(fs::exists(d / "metrics.csv"));
+    measure.argv = {"--vel", "out/rec1/wave.csv"};
+    const ChildResult taken = run_child(SMMETRICS_BINARY, measure);
+    EXPECT_EQ(taken.how_ended(), "exit 0") << taken.err;
   }
 }
 

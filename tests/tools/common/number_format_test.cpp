@@ -67,6 +67,14 @@ TEST(NumberFormatTest, StylesAndBounds) {
       {general_number(0.031830961, 7), "0.03183096"},
       {general_number(1.2345e70, 2), "1.2e+70"},
       {general_number(3.0, 0), "3"},
+      // Measures: three digits, written out from 1000 to below a million.
+      {measure_number(1693.2), "1690"},
+      {measure_number(999.6), "1000"},  // rounds up into the written-out range
+      {measure_number(-25040), "-25000"},
+      {measure_number(0.010549), "0.0105"},
+      {measure_number(1.23e-6), "1.23e-06"},
+      {measure_number(999999.7), "1e+06"},
+      {measure_number(0.0), "0"},
       {shortest_number(std::nan("")), "nan"},
       {fixed_number(-std::numeric_limits<double>::infinity(), 2), "-inf"},
   };
