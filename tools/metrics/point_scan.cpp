@@ -17,6 +17,7 @@ using lanes::Pair;
 using lanes::Quad;
 
 constexpr std::size_t kDirections = 4;
+static_assert(kTopKinds == kDirections + 1);
 
 // The measure of point (x, y) along direction d: |x|, |y|, |x+y|, |x-y|.
 template <typename T>
@@ -209,6 +210,42 @@ void lane_extremes_portable(const double* x, const double* y, std::size_t rows,
   lane_extremes<Pair>(x, y, rows, stride, e, reach2);
 }
 
+template <typename V>
+[[gnu::always_inline]] inline void lane_tops(const double* x, const double* y,
+                                             std::size_t rows,
+                                             std::size_t stride,
+                                             std::size_t columns,
+                                             double* tops) {
+  constexpr std::size_t L = kLanes<V>;
+  for (std::size_t c = 0; c < columns; c += L) {
+    V top[kTopKinds];
+    for (std::size_t t = 0; t < kTopKinds; ++t) {
+      lanes::load(tops + t * stride + c, &top[t]);
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+      V vx, vy;
+      lanes::load(x + i * stride + c, &vx);
+      lanes::load(y + i * stride + c, &vy);
+      for (std::size_t d = 0; d < kDirections; ++d) {
+        V p, a;
+        along(vx, vy, d, &p);
+        lanes::magnitude(p, &a);
+        top[d] = a > top[d] ? a : top[d];
+      }
+      const V r2 = vx * vx + vy * vy;
+      top[kDirections] = r2 > top[kDirections] ? r2 : top[kDirections];
+    }
+    for (std::size_t t = 0; t < kTopKinds; ++t) {
+      std::memcpy(tops + t * stride + c, &top[t], sizeof(V));
+    }
+  }
+}
+
+void lane_tops_portable(const double* x, const double* y, std::size_t rows,
+                        std::size_t stride, std::size_t columns, double* tops) {
+  lane_tops<Pair>(x, y, rows, stride, columns, tops);
+}
+
 // Rows looked at together: one test of their largest x² + y² - floor²
 // (which is >= 0 exactly when x² + y² >= floor²) passes over a block that
 // holds no point beyond the floor.
@@ -265,6 +302,19 @@ void lane_beyond_portable(const double* x, const double* y, std::size_t rows,
     const double* x, const double* y, std::size_t rows, std::size_t stride,
     LaneExtremes* e, double* reach2) {
   lane_extremes<Oct>(x, y, rows, stride, e, reach2);
+}
+
+[[gnu::target("avx2")]] void lane_tops_avx2(const double* x, const double* y,
+                                            std::size_t rows,
+                                            std::size_t stride,
+                                            std::size_t columns, double* tops) {
+  lane_tops<Quad>(x, y, rows, stride, columns, tops);
+}
+
+[[gnu::target("avx512f")]] void lane_tops_avx512(
+    const double* x, const double* y, std::size_t rows, std::size_t stride,
+    std::size_t columns, double* tops) {
+  lane_tops<Oct>(x, y, rows, stride, columns, tops);
 }
 
 [[gnu::target("avx2")]] void lane_beyond_avx2(const double* x, const double* y,
@@ -367,6 +417,26 @@ void update_lane_extremes(const double* x, const double* y, std::size_t rows,
 #endif
     default:
       lane_extremes_portable(x, y, rows, stride, e, reach2);
+      break;
+  }
+}
+
+void update_lane_tops(const double* x, const double* y, std::size_t rows,
+                      std::size_t stride, std::size_t columns, double* tops,
+                      VectorKernel kernel) {
+  assert(stride % 8 == 0 && columns % 8 == 0 && columns <= stride);
+  assert(vector_kernel_available(kernel));
+  switch (kernel) {
+#if SMPROC_METRICS_HAS_AVX
+    case VectorKernel::kAvx512:
+      lane_tops_avx512(x, y, rows, stride, columns, tops);
+      break;
+    case VectorKernel::kAvx2:
+      lane_tops_avx2(x, y, rows, stride, columns, tops);
+      break;
+#endif
+    default:
+      lane_tops_portable(x, y, rows, stride, columns, tops);
       break;
   }
 }

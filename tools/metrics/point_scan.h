@@ -53,6 +53,18 @@ void update_lane_extremes(const double* x, const double* y, std::size_t rows,
                           std::size_t stride, LaneExtremes* e, double* reach2,
                           VectorKernel kernel);
 
+// The largest values over `rows` rows of pairs 0 ... columns-1 (columns a
+// multiple of 8, at most stride), raised into tops (kTopKinds × stride
+// values): tops[d·stride + k] for the largest |x|, |y|, |x + y| and |x - y|
+// of pair k (d = 0 ... 3, the directions of Extremes, computed as
+// update_lane_extremes() computes them), tops[4·stride + k] for the largest
+// x² + y² (computed as its reach2). Cheaper than update_lane_extremes():
+// it finds where each largest value lies, not the point.
+inline constexpr std::size_t kTopKinds = 5;
+void update_lane_tops(const double* x, const double* y, std::size_t rows,
+                      std::size_t stride, std::size_t columns, double* tops,
+                      VectorKernel kernel);
+
 // Appends to out[k], in order, every point of pair k with x² + y² >=
 // floor2[k] and > 0; floor2 and out have `stride` entries.
 void lane_points_beyond(const double* x, const double* y, std::size_t rows,

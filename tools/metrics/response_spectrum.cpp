@@ -38,6 +38,9 @@ std::vector<OscillatorStep> period_steps(std::span<const double> periods,
   return steps;
 }
 
+// The Extremes directions among update_lane_tops()'s kinds: the first.
+constexpr std::size_t kDirectionTops = kTopKinds - 1;
+
 // Periods rotated together: one oscillator bank's row.
 constexpr std::size_t kRotationGroup = 32;
 
@@ -63,13 +66,6 @@ struct PieceResponses {
   }
 };
 
-// RotD peaks of the oscillators `steps` (at most kRotationGroup) for two
-// components of equal length, and each component's own peaks. The record is run
-// piece by piece, twice: first for the extreme points of each oscillator, which
-// set the floor below which no sample is a peak, and the largest distance from
-// the origin in each piece; then again, from the state saved at its start, for
-// each piece that reaches some oscillator's floor, to keep the samples that
-// reach it.
 // What group_rotd_peaks() finds for each oscillator: its RotD peaks and
 // the peak |u| of each component's response.
 struct GroupPeaks {
@@ -77,6 +73,44 @@ struct GroupPeaks {
   std::array<std::vector<double>, 2> components;
 };
 
+// The pieces of the record that hold, for some oscillator k < used, a
+// point where one of the Extremes directions reaches its largest value
+// over the whole record: `tops` holds each piece's update_lane_tops()
+// values (kTopKinds × row each).
+std::vector<std::size_t> extreme_pieces(const std::vector<double>& tops,
+                                        std::size_t row, std::size_t used) {
+  const std::size_t block = kTopKinds * row;
+  const std::size_t pieces = tops.size() / block;
+  std::vector<double> largest(kDirectionTops * row, -1.0);
+  for (std::size_t p = 0; p < pieces; ++p) {
+    for (std::size_t i = 0; i < kDirectionTops * row; ++i) {
+      largest[i] = std::max(largest[i], tops[p * block + i]);
+    }
+  }
+  std::vector<std::size_t> out;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    bool holds = false;
+    for (std::size_t d = 0; d < kDirectionTops && !holds; ++d) {
+      for (std::size_t k = 0; k < used && !holds; ++k) {
+        const double top = tops[p * block + d * row + k];
+        holds = top >= 0 && top == largest[d * row + k];
+      }
+    }
+    if (holds) out.push_back(p);
+  }
+  return out;
+}
+
+// RotD peaks of the oscillators `steps` (at most kRotationGroup) for two
+// components of equal length, and each component's own peaks. The record
+// is run piece by piece: first for the largest values of each oscillator's
+// response in each piece (along the Extremes directions and from the
+// origin); then again, from the state saved at their start, the pieces
+// that hold a largest value, for the extreme points themselves (the same
+// points a scan of every piece finds: no other piece holds a value as
+// large), which set the floor below which no sample is a peak; and last
+// each piece that reaches some oscillator's floor, to keep the samples that
+// reach it.
 GroupPeaks group_rotd_peaks(std::span<const OscillatorStep> steps,
                             std::span<const double> acc1,
                             std::span<const double> acc2, int angles) {
@@ -84,23 +118,39 @@ GroupPeaks group_rotd_peaks(std::span<const OscillatorStep> steps,
   PieceResponses r{
       OscillatorBank(steps, kernel), OscillatorBank(steps, kernel), {}, {}};
   const std::size_t row = r.bank1.row();
+  // The lanes scanned: the oscillators', to a whole vector of the widest.
+  const std::size_t columns = std::min(row, (steps.size() + 7) / 8 * 8);
   r.u1.resize(row * kRotationPiece);
   r.u2.resize(row * kRotationPiece);
   const std::size_t n = acc1.size();
 
-  LaneExtremes extremes(row);
-  std::vector<double> reach;  // per piece, per lane
+  std::vector<double> tops;  // per piece, kTopKinds × row
   std::vector<OscillatorBank::State> starts;
   for (std::size_t begin = 0; begin < n; begin += kRotationPiece) {
     starts.push_back(r.bank1.state());
     starts.push_back(r.bank2.state());
     const std::size_t rows = r.run(acc1, acc2, begin);
-    reach.resize(reach.size() + row, 0.0);
-    update_lane_extremes(r.u1.data(), r.u2.data(), rows, row, &extremes,
-                         reach.data() + reach.size() - row, kernel);
+    const std::size_t at = tops.size();
+    tops.resize(at + kDirectionTops * row, -1.0);
+    tops.resize(at + kTopKinds * row, 0.0);
+    update_lane_tops(r.u1.data(), r.u2.data(), rows, row, columns,
+                     tops.data() + at, kernel);
   }
   GroupPeaks out;
   out.components = {r.bank1.peaks(), r.bank2.peaks()};
+
+  auto rerun = [&](std::size_t p) {
+    r.bank1.restore(starts[2 * p]);
+    r.bank2.restore(starts[2 * p + 1]);
+    return r.run(acc1, acc2, p * kRotationPiece);
+  };
+  LaneExtremes extremes(row);
+  std::vector<double> unused_reach(row, 0.0);
+  for (const std::size_t p : extreme_pieces(tops, row, steps.size())) {
+    const std::size_t rows = rerun(p);
+    update_lane_extremes(r.u1.data(), r.u2.data(), rows, row, &extremes,
+                         unused_reach.data(), kernel);
+  }
 
   std::vector<PeakFloor> floors;
   // Lanes past the last oscillator keep nothing.
@@ -110,15 +160,14 @@ GroupPeaks group_rotd_peaks(std::span<const OscillatorStep> steps,
     floor2[k] = floors[k].floor2;
   }
   std::vector<std::vector<PlanePoint>> candidates(row);
+  const std::size_t reach = kDirectionTops * row;  // x² + y² in a block
   for (std::size_t p = 0; p * kRotationPiece < n; ++p) {
     bool reaches = false;
     for (std::size_t k = 0; k < steps.size(); ++k) {
-      reaches = reaches || reach[p * row + k] >= floor2[k];
+      reaches = reaches || tops[p * kTopKinds * row + reach + k] >= floor2[k];
     }
     if (!reaches) continue;
-    r.bank1.restore(starts[2 * p]);
-    r.bank2.restore(starts[2 * p + 1]);
-    const std::size_t rows = r.run(acc1, acc2, p * kRotationPiece);
+    const std::size_t rows = rerun(p);
     lane_points_beyond(r.u1.data(), r.u2.data(), rows, row, floor2, candidates,
                        kernel);
   }

@@ -157,15 +157,25 @@ TEST(RotationTest, EqualsThePlainLoopOnRealAndRandomRecords) {
     }
   }
   // The spectra, whose responses are rotated many periods at once and in
-  // pieces, against the definition on each period's responses.
+  // pieces (only the pieces holding a largest value scanned for the
+  // extreme points), against the definition on each period's responses:
+  // on the record, on noise, and on the record twice over, whose largest
+  // values come twice.
+  ComponentPair twice = knet;
+  twice.x.insert(twice.x.end(), knet.x.begin(), knet.x.end());
+  twice.y.insert(twice.y.end(), knet.y.begin(), knet.y.end());
   const std::vector<double> periods = {0.05, 0.3, 1.0, 2.0, 10.0};
-  const RotDSpectra s =
-      rotd_response_spectra(knet.x, knet.y, 0.01, periods, 0.05);
-  for (std::size_t k = 0; k < periods.size(); ++k) {
-    const ComponentPair u = responses(knet, periods[k]);
-    const RotDPeaks want = plain_rotd(u.x, u.y, 180);
-    EXPECT_NEAR(s.rotd50[k].sd, want.rotd50, 1e-12 * want.rotd50) << k;
-    EXPECT_NEAR(s.rotd100[k].sd, want.rotd100, 1e-12 * want.rotd100) << k;
+  for (const ComponentPair* p :
+       {&knet, static_cast<const ComponentPair*>(&random),
+        static_cast<const ComponentPair*>(&twice)}) {
+    const RotDSpectra s =
+        rotd_response_spectra(p->x, p->y, 0.01, periods, 0.05);
+    for (std::size_t k = 0; k < periods.size(); ++k) {
+      const ComponentPair u = responses(*p, periods[k]);
+      const RotDPeaks want = plain_rotd(u.x, u.y, 180);
+      EXPECT_NEAR(s.rotd50[k].sd, want.rotd50, 1e-12 * want.rotd50) << k;
+      EXPECT_NEAR(s.rotd100[k].sd, want.rotd100, 1e-12 * want.rotd100) << k;
+    }
   }
   // Each component's own spectrum on the way: exactly response_spectrum's,
   // at every standard period, on the record and on noise.
