@@ -499,14 +499,23 @@ void add_figures(const ReportRecord& record, const ReportSettings& settings,
   }
 }
 
+// The record's heading: its folder and the station and event it holds
+// ("aom — AOM006, origin ..."), the folder said once where the line
+// begins with it ("AOM006, origin ...").
+std::string record_heading(const std::string& label,
+                           const std::string& event_line) {
+  if (event_line.empty()) return label;
+  if (event_line.starts_with(label + ",")) return event_line;
+  return label + " — " + event_line;
+}
+
 RecordPage make_record_page(const ReportRecord& record,
                             const ReportSettings& settings, std::size_t n) {
   RecordPage page;
   const RecordInfo info =
       record.header ? *record.header : read_record_info(record.folder);
   PlotOptions options = record_plot_options(info, settings);
-  page.heading = record.label +
-                 (info.event_line().empty() ? "" : " — " + info.event_line());
+  page.heading = record_heading(record.label, info.event_line());
   const RecordDescription desc = describe(record, &page.notes);
   std::optional<quality::QualitySummary> judged;
   if (settings.auto_corners) {

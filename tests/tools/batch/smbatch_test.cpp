@@ -338,7 +338,8 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
   ScratchDir scratch;
   const fs::path& d = scratch.path();
   write_file(d / "junk.txt", "hello\n");
-  std::vector<std::string> args = {"--answers", "velocity", "-o", "out"};
+  std::vector<std::string> args = {"--answers", "velocity", "-o",
+                                   "out",       "--report", "page.html"};
   for (const char* format : {"esm", "geonet_v2a"}) {
     for (const std::string& file : smproc::testing::files_in(format)) {
       args.push_back(file);
@@ -362,6 +363,10 @@ TEST(SmbatchTest, ConvertsNetworkFilesIntoFoldersAndRunsThem) {
     }
   }
   EXPECT_EQ(read_file(smproc::testing::files_in("esm")[0]), source);
+  // Each record's heading names its folder, here its station, once.
+  const std::string page = read_file(d / "page.html");
+  EXPECT_NE(page.find("<h2>HL.DLFA, origin 2019-07-28"), std::string::npos);
+  EXPECT_EQ(page.find("HL.DLFA — HL.DLFA"), std::string::npos);
 
   // Without -o there is no place for the converted folders.
   const ChildResult no_out = smbatch({"--answers", "velocity", "junk.txt"}, d);
