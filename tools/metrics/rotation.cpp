@@ -84,6 +84,13 @@ double line_distance2(const PlanePoint& a, const PlanePoint& b) {
   return cross * cross / (dx * dx + dy * dy);
 }
 
+// An edge of the floor's polygon from a, a + (dx, dy), and the least
+// squared turn of a point inside it by more than the rounding margin.
+struct InnerEdge {
+  PlanePoint a;
+  double dx, dy, least;
+};
+
 // Drops the points that are below the floor or inside the polygon by more
 // than a rounding margin.
 void drop_inner(const PeakFloor& floor, std::vector<PlanePoint>* points) {
@@ -93,20 +100,22 @@ void drop_inner(const PeakFloor& floor, std::vector<PlanePoint>* points) {
   for (const PlanePoint& v : poly) {
     reach2 = std::max(reach2, v.x * v.x + v.y * v.y);
   }
+  std::vector<InnerEdge> edges;
+  for (std::size_t v = 0; v < h && h >= 3; ++v) {
+    const PlanePoint& a = poly[v];
+    const PlanePoint& b = poly[(v + 1) % h];
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    // Inside this edge by more than kMargin of the polygon's size.
+    edges.push_back(
+        {a, dx, dy, kMargin * kMargin * reach2 * (dx * dx + dy * dy)});
+  }
   auto inside = [&](const PlanePoint& p) {
-    for (std::size_t v = 0; v < h && h >= 3; ++v) {
-      const PlanePoint& a = poly[v];
-      const PlanePoint& b = poly[(v + 1) % h];
-      const double side = turn(a, b, p);
-      const double dx = b.x - a.x;
-      const double dy = b.y - a.y;
-      // Inside this edge by more than kMargin of the polygon's size.
-      if (!(side > 0 &&
-            side * side > kMargin * kMargin * reach2 * (dx * dx + dy * dy))) {
-        return false;
-      }
+    for (const InnerEdge& e : edges) {
+      const double side = e.dx * (p.y - e.a.y) - e.dy * (p.x - e.a.x);
+      if (!(side > 0 && side * side > e.least)) return false;
     }
-    return h >= 3;
+    return !edges.empty();
   };
   std::erase_if(*points, [&](const PlanePoint& p) {
     return p.x * p.x + p.y * p.y < floor.floor2 || inside(p);
