@@ -58,8 +58,7 @@ void BatchOutputs::prepare(std::size_t index, const FinishedRun& run) {
         job.label, measures ? &*measures : nullptr, error);
   }
   if (report_) {
-    slot.part =
-        report_->render(index, job, measures ? &measures->measures : nullptr);
+    slot.part = report_->render(index, job, measures ? &*measures : nullptr);
   }
 }
 

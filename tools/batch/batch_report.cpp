@@ -18,9 +18,14 @@ BatchReport::BatchReport(const BatchReportRequest& request)
 
 ReportFragment BatchReport::render(
     std::size_t index, const BatchJob& job,
-    const metrics::RecordMeasures* measures) const {
-  return render_report_fragment({job.label, job.run_folder, true, "", measures},
-                                settings_, index + 1);
+    const metrics::FolderMeasures* measures) const {
+  ReportRecord record{job.label, job.run_folder, true, ""};
+  if (measures) {
+    record.measures = &measures->measures;
+    record.header = &measures->header;
+    record.description = &measures->description;
+  }
+  return render_report_fragment(record, settings_, index + 1);
 }
 
 ReportFragment BatchReport::render_failed(std::size_t index,

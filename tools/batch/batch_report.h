@@ -12,7 +12,7 @@
 
 #include "batch/batch_job.h"
 #include "common/spool_file.h"
-#include "metrics/record_measures.h"
+#include "metrics/batch_metrics.h"
 #include "report/report.h"
 
 namespace smproc::tools {
@@ -29,11 +29,12 @@ class BatchReport {
   BatchReport(const BatchReport&) = delete;
   BatchReport& operator=(const BatchReport&) = delete;
 
-  // The part of job `index`: a run that succeeded, with its measures when
-  // it was measured (null: the page measures it), or one that failed for
-  // `failure`. Safe to call from several threads.
+  // The part of job `index`: a run that succeeded, with its measures (and
+  // the header and description they were read with) when it was measured
+  // (null: the page measures it), or one that failed for `failure`. Safe to
+  // call from several threads.
   ReportFragment render(std::size_t index, const BatchJob& job,
-                        const metrics::RecordMeasures* measures) const;
+                        const metrics::FolderMeasures* measures) const;
   ReportFragment render_failed(std::size_t index, const BatchJob& job,
                                const RunOutcome& outcome) const;
 

@@ -273,13 +273,18 @@ PlotOptions record_plot_options(const RecordInfo& info,
   return options;
 }
 
-// The record's description, with a note where it cannot be read and where
-// its horizontals point elsewhere than north and east.
-RecordDescription read_description(const fs::path& folder,
-                                   std::vector<std::string>* notes) {
+// The record's description (read already, or from its folder), with a note
+// where it cannot be read and where its horizontals point elsewhere than
+// north and east.
+RecordDescription describe(const ReportRecord& record,
+                           std::vector<std::string>* notes) {
   RecordDescription desc;
   std::string err;
-  if (!read_record_description(folder, &desc, &err)) notes->push_back(err);
+  if (record.description) {
+    desc = *record.description;
+  } else if (!read_record_description(record.folder, &desc, &err)) {
+    notes->push_back(err);
+  }
   if (const std::string d = horizontal_directions(desc); !d.empty()) {
     notes->push_back("Horizontal components not north and east: " + d +
                      " (clockwise from north; not rotated).");
@@ -507,10 +512,11 @@ std::string record_heading(const std::string& label,
 RecordPage make_record_page(const ReportRecord& record,
                             const ReportSettings& settings, std::size_t n) {
   RecordPage page;
-  const RecordInfo info = read_record_info(record.folder);
+  const RecordInfo info =
+      record.header ? *record.header : read_record_info(record.folder);
   PlotOptions options = record_plot_options(info, settings);
   page.heading = record_heading(record.label, info.event_line());
-  const RecordDescription desc = read_description(record.folder, &page.notes);
+  const RecordDescription desc = describe(record, &page.notes);
   std::optional<quality::QualitySummary> judged;
   if (settings.auto_corners) {
     judged = read_quality(record.folder, &page.notes);

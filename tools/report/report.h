@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "common/record_description.h"
+#include "metrics/record_header.h"
 #include "metrics/record_measures.h"
 #include "report/answer_script.h"
 
@@ -36,6 +38,10 @@ struct ReportRecord {
   // Its measures when the batch took them already (smbatch --metrics,
   // on the run's worker); else the page takes them, by the same function.
   const metrics::RecordMeasures* measures = nullptr;
+  // Its record files' header and its description as the measures read
+  // them; else the page reads them from the folder.
+  const metrics::RecordInfo* header = nullptr;
+  const RecordDescription* description = nullptr;
 };
 
 struct ReportSettings {
