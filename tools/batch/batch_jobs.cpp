@@ -63,10 +63,9 @@ bool convert_files(const std::vector<std::string>& arguments,
   }
   *folders = kept;
   if (files.empty() && conversion_asked) {
-    std::cerr << "smbatch: the conversion options (--format, --window, "
-                 "--fit, --baseline, --rotate, --missing-vertical, --unit) "
-                 "apply to network files, and every argument is a record "
-                 "folder\n";
+    std::cerr << "smbatch: the conversion options (\"Conversion of network "
+                 "files\" in smbatch --help) apply to network files, and "
+                 "every argument is a record folder\n";
     return false;
   }
   if (files.empty()) return true;

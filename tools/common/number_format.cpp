@@ -57,11 +57,13 @@ bool scale(double a, int shift, double* y) {
 // nearest integer is the one of the exact value. Returns the end of the
 // text, or nullptr when the value is not settled so (zero, a near-tie, a
 // magnitude out of the exact powers' reach): then std::to_chars writes it.
-char* quick_general(char* out, double v, int digits) {
+// The number of digits is a constant of each copy, so that the digits'
+// loop and the powers are settled when it is compiled.
+template <int digits>
+char* quick_general_with(char* out, double v) {
+  static_assert(digits >= 1 && digits <= kMostQuickDigits);
   const double a = std::fabs(v);
-  if (!(a > 0) || !std::isfinite(a) || digits > kMostQuickDigits) {
-    return nullptr;
-  }
+  if (!(a > 0) || !std::isfinite(a)) return nullptr;
   const double low = kPowersOfTen[static_cast<std::size_t>(digits - 1)];
   const double high = kPowersOfTen[static_cast<std::size_t>(digits)];
   // The decimal exponent of 2^e, where a = 1.f x 2^e: floor(log10 a) or
@@ -130,6 +132,26 @@ char* quick_general(char* out, double v, int digits) {
     out += used - exponent - 1;
   }
   return out;
+}
+
+using QuickGeneral = char* (*)(char*, double);
+constexpr QuickGeneral kQuickGeneral[kMostQuickDigits + 1] = {
+    nullptr,
+    &quick_general_with<1>,
+    &quick_general_with<2>,
+    &quick_general_with<3>,
+    &quick_general_with<4>,
+    &quick_general_with<5>,
+    &quick_general_with<6>,
+    &quick_general_with<7>,
+    &quick_general_with<8>,
+    &quick_general_with<9>};
+
+// quick_general_with<digits>, for 1 <= digits; nullptr for more digits
+// than it writes.
+char* quick_general(char* out, double v, int digits) {
+  if (digits > kMostQuickDigits) return nullptr;
+  return kQuickGeneral[static_cast<std::size_t>(digits)](out, v);
 }
 
 // The largest value (times 10^decimals) the quick fixed path below takes:

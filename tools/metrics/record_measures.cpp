@@ -72,8 +72,12 @@ bool read_record_samples(const std::filesystem::path& folder,
   return true;
 }
 
-RecordMeasures measure_record(const RecordSamples& samples,
-                              const MeasureSettings& settings) {
+namespace {
+
+// measure_record() with the acceleration to measure raw in *raw, which it
+// may take; samples.acceleration is not read when raw is given.
+RecordMeasures measure(const RecordSamples& samples, ThreeComponents* raw,
+                       const MeasureSettings& settings) {
   RecordMeasures out;
   out.samples_from = samples.from;
   out.dt = samples.acceleration.dt;
@@ -90,13 +94,28 @@ RecordMeasures measure_record(const RecordSamples& samples,
     request.velocity = std::move(p.velocity);
     request.displacement = std::move(p.displacement);
   } else {
-    ThreeComponents acc = samples.acceleration;
-    remove_mean(&acc);
-    request.acceleration = std::move(acc);
+    remove_mean(raw);
+    request.acceleration = std::move(*raw);
   }
   out.metrics = compute_record_metrics(request, &out.husid);
   blank_missing_components(samples.description, &out.metrics, &out.husid);
   return out;
+}
+
+}  // namespace
+
+RecordMeasures measure_record(const RecordSamples& samples,
+                              const MeasureSettings& settings) {
+  ThreeComponents raw;
+  if (!settings.plan) raw = samples.acceleration;
+  return measure(samples, &raw, settings);
+}
+
+RecordMeasures measure_record(RecordSamples&& samples,
+                              const MeasureSettings& settings) {
+  ThreeComponents raw;
+  if (!settings.plan) raw = std::move(samples.acceleration);  // dt stays
+  return measure(samples, &raw, settings);
 }
 
 }  // namespace smproc::metrics

@@ -74,6 +74,9 @@ struct RecordMeasures {
 // Measures `samples` by `settings`.
 RecordMeasures measure_record(const RecordSamples& samples,
                               const MeasureSettings& settings);
+// The same, taking the samples' memory instead of copying it.
+RecordMeasures measure_record(RecordSamples&& samples,
+                              const MeasureSettings& settings);
 
 // "processed" or "raw", as metrics.csv and the flatfile say it.
 std::string_view processing_name(const RecordMeasures& m);

@@ -97,7 +97,7 @@ bool measure_record_folder(const MetricsOptions& o,
             << (settings.plan ? "processed as the answers ask"
                               : "raw (mean removed)")
             << '\n';
-  const RecordMeasures m = measure_record(samples, settings);
+  const RecordMeasures m = measure_record(std::move(samples), settings);
   std::cout << '\n' << format_summary(m.metrics);
   const fs::path out_dir = o.out_dir;
   const MeasuredFrom from = {samples_from_name(m.samples_from),

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "convert/record_conversion.h"
+#include "convert/source_formats.h"
+#include "convert/station_xml.h"
+#include "support/child_process.h"
 
 namespace smproc::tools {
 namespace {
@@ -118,6 +125,68 @@ TEST(ChannelAlignmentTest, ChannelsWithNoTimeInCommonAreRefused) {
             "2020-03-22T10:00:00.000038 (HNE.mseed HNE) and "
             "2020-03-22T10:00:01.000038 (HNN.mseed HNN) with no sample time "
             "in common");
+}
+
+// SL.KOGS's three miniSEED channels at 200 Hz: HNE starts at
+// 05:23:57.2045 with 19404 samples, HNN 0.12 s (24 samples) earlier with
+// 19558, HNZ 1.24 s (248 samples) earlier with 19689. The record holds the
+// 19404 samples from HNE's start, each channel's own samples at those times.
+TEST(ChannelAlignmentTest, TheKogsChannelsBecomeOneRecordFromTheLatestStart) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::path(SMPROC_SOURCE_DIR) / "tests/tools/data/variants/mseed/SL.KOGS";
+  std::vector<StationXml> metadata(1);
+  std::vector<fs::path> files;
+  std::string err;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() == ".mseed") files.push_back(e.path());
+    if (e.path().extension() != ".xml") continue;
+    ASSERT_TRUE(parse_station_xml(e.path().string(),
+                                  smproc::testing::read_file(e.path()),
+                                  &metadata[0], &err))
+        << err;
+  }
+  std::sort(files.begin(), files.end());  // HNE, HNN, HNZ
+  ASSERT_EQ(files.size(), 3u);
+  std::vector<Channel> channels;
+  for (const fs::path& f : files) {
+    ASSERT_TRUE(read_source(f.string(), smproc::testing::read_file(f),
+                            SourceFormat::kMseed, {metadata, ""}, &channels,
+                            &err))
+        << err;
+  }
+  ASSERT_EQ(channels.size(), 3u);
+  const std::vector<double> hne = channels[0].gal, hnn = channels[1].gal,
+                            hnz = channels[2].gal;
+  ConvertedRecord record;
+  ASSERT_TRUE(convert_channels(channels, {}, &record, &err)) << err;
+  // NS from HNN, EW from HNE, UD from HNZ.
+  const struct {
+    const std::vector<double>* source;
+    std::size_t before;
+    std::size_t original;
+  } expected[] = {{&hnn, 24, 19558}, {&hne, 0, 19404}, {&hnz, 248, 19689}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<double>& got = record.full_rate[k];
+    ASSERT_EQ(got.size(), 19404u);
+    const auto from = expected[k].source->begin() +
+                      static_cast<std::ptrdiff_t>(expected[k].before);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), from));
+    EXPECT_EQ(record.description.components[k].original_samples,
+              expected[k].original);
+  }
+  EXPECT_EQ(record.description.record_start_utc.value_or(""),
+            "2020-03-22T05:23:57.205Z");
+  EXPECT_EQ(record.start, "2020-03-22T05:23:57.204538");
+  const auto& changes = record.description.changes;
+  EXPECT_EQ(
+      std::count_if(changes.begin(), changes.end(),
+                    [](const RecordChange& c) {
+                      return c.step == "window" &&
+                             c.detail.ends_with("19404 samples at 200 Hz");
+                    }),
+      1);
 }
 
 }  // namespace

@@ -309,6 +309,13 @@ TEST(SmconvertTest, RefusesWhatIsNotARecord) {
        "exit 1",
        "smconvert: a.EW2: not of the same sensor as a.NS1 (NS2/EW2/UD2 and "
        "NS1/EW1/UD1)\n"},
+      // What fills a missing component is said in one word.
+      {{"--missing", "none", "a.NS"},
+       "exit 2",
+       "smconvert: --missing: expected zero, found none\n"},
+      {{"--missing-vertical", "nah", "a.NS"},
+       "exit 2",
+       "smconvert: --missing-vertical: expected zero, found nah\n"},
   };
   for (const auto& c : cases) {
     const ChildResult r = smconvert(c.args, scratch.path());
