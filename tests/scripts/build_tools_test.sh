@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks what scripts/build-tools decides to install and build, without
 # doing it: never the test or benchmark libraries, strace or a browser, and
-# the five programs alone with tests, benchmarks and fuzz targets off.
+# the five programs' target alone with tests, benchmarks and fuzz targets off.
 #   tests/scripts/build_tools_test.sh path/to/scripts/build-tools
 set -euo pipefail
 script=$1
@@ -11,7 +11,7 @@ make_bare_path build-tools-test
 check_build_lines() {  # $1: the dry run's output
   check_configure "$1" -DSMPROC_BUILD_TESTS=OFF -DSMPROC_BUILD_TOOLS=ON \
     -DSMPROC_BUILD_BENCHMARKS=OFF -DSMPROC_BUILD_FUZZERS=OFF
-  check_targets "$1" 'smproc smconvert smplot smbatch smmetrics'
+  check_targets "$1" smproc_programs
 }
 
 out=$(env -i PATH="$bare" SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script") ||
