@@ -37,4 +37,18 @@ if grep -q '^configure: .* -G ' <<<"$out"; then
   fail "an existing build folder is given another generator: $out"
 fi
 
+# Not root, with make and without Ninja: make builds, nothing to install
+# for it.
+mkdir "$bare/user"
+printf '#!/bin/sh\necho 1000\n' >"$bare/user/id"
+for tool in cmake g++ make; do printf '#!/bin/sh\n' >"$bare/user/$tool"; done
+chmod +x "$bare/user/"*
+for tool in bash dirname nproc; do ln -s "$(command -v "$tool")" "$bare/user/$tool"; done
+out=$(env -i PATH="$bare/user" SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script" "$bare/new") ||
+  fail "dry run without root ended with status $?"
+if grep -q 'ninja' <<<"$out"; then
+  fail "without root and Ninja: still asks for Ninja: $out"
+fi
+check_configure "$out" -DSMPROC_BUILD_TESTS=OFF
+
 finish "scripts/build-tools: installs and builds only the tools"
