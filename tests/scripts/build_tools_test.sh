@@ -10,23 +10,31 @@ make_bare_path build-tools-test
 
 check_build_lines() {  # $1: the dry run's output
   check_configure "$1" -DSMPROC_BUILD_TESTS=OFF -DSMPROC_BUILD_TOOLS=ON \
-    -DSMPROC_BUILD_BENCHMARKS=OFF -DSMPROC_BUILD_FUZZERS=OFF
+    -DSMPROC_BUILD_BENCHMARKS=OFF -DSMPROC_BUILD_FUZZERS=OFF -G Ninja
   check_targets "$1" smproc_programs
 }
 
-out=$(env -i PATH="$bare" SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script") ||
+# A fresh build folder is made with Ninja.
+out=$(env -i PATH="$bare" SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script" "$bare/new") ||
   fail "dry run on a bare machine ended with status $?"
-grep -q '^install: cmake g++ make\( \|$\)' <<<"$out" ||
-  fail "bare machine: expected to install cmake g++ make first, got: $out"
+grep -q '^install: cmake g++ ninja-build\( \|$\)' <<<"$out" ||
+  fail "bare machine: expected to install cmake g++ ninja-build first, got: $out"
 if grep -qE 'chromium|libgtest|libbenchmark|strace' <<<"$out"; then
   fail "bare machine: asks for what only the tests need: $out"
 fi
 check_build_lines "$out"
 
-out=$(SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script") || fail "dry run ended with status $?"
+out=$(SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script" "$bare/new") || fail "dry run ended with status $?"
 if grep -q '^install: ' <<<"$out"; then
   fail "everything present: still installs: $out"
 fi
 check_build_lines "$out"
+
+# A build folder made before keeps its generator (CMake refuses another).
+mkdir "$bare/old" && touch "$bare/old/CMakeCache.txt"
+out=$(SMPROC_BUILD_TOOLS_DRY_RUN=1 bash "$script" "$bare/old") || fail "dry run ended with status $?"
+if grep -q '^configure: .* -G ' <<<"$out"; then
+  fail "an existing build folder is given another generator: $out"
+fi
 
 finish "scripts/build-tools: installs and builds only the tools"

@@ -13,6 +13,9 @@
 namespace smproc::tools {
 namespace {
 
+// The most bytes one copy within the system takes.
+constexpr std::size_t kCopyStep = std::size_t{1} << 24;
+
 // An unnamed file in `dir`, or -1 with errno set. Where the file system
 // has no unnamed files, a named one is removed at once.
 int open_unnamed(const std::filesystem::path& dir) {
@@ -47,8 +50,22 @@ bool SpoolFile::copy_to(int fd) const {
     errno = error_;
     return false;
   }
+  // Within the system where it can (the spool beside the output, on one
+  // file system), without passing the bytes through this process.
+  off_t at = 0;
+  while (true) {
+    const ssize_t k = ::copy_file_range(fd_, &at, fd, nullptr, kCopyStep, 0);
+    if (k == 0) return true;
+    if (k > 0) continue;
+    if (errno == EINTR) continue;
+    if (at != 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS &&
+                    errno != EOPNOTSUPP)) {
+      return false;
+    }
+    break;  // not between these files: the bytes are copied here
+  }
   std::array<char, 1 << 16> buffer;
-  for (off_t at = 0;;) {
+  for (;;) {
     const ssize_t k = ::pread(fd_, buffer.data(), buffer.size(), at);
     if (k < 0 && errno == EINTR) continue;
     if (k < 0) return false;
