@@ -159,7 +159,7 @@ int parse_batch_options(int argc, char** argv, BatchOptions* options) {
     }
   }
   settle_baseline(&conversion, &options->folders);
-  options->conversion_asked = any_conversion_flag(conversion);
+  options->conversion_asked = conversion != ConversionFlags{};
   if (std::string error;
       !apply_conversion_flags(conversion, &options->conversion, &error)) {
     return usage_error(error);

@@ -103,12 +103,6 @@ void settle_baseline(ConversionFlags* flags, std::vector<std::string>* inputs) {
   }
 }
 
-bool any_conversion_flag(const ConversionFlags& f) {
-  return !f.format.empty() || !f.window.empty() || f.fit ||
-         !f.baseline.empty() || f.rotate || !f.missing_vertical.empty() ||
-         !f.missing.empty() || !f.unit.empty();
-}
-
 bool apply_conversion_flags(const ConversionFlags& f, FolderRequest* request,
                             std::string* err) {
   ConvertOptions& out = request->options;

@@ -24,6 +24,10 @@ struct ConversionFlags {
   std::string missing_vertical;
   std::string missing;
   std::string unit;
+
+  // Equal to ConversionFlags{} when none of the options was given.
+  friend bool operator==(const ConversionFlags&,
+                         const ConversionFlags&) = default;
 };
 
 // Adds the options to `app`, under the heading `group` (the app's usual
@@ -34,9 +38,6 @@ void add_conversion_options(CLI::App& app, ConversionFlags* flags,
 // --baseline takes one word or two: after parsing, a second word after
 // mean or linear is one of the files, put back at the front of *inputs.
 void settle_baseline(ConversionFlags* flags, std::vector<std::string>* inputs);
-
-// True when any of the options was given.
-bool any_conversion_flag(const ConversionFlags& flags);
 
 // Sets the conversion the options ask for in *request (its options, unit
 // and forced format); false with *err set when values contradict each other
