@@ -2,8 +2,8 @@
 // fixed console dialogue. It takes no arguments for the run itself.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <new>
 #include <string_view>
 
@@ -12,6 +12,12 @@
 #include "text/process/abnormal_end.h"
 
 namespace {
+
+// Writes text to standard output. The streams library is not linked in:
+// its start-up would cost every run more than these two lines are worth.
+void print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 // The failure report when not even the text layer can be had.
 constexpr std::string_view kNoMemoryAtAll =
@@ -24,10 +30,10 @@ constexpr std::string_view kNoMemoryAtAll =
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (std::strcmp(argv[1], "--version") == 0) {
-      std::cout << "smproc " << SMPROC_VERSION << '\n';
+      print("smproc " SMPROC_VERSION "\n");
       return 0;
     }
-    std::cout << smproc::usage_text();
+    print(smproc::usage_text());
     return smproc::asks_for_usage(argv[1]) ? 0 : 2;
   }
   try {

@@ -1,32 +1,39 @@
 #include "run/run_state_allocation.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <new>
 
+#include "memory/huge_pages.h"
+
 namespace smproc {
+namespace {
+
+void release(void* memory, bool mapped) {
+  if (mapped) {
+    unmap_huge_pages(memory, sizeof(RunState));
+  } else {
+    std::free(memory);
+  }
+}
+
+}  // namespace
 
 void RunStateDeleter::operator()(RunState* s) const {
   s->~RunState();
-  std::free(s);
+  release(s, mapped);
 }
 
 RunStatePtr allocate_run_state() {
-  constexpr std::size_t kHugePage = std::size_t{1} << 21;
-  constexpr std::size_t kSize =
-      (sizeof(RunState) + kHugePage - 1) / kHugePage * kHugePage;
-  void* memory = std::aligned_alloc(kHugePage, kSize);
-  if (memory != nullptr) {
-    ::madvise(memory, kSize, MADV_HUGEPAGE);  // a hint; ignored where unknown
-  } else {
+  void* memory = map_huge_pages(sizeof(RunState));
+  const bool mapped = memory != nullptr;
+  if (!mapped) {
     memory = std::malloc(sizeof(RunState));
     if (memory == nullptr) throw std::bad_alloc();
   }
   try {
-    return RunStatePtr(new (memory) RunState);
+    return RunStatePtr(new (memory) RunState, RunStateDeleter{mapped});
   } catch (...) {
-    std::free(memory);
+    release(memory, mapped);
     throw;
   }
 }

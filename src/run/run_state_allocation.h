@@ -3,9 +3,8 @@
 //
 // The run state is about 3 MB; touching it in huge pages costs two page
 // faults instead of some 800, most of a short run's time beyond its input
-// and output. The huge-page reservation takes up to twice that address
-// space; where it cannot be had (a tight `ulimit -v`), ordinary memory
-// serves.
+// and output (memory/huge_pages.h). Where the address space for that block
+// cannot be had (a tight `ulimit -v`), ordinary memory serves.
 #ifndef SMPROC_RUN_RUN_STATE_ALLOCATION_H_
 #define SMPROC_RUN_RUN_STATE_ALLOCATION_H_
 
@@ -16,6 +15,7 @@
 namespace smproc {
 
 struct RunStateDeleter {
+  bool mapped = false;  // a huge-page block, else ordinary memory
   void operator()(RunState* s) const;
 };
 

@@ -17,6 +17,8 @@
 //   angle = (double((k-1)·ind) · kPai) / double(kmax),
 // using std::cos and std::sin of exactly that angle. No recurrence and no
 // other formula is used: the factors decide the last digit of every result.
+// (Both directions read one table of cosines and sines, which gives these
+// factors bit for bit: spectral/twiddle_table.h.)
 //
 // Steps: the elements are put into bit-reversed order
 // (spectral/bit_reversal.h); then the stages run for kmax = 1, 2, 4, ...,

@@ -4,13 +4,12 @@
 #include <array>
 #include <bit>
 #include <cassert>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <span>
-#include <vector>
 
 #include "spectral/bit_reversal.h"
+#include "spectral/twiddle_table.h"
 
 // The processors of the 256-bit kernel: x86-64 ones with AVX.
 #if defined(__x86_64__) || defined(__i386__)
@@ -21,30 +20,6 @@
 
 namespace smproc {
 namespace {
-
-// The twiddle factor of position k (1-based) in the stage of half span kmax.
-Complex twiddle(int k, int kmax, int ind) {
-  const double angle =
-      (static_cast<double>((k - 1) * ind) * kPai) / static_cast<double>(kmax);
-  return {std::cos(angle), std::sin(angle)};
-}
-
-// The factors of a transform of length n in one direction: entry j is the
-// factor of position j + 1 in the last stage, of half span n/2. Every other
-// stage takes its factors from this table: the angle of position k + 1 in
-// the stage of half span kmax, (double(k·ind)·kPai)/double(kmax), is exactly
-// the angle of position k·s + 1 in the stage of half span kmax·s for any
-// power of two s, because scaling both operands by a power of two scales
-// the rounded product and leaves the rounded quotient as it was. So
-// entry k·(n/2)/kmax is bit for bit the factor the stage would compute.
-std::vector<Complex> twiddle_table(int n, int ind) {
-  const int half = n / 2;
-  std::vector<Complex> w(static_cast<std::size_t>(half));
-  for (int j = 0; j < half; ++j) {
-    w[static_cast<std::size_t>(j)] = twiddle(j + 1, half, ind);
-  }
-  return w;
-}
 
 // Complex values in vector registers: one (lanes re, im) or two
 // neighbouring ones (re, im, re, im). The lanes are computed independently,
@@ -65,12 +40,16 @@ struct Factor2 {
   Quad turned;
 };
 
-Factor prepare(const Complex& w) {
+Factor prepare(const Complex& forward, int ind) {
+  const Complex w = factor_in_direction(forward, ind);
   return {Pair{w.re, w.im}, Pair{-w.im, w.re}};
 }
 
-[[gnu::always_inline]] inline void prepare2(const Complex& w0,
-                                            const Complex& w1, Factor2& f) {
+[[gnu::always_inline]] inline void prepare2(const Complex& forward0,
+                                            const Complex& forward1, int ind,
+                                            Factor2& f) {
+  const Complex w0 = factor_in_direction(forward0, ind);
+  const Complex w1 = factor_in_direction(forward1, ind);
   f.w = Quad{w0.re, w0.im, w1.re, w1.im};
   f.turned = Quad{-w0.im, w0.re, -w1.im, w1.re};
 }
@@ -111,8 +90,9 @@ void store(Complex& z, const Pair& v) {
 }
 
 // The stage of half span 1 on its own, when log2(n) is odd.
-void stage_1(int n, std::span<const Complex> w, std::span<Complex> a) {
-  const Factor f = prepare(w[0]);
+void stage_1(int n, int ind, std::span<const Complex> w,
+             std::span<Complex> a) {
+  const Factor f = prepare(w[0], ind);
   for (int block = 0; block < n; block += 2) {
     Complex* const e = &a[static_cast<std::size_t>(block)];
     Pair v0 = load(e[0]);
@@ -131,9 +111,10 @@ void stage_1(int n, std::span<const Complex> w, std::span<Complex> a) {
 // sees the same operations in the same order as in two separate stages.
 
 // Stages 1 and 2.
-void stages_1_and_2(int n, std::span<const Complex> w, std::span<Complex> a) {
-  const Factor f1 = prepare(w[0]);
-  const Factor f3 = prepare(w[w.size() / 2]);
+void stages_1_and_2(int n, int ind, std::span<const Complex> w,
+                    std::span<Complex> a) {
+  const Factor f1 = prepare(w[0], ind);
+  const Factor f3 = prepare(w[w.size() / 2], ind);
   for (int block = 0; block < n; block += 4) {
     Complex* const e = &a[static_cast<std::size_t>(block)];
     Pair v0 = load(e[0]);
@@ -158,7 +139,7 @@ constexpr int kChunk = 256;
 // Stages m and 2m for m >= 2, two positions at a time. Inlined into one
 // function per kernel, each built for its instruction set; both do the same
 // operations.
-[[gnu::always_inline]] inline void stages_m_and_2m(int n, int m,
+[[gnu::always_inline]] inline void stages_m_and_2m(int n, int m, int ind,
                                                    std::span<const Complex> w,
                                                    std::span<Complex> a) {
   const int step = static_cast<int>(w.size()) / (2 * m);
@@ -171,9 +152,10 @@ constexpr int kChunk = 256;
     for (int k = 0; k < count; k += 2) {
       const auto e = static_cast<std::size_t>(k / 2);
       const int p = k0 + k;
-      prepare2(factor(2 * p * step), factor(2 * (p + 1) * step), f1[e]);
-      prepare2(factor(p * step), factor((p + 1) * step), f2[e]);
-      prepare2(factor((p + m) * step), factor((p + 1 + m) * step), f3[e]);
+      prepare2(factor(2 * p * step), factor(2 * (p + 1) * step), ind, f1[e]);
+      prepare2(factor(p * step), factor((p + 1) * step), ind, f2[e]);
+      prepare2(factor((p + m) * step), factor((p + 1 + m) * step), ind,
+               f3[e]);
     }
     for (int block = 0; block < n; block += 4 * m) {
       Complex* const e0 = &a[static_cast<std::size_t>(block + k0)];
@@ -202,16 +184,17 @@ constexpr int kChunk = 256;
   }
 }
 
-void stages_m_and_2m_portable(int n, int m, std::span<const Complex> w,
+void stages_m_and_2m_portable(int n, int m, int ind,
+                              std::span<const Complex> w,
                               std::span<Complex> a) {
-  stages_m_and_2m(n, m, w, a);
+  stages_m_and_2m(n, m, ind, w, a);
 }
 
 #if SMPROC_FFT_HAS_AVX
-[[gnu::target("avx")]] void stages_m_and_2m_avx(int n, int m,
+[[gnu::target("avx")]] void stages_m_and_2m_avx(int n, int m, int ind,
                                                 std::span<const Complex> w,
                                                 std::span<Complex> a) {
-  stages_m_and_2m(n, m, w, a);
+  stages_m_and_2m(n, m, ind, w, a);
 }
 #endif
 
@@ -243,7 +226,8 @@ FftPlan::FftPlan(int n, int ind, FftKernel kernel)
       ind_(ind),
       kernel_(kernel),
       first_stage_alone_(std::countr_zero(static_cast<unsigned>(n)) % 2 == 1),
-      twiddles_(twiddle_table(n, ind)) {
+      twiddles_(n >= 2 ? shared_twiddle_table(n)
+                       : std::span<const Complex>{}) {
   assert(n >= 1 && std::has_single_bit(static_cast<unsigned>(n)));
   assert(ind == -1 || ind == 1);
   assert(fft_kernel_available(kernel));
@@ -254,23 +238,24 @@ void FftPlan::execute(std::span<Complex> a) const {
   reorder_bit_reversed(n_, a);
   if (n_ < 2) return;
   const std::span<const Complex> w = twiddles_;
+  const int ind = ind_;
   // The stages run for kmax = 1, 2, 4, ..., n/2: the first alone when their
   // count is odd, then two at a time.
   int kmax = 1;
   if (first_stage_alone_) {
-    stage_1(n_, w, a);
+    stage_1(n_, ind, w, a);
     kmax = 2;
   } else {
-    stages_1_and_2(n_, w, a);
+    stages_1_and_2(n_, ind, w, a);
     kmax = 4;
   }
 #if SMPROC_FFT_HAS_AVX
   if (kernel_ == FftKernel::kAvx) {
-    for (; kmax < n_; kmax *= 4) stages_m_and_2m_avx(n_, kmax, w, a);
+    for (; kmax < n_; kmax *= 4) stages_m_and_2m_avx(n_, kmax, ind, w, a);
     return;
   }
 #endif
-  for (; kmax < n_; kmax *= 4) stages_m_and_2m_portable(n_, kmax, w, a);
+  for (; kmax < n_; kmax *= 4) stages_m_and_2m_portable(n_, kmax, ind, w, a);
 }
 
 }  // namespace smproc

@@ -1,5 +1,5 @@
 // A plan for the program's transform (defined in spectral/fft.h) of one
-// length and one direction: the table of twiddle factors, the schedule of
+// length and one direction: the twiddle factors, the schedule of
 // butterfly stages and the butterfly kernel, all fixed when the plan is
 // built.
 //
@@ -10,7 +10,6 @@
 #define SMPROC_SPECTRAL_FFT_PLAN_H_
 
 #include <span>
-#include <vector>
 
 #include "spectral/complex.h"
 
@@ -55,9 +54,9 @@ class FftPlan {
   // Whether log2(n) is odd: the stage of half span 1 then runs on its own,
   // and the stages after it two at a time.
   bool first_stage_alone_;
-  // Entry j is the factor of position j + 1 in the last stage, of half span
-  // n/2; every other stage takes its factors from it (see fft_plan.cpp).
-  std::vector<Complex> twiddles_;
+  // The shared table of the length (spectral/twiddle_table.h), which every
+  // stage of both directions takes its factors from.
+  std::span<const Complex> twiddles_;
 };
 
 }  // namespace smproc

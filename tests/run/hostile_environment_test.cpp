@@ -195,9 +195,12 @@ TEST(BoundedMemoryTest, HugeHeaderItem) {
 }
 
 TEST(LowMemoryTest, RunStateWithoutHugePagesOrWithoutMemory) {
-  // Memory for the run state: without room for its huge-page reservation
-  // the run uses ordinary memory and ends normally; without room at all it
-  // ends with a failure report, not an uncaught exception.
+  // Memory for the run state and the transform's factors: without room for
+  // their huge-page blocks (the run state's takes 6 MiB of address space
+  // for a moment, the factors' 4 MiB) the run uses ordinary memory and ends
+  // normally; without room at all it ends with a failure report, not an
+  // uncaught exception. The program itself takes some 5.5 MiB with
+  // ordinary memory, and the run state's block fits from 8 MiB on.
   const CleanRun& clean = band_pass_run();
   struct Case {
     const char* what;
@@ -206,7 +209,7 @@ TEST(LowMemoryTest, RunStateWithoutHugePagesOrWithoutMemory) {
     bool runs;
   };
   const Case cases[] = {
-      {"room for ordinary memory only", 8u << 20, nullptr, true},
+      {"room for ordinary memory only", 6912u << 10, nullptr, true},
       {"no room for the run state", 3u << 20,
        "allocator_may_return_null=1:max_allocation_size_mb=1", false},
   };

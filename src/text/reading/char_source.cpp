@@ -4,7 +4,7 @@ namespace smproc {
 
 bool CharSource::fill() {
   if (at_end_) return false;
-  const std::ptrdiff_t n = source_->read(buf_.data(), buf_.size());
+  const std::ptrdiff_t n = source_->read(buf_.get(), kBufferSize);
   if (n <= 0) {
     at_end_ = true;
     failed_ = n < 0;

@@ -6,6 +6,7 @@
 #define SMPROC_TEXT_READING_CHAR_SOURCE_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,7 @@ class CharSource {
   // view is valid until the next get() or skip_buffered().
   std::string_view buffered() const {
     if (pushed_back_) return {};
-    return std::string_view(buf_).substr(pos_, len_ - pos_);
+    return std::string_view(buf_.get() + pos_, len_ - pos_);
   }
   // Takes the first n bytes of buffered(), as get() would have taken them.
   // REQUIRES: n <= buffered().size().
@@ -46,8 +47,14 @@ class CharSource {
   int raw_get();
   bool fill();
 
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
   ByteSource* source_;
-  std::string buf_ = std::string(1 << 16, '\0');
+  // Left as the memory was: only the bytes below len_ are ever read, and a
+  // buffer that is not filled first touches no more memory than its input
+  // needs (a console answer file of a few lines, one page).
+  std::unique_ptr<char[]> buf_ =
+      std::make_unique_for_overwrite<char[]>(kBufferSize);
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool at_end_ = false;
