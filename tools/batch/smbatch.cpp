@@ -23,6 +23,7 @@
 #include "batch/shard.h"
 #include "batch/smproc_program.h"
 #include "common/file_text.h"
+#include "common/heap_tuning.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 
@@ -30,6 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace smproc::tools;
+
+// Each worker measures its records with buffers of up to a few megabytes
+// (the files' text, the samples, the curves, the output text), which its
+// arena keeps for the next record.
+constexpr std::size_t kKeptBufferBytes = 64 << 20;
 
 // smbatch --join-flatfiles OUT PART...
 int join_parts(const BatchOptions& options) {
@@ -189,5 +195,6 @@ int run_batch_command(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keep_freed_memory(kKeptBufferBytes);
   return run_tool("smbatch", [&] { return run_batch_command(argc, argv); });
 }

@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "common/file_text.h"
+#include "common/heap_tuning.h"
 #include "common/output_file.h"
 #include "common/tool_main.h"
 #include "metrics/amplitude_file.h"
@@ -32,7 +29,9 @@ using namespace smproc::metrics;
 using smproc::tools::OutputFile;
 
 // Buffers up to this size come from the allocator's reused memory.
-constexpr int kKeptBufferBytes = 64 << 20;
+constexpr std::size_t kKeptBufferBytes = 64 << 20;
+// What a record's measures touch, about 8 MB, and some room.
+constexpr std::size_t kHeapStep = 32 << 20;
 
 constexpr MeasuredFrom kFromWaveformFiles = {"waveform files", "as given"};
 
@@ -239,14 +238,10 @@ int run_metrics_command(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
   // The measures take and give back buffers of a few hundred kilobytes
-  // (the files' text, the samples, the Husid curves, husid.csv's text):
-  // kept by the allocator for the next ones rather than handed back to the
-  // system, which would fault every page of the next one in afresh.
-  mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
-  mallopt(M_TRIM_THRESHOLD, 2 * kKeptBufferBytes);
-#endif
+  // (the files' text, the samples, the Husid curves, husid.csv's text).
+  smproc::tools::keep_freed_memory(kKeptBufferBytes);
+  smproc::tools::keep_heap_in_huge_pages(kHeapStep);
   return smproc::tools::run_tool(
       "smmetrics", [&] { return run_metrics_command(argc, argv); });
 }

@@ -1,0 +1,64 @@
+#include "common/heap_tuning.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace smproc::tools {
+namespace {
+
+// The flags of the mapping that holds `address`, from /proc/self/smaps
+// ("hg" marks memory for huge pages); empty when it is not found.
+std::string mapping_flags(const void* address) {
+  const auto a = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> low >> dash >> high && dash == '-') {
+      inside = low <= a && a < high;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+// Blocks the heap's top serves after the call, within the step (small ones
+// may come from blocks freed before), lie in memory marked for huge pages
+// and hold what is written to them. In a child process: the call changes the allocator's settings for
+// good.
+TEST(HeapTuningTest, LaterBlocksAreMarkedForHugePages) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator has no heap top";
+#endif
+  EXPECT_EXIT(
+      {
+        keep_freed_memory(std::size_t{64} << 20);
+        keep_heap_in_huge_pages(std::size_t{16} << 20);
+        bool marked = true;
+        for (const std::size_t size : {std::size_t{1} << 20,
+                                       std::size_t{8} << 20}) {
+          auto* const block = static_cast<unsigned char*>(std::malloc(size));
+          if (block == nullptr) std::exit(2);
+          block[0] = 1;
+          block[size - 1] = 2;
+          const std::string flags = mapping_flags(block + size - 1);
+          marked = marked && block[0] == 1 && block[size - 1] == 2 &&
+                   flags.find(" hg") != std::string::npos;
+        }
+        std::exit(marked ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace smproc::tools

@@ -1,0 +1,59 @@
+#include "common/heap_tuning.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace smproc::tools {
+
+#ifdef __GLIBC__
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+
+// The allocator's bookkeeping around a block: the size word before it, and
+// the two words that head the free space at the heap's top.
+constexpr std::uintptr_t kWord = sizeof(std::size_t);
+constexpr std::uintptr_t kTopHeader = 2 * kWord;
+
+}  // namespace
+
+void keep_freed_memory(std::size_t kept_bytes) {
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kept_bytes));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kept_bytes));
+}
+
+void keep_heap_in_huge_pages(std::size_t bytes) {
+  mallopt(M_TOP_PAD, static_cast<int>(bytes));
+  // The heap's free top runs from `top` to the break. A block that takes
+  // it up to just below the next huge-page boundary leaves the top's
+  // header below the boundary and everything above it untouched: the heap
+  // grows past it by `bytes` for that block, and is marked from there.
+  const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t top = end - mallinfo2().keepcost;
+  const std::uintptr_t boundary =
+      (top + 4 * kTopHeader + kHugePage - 1) & ~(kHugePage - 1);
+  // Held for the life of the process: address space up to the boundary,
+  // of which only the first page is touched.
+  static void* filler = nullptr;
+  if (filler != nullptr) return;
+  filler = std::malloc(boundary - kTopHeader - top - kWord);
+  if (filler == nullptr) return;
+  const auto grown = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t marked_end = grown & ~(kHugePage - 1);
+  if (marked_end > boundary) {
+    madvise(reinterpret_cast<void*>(boundary), marked_end - boundary,
+            MADV_HUGEPAGE);
+  }
+}
+#else
+void keep_freed_memory(std::size_t) {}
+void keep_heap_in_huge_pages(std::size_t) {}
+#endif
+
+}  // namespace smproc::tools
