@@ -7,6 +7,12 @@
 namespace smproc {
 
 void* map_huge_pages(std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the address sanitizer memory comes from its allocator, which
+  // checks every access and obeys its allocation limits.
+  (void)bytes;
+  return nullptr;
+#endif
   const std::size_t size = huge_page_rounded(bytes);
   const std::size_t span = size + kHugePageSize;
   void* const raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE,

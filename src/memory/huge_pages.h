@@ -21,7 +21,9 @@ constexpr std::size_t huge_page_rounded(std::size_t bytes) {
 }
 
 // A new block of huge_page_rounded(bytes) bytes, filled with zeros, or
-// nullptr when the address space cannot be had. REQUIRES: bytes > 0.
+// nullptr when the address space cannot be had (and always in a build with
+// the address sanitizer, whose allocator then serves instead). REQUIRES:
+// bytes > 0.
 void* map_huge_pages(std::size_t bytes);
 
 // Returns a block map_huge_pages(bytes) gave, with the same `bytes`.

@@ -18,6 +18,9 @@ TEST(HugePagesTest, RoundsUpToWholeHugePages) {
 // Blocks of several sizes start on a huge-page boundary, read as zeros and
 // take writes through their whole rounded length.
 TEST(HugePagesTest, BlocksAreAlignedZeroedAndWholeLength) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator serves instead";
+#endif
   for (const std::size_t bytes : {std::size_t{1}, std::size_t{3170304},
                                   2 * kHugePageSize}) {
     void* const block = map_huge_pages(bytes);
