@@ -22,11 +22,13 @@ struct TableSlot {
   std::vector<Complex> owned;  // the factors, when not in the shared block
 };
 
-// Tables live as long as the process, so they share one huge-page block
-// while it has room: every table up to length 65536 fits in it together
-// (1 MiB), and the table of 32768 (256 KiB) costs one page fault instead of
-// 64. Longer tables, or all of them where the block cannot be had, are
-// ordinary vectors. Returns an empty span when the block has no room.
+// Tables live as long as the process, so the large ones share one
+// huge-page block while it has room: the tables of 16384 to 65536 fit in it
+// together (896 KiB), and the table of 32768 (256 KiB) costs one page fault
+// instead of 64. A smaller table costs fewer faults than a huge page takes
+// to fill, and is an ordinary vector, as are longer tables and all of them
+// where the block cannot be had. Returns an empty span when the block has
+// no room.
 std::span<Complex> block_storage(std::size_t count) {
   static std::mutex mutex;
   static Complex* block = nullptr;
@@ -53,9 +55,15 @@ void fill_forward_factors(std::span<Complex> w) {
   }
 }
 
+// The smallest table kept in the huge-page block, in bytes: 32 pages.
+constexpr std::size_t kSmallestBlockTable = std::size_t{128} << 10;
+
 void build(TableSlot& slot, int n) {
   const auto half = static_cast<std::size_t>(n / 2);
-  std::span<Complex> storage = block_storage(half);
+  std::span<Complex> storage;
+  if (half * sizeof(Complex) >= kSmallestBlockTable) {
+    storage = block_storage(half);
+  }
   if (storage.empty()) {
     slot.owned.resize(half);
     storage = slot.owned;
