@@ -21,6 +21,7 @@
 #include "batch/batch_ledger.h"
 #include "batch/record_run.h"
 #include "batch/run_folder.h"
+#include "common/heap_tuning.h"
 
 namespace smproc::tools {
 namespace {
@@ -139,6 +140,7 @@ RunOutcome Pool::run_one(std::size_t index, RecordRunner& runner) {
 }
 
 void Pool::work() {
+  keep_thread_heap_in_huge_pages();
   try {
     RecordRunner runner;
     while (stop_.load() == 0) {

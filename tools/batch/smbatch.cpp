@@ -34,8 +34,11 @@ using namespace smproc::tools;
 
 // Each worker measures its records with buffers of up to a few megabytes
 // (the files' text, the samples, the curves, the output text), which its
-// arena keeps for the next record.
+// arena keeps for the next record, in huge pages.
 constexpr std::size_t kKeptBufferBytes = 64 << 20;
+// What a heap grows by at a time: a worker's buffers for one record, about
+// 8 MB, and some room.
+constexpr std::size_t kHeapStep = 16 << 20;
 
 // smbatch --join-flatfiles OUT PART...
 int join_parts(const BatchOptions& options) {
@@ -196,5 +199,6 @@ int run_batch_command(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   keep_freed_memory(kKeptBufferBytes);
+  keep_heap_in_huge_pages(kHeapStep);
   return run_tool("smbatch", [&] { return run_batch_command(argc, argv); });
 }

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
 
+// The region of a thread's arena: its size and alignment.
+constexpr std::uintptr_t kArenaRegion = std::uintptr_t{1} << 26;
+
 // The allocator's bookkeeping around a block: the size word before it, and
 // the two words that head the free space at the heap's top.
 constexpr std::uintptr_t kWord = sizeof(std::size_t);
@@ -51,9 +54,23 @@ void keep_heap_in_huge_pages(std::size_t bytes) {
             MADV_HUGEPAGE);
   }
 }
+
+void keep_thread_heap_in_huge_pages() {
+  // The thread's first block makes its arena, and lies in its region.
+  void* const probe = std::malloc(1);
+  if (probe == nullptr) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(probe);
+  std::free(probe);
+  // The main heap lies below the break; the arenas' regions are mapped
+  // apart from it, above.
+  if (address < reinterpret_cast<std::uintptr_t>(sbrk(0))) return;
+  madvise(reinterpret_cast<void*>(address & ~(kArenaRegion - 1)),
+          kArenaRegion, MADV_HUGEPAGE);
+}
 #else
 void keep_freed_memory(std::size_t) {}
 void keep_heap_in_huge_pages(std::size_t) {}
+void keep_thread_heap_in_huge_pages() {}
 #endif
 
 }  // namespace smproc::tools

@@ -27,6 +27,13 @@ void keep_freed_memory(std::size_t kept_bytes);
 // not touched before the mark. For the main thread's heap.
 void keep_heap_in_huge_pages(std::size_t bytes);
 
+// For a thread of a pool, after keep_heap_in_huge_pages() in main(): the
+// heap of the thread's own arena is marked for huge pages as it grows. The
+// allocator gives each new thread an arena of its own while there are few,
+// a region of 64 MiB on a 64 MiB boundary that it makes usable `bytes` at a
+// time; a thread that shares the main heap marks nothing.
+void keep_thread_heap_in_huge_pages();
+
 }  // namespace smproc::tools
 
 #endif  // SMPROC_TOOLS_COMMON_HEAP_TUNING_H_

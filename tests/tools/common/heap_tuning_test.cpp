@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace smproc::tools {
 namespace {
@@ -55,6 +56,36 @@ TEST(HeapTuningTest, LaterBlocksAreMarkedForHugePages) {
           marked = marked && block[0] == 1 && block[size - 1] == 2 &&
                    flags.find(" hg") != std::string::npos;
         }
+        std::exit(marked ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// The same for a thread's own heap, after the thread marks it.
+TEST(HeapTuningTest, AThreadsLaterBlocksAreMarkedForHugePages) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator has no arenas";
+#endif
+  EXPECT_EXIT(
+      {
+        keep_freed_memory(std::size_t{64} << 20);
+        keep_heap_in_huge_pages(std::size_t{16} << 20);
+        bool marked = false;
+        std::thread worker([&marked] {
+          keep_thread_heap_in_huge_pages();
+          marked = true;
+          for (const std::size_t size : {std::size_t{1} << 20,
+                                         std::size_t{8} << 20}) {
+            auto* const block = static_cast<unsigned char*>(std::malloc(size));
+            if (block == nullptr) std::exit(2);
+            block[0] = 1;
+            block[size - 1] = 2;
+            marked = marked && block[0] == 1 && block[size - 1] == 2 &&
+                     mapping_flags(block + size - 1).find(" hg") !=
+                         std::string::npos;
+          }
+        });
+        worker.join();
         std::exit(marked ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
