@@ -30,16 +30,12 @@ struct TableSlot {
 // where the block cannot be had. Returns an empty span when the block has
 // no room.
 std::span<Complex> block_storage(std::size_t count) {
+  static Complex* const block =
+      static_cast<Complex*>(map_huge_pages(kHugePageSize));
   static std::mutex mutex;
-  static Complex* block = nullptr;
   static std::size_t used = 0;  // entries
-  static bool mapped = false;
   constexpr std::size_t kEntries = kHugePageSize / sizeof(Complex);
   const std::lock_guard<std::mutex> lock(mutex);
-  if (!mapped) {
-    block = static_cast<Complex*>(map_huge_pages(kHugePageSize));
-    mapped = true;
-  }
   if (block == nullptr || count > kEntries - used) return {};
   const std::span<Complex> storage(block + used, count);
   used += count;

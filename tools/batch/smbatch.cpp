@@ -32,12 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace smproc::tools;
 
-// Each worker measures its records with buffers of up to a few megabytes
-// (the files' text, the samples, the curves, the output text), which its
-// arena keeps for the next record, in huge pages.
-constexpr std::size_t kKeptBufferBytes = 64 << 20;
-// What a heap grows by at a time: a worker's buffers for one record, about
-// 8 MB, and some room.
+// What a heap grows by at a time: a worker's buffers for one record (the
+// files' text, the samples, the curves, the output text), about 8 MB, and
+// some room. Each worker's arena keeps them for its next record.
 constexpr std::size_t kHeapStep = 16 << 20;
 
 // smbatch --join-flatfiles OUT PART...
@@ -198,7 +195,7 @@ int run_batch_command(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  keep_freed_memory(kKeptBufferBytes);
+  keep_freed_memory();
   keep_heap_in_huge_pages(kHeapStep);
   return run_tool("smbatch", [&] { return run_batch_command(argc, argv); });
 }

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
 
+// The largest buffer served from the heap and kept there once freed.
+constexpr int kKeptBufferBytes = 64 << 20;
+
 // The region of a thread's arena: its size and alignment.
 constexpr std::uintptr_t kArenaRegion = std::uintptr_t{1} << 26;
 
@@ -26,9 +29,9 @@ constexpr std::uintptr_t kTopHeader = 2 * kWord;
 
 }  // namespace
 
-void keep_freed_memory(std::size_t kept_bytes) {
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kept_bytes));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kept_bytes));
+void keep_freed_memory() {
+  mallopt(M_MMAP_THRESHOLD, kKeptBufferBytes);
+  mallopt(M_TRIM_THRESHOLD, 2 * kKeptBufferBytes);
 }
 
 void keep_heap_in_huge_pages(std::size_t bytes) {
@@ -68,7 +71,7 @@ void keep_thread_heap_in_huge_pages() {
           kArenaRegion, MADV_HUGEPAGE);
 }
 #else
-void keep_freed_memory(std::size_t) {}
+void keep_freed_memory() {}
 void keep_heap_in_huge_pages(std::size_t) {}
 void keep_thread_heap_in_huge_pages() {}
 #endif

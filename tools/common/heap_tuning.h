@@ -13,11 +13,13 @@
 
 namespace smproc::tools {
 
-// Buffers up to `kept_bytes` come from the heap (of the thread's arena),
-// and freed ones stay there for the next instead of going back to the
-// system, which would fault every page of the next one in afresh. The
-// memory a tool holds is then the most it used at once in each arena.
-void keep_freed_memory(std::size_t kept_bytes);
+// Buffers up to 64 MiB (a record's text, samples, curves and output text
+// are a few hundred kilobytes to a few megabytes each) come from the heap
+// (of the thread's arena), and freed ones stay there for the next instead
+// of going back to the system, which would fault every page of the next
+// one in afresh. The memory a tool holds is then the most it used at once
+// in each arena.
+void keep_freed_memory();
 
 // The heap grows by at least `bytes` at a time, and the part not yet
 // touched, from its first huge-page boundary on, is marked for huge pages

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "text/powers_of_ten.h"
+
 namespace smproc::tools {
 namespace {
 
@@ -26,11 +28,6 @@ std::string formatted(double v, Format... format) {
   return std::string(buf, r.ptr);
 }
 
-// The exact powers of ten a double holds.
-constexpr std::array<double, 23> kPowersOfTen = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The most significant digits the quick path below writes.
 constexpr int kMostQuickDigits = 9;
 
@@ -43,7 +40,7 @@ constexpr char kDigitPairs[] =
 // |v| scaled by 10^shift in one correctly rounded operation; false when
 // the power is not exact as a double.
 bool scale(double a, int shift, double* y) {
-  if (shift > 22 || shift < -22) return false;
+  if (shift > kExactPowers || shift < -kExactPowers) return false;
   *y = shift >= 0 ? a * kPowersOfTen[static_cast<std::size_t>(shift)]
                   : a / kPowersOfTen[static_cast<std::size_t>(-shift)];
   return true;

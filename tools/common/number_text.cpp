@@ -1,19 +1,15 @@
 #include "common/number_text.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <system_error>
 
+#include "text/powers_of_ten.h"
+
 namespace smproc::tools {
 namespace {
-
-// The powers of ten a double holds exactly.
-constexpr std::array<double, 23> kExactPowers = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The largest integer below which every integer is a double.
 constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
@@ -70,11 +66,11 @@ const char* scan_plain_decimal(const char* p, const char* end, double* value) {
     *value = negative ? -0.0 : 0.0;
     return p;
   }
-  if (exponent < -22 || exponent > 22) return nullptr;
+  if (exponent < -kExactPowers || exponent > kExactPowers) return nullptr;
   const double whole = static_cast<double>(n);
   const double v =
-      exponent >= 0 ? whole * kExactPowers[static_cast<std::size_t>(exponent)]
-                    : whole / kExactPowers[static_cast<std::size_t>(-exponent)];
+      exponent >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(exponent)]
+                    : whole / kPowersOfTen[static_cast<std::size_t>(-exponent)];
   *value = negative ? -v : v;
   return p;
 }

@@ -3,9 +3,10 @@
 // (answers.auto.txt, which smbatch writes in each folder it runs under -o
 // and for a record it runs with its own corners) when it names this file,
 // applied to the quantity of the record files (record.json, else their
-// header lines; acceleration when neither says); else the file's name (acc*.csv, vel*.csv, dis*.csv, the names the
-// ready answer scripts give). A tool that takes a file as one quantity
-// refuses a file whose signs say it holds another.
+// header lines; acceleration when neither says); else the file's name
+// (acc*.csv, vel*.csv, dis*.csv, the names the ready answer scripts give).
+// A tool that takes a file as one quantity refuses a file whose signs say
+// it holds another.
 #ifndef SMPROC_TOOLS_METRICS_FILE_QUANTITY_H_
 #define SMPROC_TOOLS_METRICS_FILE_QUANTITY_H_
 

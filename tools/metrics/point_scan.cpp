@@ -168,12 +168,10 @@ void beyond_portable(const double* x, const double* y, std::size_t n,
 template <typename V>
 [[gnu::always_inline]] inline void lane_extremes(
     const double* x, const double* y, std::size_t rows, std::size_t stride,
-    LaneExtremes* e, double* reach2) {
+    LaneExtremes* e) {
   constexpr std::size_t L = kLanes<V>;
   for (std::size_t c = 0; c < stride; c += L) {
     V best[kDirections], bx[kDirections], by[kDirections];
-    V far;
-    lanes::load(reach2 + c, &far);
     for (std::size_t d = 0; d < kDirections; ++d) {
       lanes::load(e->size[d].data() + c, &best[d]);
       lanes::load(e->x[d].data() + c, &bx[d]);
@@ -183,8 +181,6 @@ template <typename V>
       V vx, vy;
       lanes::load(x + i * stride + c, &vx);
       lanes::load(y + i * stride + c, &vy);
-      const V r2 = vx * vx + vy * vy;
-      far = r2 > far ? r2 : far;
       for (std::size_t d = 0; d < kDirections; ++d) {
         V p, a;
         along(vx, vy, d, &p);
@@ -195,7 +191,6 @@ template <typename V>
         by[d] = larger ? vy : by[d];
       }
     }
-    std::memcpy(reach2 + c, &far, sizeof(V));
     for (std::size_t d = 0; d < kDirections; ++d) {
       std::memcpy(e->size[d].data() + c, &best[d], sizeof(V));
       std::memcpy(e->x[d].data() + c, &bx[d], sizeof(V));
@@ -205,9 +200,8 @@ template <typename V>
 }
 
 void lane_extremes_portable(const double* x, const double* y, std::size_t rows,
-                            std::size_t stride, LaneExtremes* e,
-                            double* reach2) {
-  lane_extremes<Pair>(x, y, rows, stride, e, reach2);
+                            std::size_t stride, LaneExtremes* e) {
+  lane_extremes<Pair>(x, y, rows, stride, e);
 }
 
 template <typename V>
@@ -294,14 +288,14 @@ void lane_beyond_portable(const double* x, const double* y, std::size_t rows,
 #if SMPROC_METRICS_HAS_AVX
 [[gnu::target("avx2")]] void lane_extremes_avx2(
     const double* x, const double* y, std::size_t rows, std::size_t stride,
-    LaneExtremes* e, double* reach2) {
-  lane_extremes<Quad>(x, y, rows, stride, e, reach2);
+    LaneExtremes* e) {
+  lane_extremes<Quad>(x, y, rows, stride, e);
 }
 
 [[gnu::target("avx512f")]] void lane_extremes_avx512(
     const double* x, const double* y, std::size_t rows, std::size_t stride,
-    LaneExtremes* e, double* reach2) {
-  lane_extremes<Oct>(x, y, rows, stride, e, reach2);
+    LaneExtremes* e) {
+  lane_extremes<Oct>(x, y, rows, stride, e);
 }
 
 [[gnu::target("avx2")]] void lane_tops_avx2(const double* x, const double* y,
@@ -402,21 +396,21 @@ Extremes LaneExtremes::of(std::size_t pair) const {
 }
 
 void update_lane_extremes(const double* x, const double* y, std::size_t rows,
-                          std::size_t stride, LaneExtremes* e, double* reach2,
+                          std::size_t stride, LaneExtremes* e,
                           VectorKernel kernel) {
   assert(stride % 8 == 0 && e->size[0].size() == stride);
   assert(vector_kernel_available(kernel));
   switch (kernel) {
 #if SMPROC_METRICS_HAS_AVX
     case VectorKernel::kAvx512:
-      lane_extremes_avx512(x, y, rows, stride, e, reach2);
+      lane_extremes_avx512(x, y, rows, stride, e);
       break;
     case VectorKernel::kAvx2:
-      lane_extremes_avx2(x, y, rows, stride, e, reach2);
+      lane_extremes_avx2(x, y, rows, stride, e);
       break;
 #endif
     default:
-      lane_extremes_portable(x, y, rows, stride, e, reach2);
+      lane_extremes_portable(x, y, rows, stride, e);
       break;
   }
 }

@@ -47,10 +47,9 @@ struct LaneExtremes {
   Extremes of(std::size_t pair) const;
 };
 
-// Updates *e (of stride pairs) with `rows` rows of x and y, and raises
-// reach2[k] (stride entries) to the largest x² + y² of pair k in them.
+// Updates *e (of stride pairs) with `rows` rows of x and y.
 void update_lane_extremes(const double* x, const double* y, std::size_t rows,
-                          std::size_t stride, LaneExtremes* e, double* reach2,
+                          std::size_t stride, LaneExtremes* e,
                           VectorKernel kernel);
 
 // The largest values over `rows` rows of pairs 0 ... columns-1 (columns a
@@ -58,8 +57,8 @@ void update_lane_extremes(const double* x, const double* y, std::size_t rows,
 // values): tops[d·stride + k] for the largest |x|, |y|, |x + y| and |x - y|
 // of pair k (d = 0 ... 3, the directions of Extremes, computed as
 // update_lane_extremes() computes them), tops[4·stride + k] for the largest
-// x² + y² (computed as its reach2). Cheaper than update_lane_extremes():
-// it finds where each largest value lies, not the point.
+// x² + y². Cheaper than update_lane_extremes(): it finds where each
+// largest value lies, not the point.
 inline constexpr std::size_t kTopKinds = 5;
 void update_lane_tops(const double* x, const double* y, std::size_t rows,
                       std::size_t stride, std::size_t columns, double* tops,

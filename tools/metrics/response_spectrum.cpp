@@ -145,11 +145,10 @@ GroupPeaks group_rotd_peaks(std::span<const OscillatorStep> steps,
     return r.run(acc1, acc2, p * kRotationPiece);
   };
   LaneExtremes extremes(row);
-  std::vector<double> unused_reach(row, 0.0);
   for (const std::size_t p : extreme_pieces(tops, row, steps.size())) {
     const std::size_t rows = rerun(p);
     update_lane_extremes(r.u1.data(), r.u2.data(), rows, row, &extremes,
-                         unused_reach.data(), kernel);
+                         kernel);
   }
 
   std::vector<PeakFloor> floors;

@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 using namespace smproc::metrics;
 using smproc::tools::OutputFile;
 
-// Buffers up to this size come from the allocator's reused memory.
-constexpr std::size_t kKeptBufferBytes = 64 << 20;
 // What a record's measures touch, about 8 MB, and some room.
 constexpr std::size_t kHeapStep = 32 << 20;
 
@@ -240,7 +238,7 @@ int run_metrics_command(int argc, char** argv) {
 int main(int argc, char** argv) {
   // The measures take and give back buffers of a few hundred kilobytes
   // (the files' text, the samples, the Husid curves, husid.csv's text).
-  smproc::tools::keep_freed_memory(kKeptBufferBytes);
+  smproc::tools::keep_freed_memory();
   smproc::tools::keep_heap_in_huge_pages(kHeapStep);
   return smproc::tools::run_tool(
       "smmetrics", [&] { return run_metrics_command(argc, argv); });

@@ -33,30 +33,33 @@ std::string mapping_flags(const void* address) {
   return {};
 }
 
-// Blocks the heap's top serves after the call, within the step (small ones
-// may come from blocks freed before), lie in memory marked for huge pages
-// and hold what is written to them. In a child process: the call changes the allocator's settings for
-// good.
+// Whether blocks of 1 MiB and 8 MiB, allocated now by this thread, lie in
+// memory marked for huge pages and hold what is written to them. Small
+// blocks may come from blocks freed before the heap was marked, so only
+// blocks the heap's top serves, within its step, are asked for.
+bool new_blocks_are_marked() {
+  bool marked = true;
+  for (const std::size_t size : {std::size_t{1} << 20, std::size_t{8} << 20}) {
+    auto* const block = static_cast<unsigned char*>(std::malloc(size));
+    if (block == nullptr) std::exit(2);
+    block[0] = 1;
+    block[size - 1] = 2;
+    marked = marked && block[0] == 1 && block[size - 1] == 2 &&
+             mapping_flags(block + size - 1).find(" hg") != std::string::npos;
+  }
+  return marked;
+}
+
+// In child processes: the calls change the allocator's settings for good.
 TEST(HeapTuningTest, LaterBlocksAreMarkedForHugePages) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator has no heap top";
 #endif
   EXPECT_EXIT(
       {
-        keep_freed_memory(std::size_t{64} << 20);
+        keep_freed_memory();
         keep_heap_in_huge_pages(std::size_t{16} << 20);
-        bool marked = true;
-        for (const std::size_t size : {std::size_t{1} << 20,
-                                       std::size_t{8} << 20}) {
-          auto* const block = static_cast<unsigned char*>(std::malloc(size));
-          if (block == nullptr) std::exit(2);
-          block[0] = 1;
-          block[size - 1] = 2;
-          const std::string flags = mapping_flags(block + size - 1);
-          marked = marked && block[0] == 1 && block[size - 1] == 2 &&
-                   flags.find(" hg") != std::string::npos;
-        }
-        std::exit(marked ? 0 : 1);
+        std::exit(new_blocks_are_marked() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
@@ -68,22 +71,12 @@ TEST(HeapTuningTest, AThreadsLaterBlocksAreMarkedForHugePages) {
 #endif
   EXPECT_EXIT(
       {
-        keep_freed_memory(std::size_t{64} << 20);
+        keep_freed_memory();
         keep_heap_in_huge_pages(std::size_t{16} << 20);
         bool marked = false;
         std::thread worker([&marked] {
           keep_thread_heap_in_huge_pages();
-          marked = true;
-          for (const std::size_t size : {std::size_t{1} << 20,
-                                         std::size_t{8} << 20}) {
-            auto* const block = static_cast<unsigned char*>(std::malloc(size));
-            if (block == nullptr) std::exit(2);
-            block[0] = 1;
-            block[size - 1] = 2;
-            marked = marked && block[0] == 1 && block[size - 1] == 2 &&
-                     mapping_flags(block + size - 1).find(" hg") !=
-                         std::string::npos;
-          }
+          marked = new_blocks_are_marked();
         });
         worker.join();
         std::exit(marked ? 0 : 1);

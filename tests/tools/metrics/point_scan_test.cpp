@@ -70,9 +70,7 @@ TEST(PointScanTest, LaneExtremesAreTheFirstPointsOfTheLargestValues) {
   for (VectorKernel kernel : kVectorKernels) {
     if (!vector_kernel_available(kernel)) continue;
     LaneExtremes e(kStride);
-    std::vector<double> reach(kStride, 0.0);
-    update_lane_extremes(r.x.data(), r.y.data(), kRows, kStride, &e,
-                         reach.data(), kernel);
+    update_lane_extremes(r.x.data(), r.y.data(), kRows, kStride, &e, kernel);
     for (std::size_t k = 0; k < kStride; ++k) {
       for (std::size_t d = 0; d < 4; ++d) {
         double best = -1;
