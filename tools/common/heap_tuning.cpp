@@ -37,13 +37,15 @@ void keep_freed_memory() {
 void keep_heap_in_huge_pages(std::size_t bytes) {
   mallopt(M_TOP_PAD, static_cast<int>(bytes));
   // The heap's free top runs from `top` to the break. A block that takes
-  // it up to just below the next huge-page boundary leaves the top's
-  // header below the boundary and everything above it untouched: the heap
-  // grows past it by `bytes` for that block, and is marked from there.
+  // it up to just below the first huge-page boundary past the break leaves
+  // the top's header below the boundary and everything above it untouched:
+  // the heap grows past it by `bytes` for that block, and is marked from
+  // there. A boundary inside the free top would be passed without growing,
+  // and the memory grown later would go unmarked.
   const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const std::uintptr_t top = end - mallinfo2().keepcost;
   const std::uintptr_t boundary =
-      (top + 4 * kTopHeader + kHugePage - 1) & ~(kHugePage - 1);
+      (end + 4 * kTopHeader + kHugePage - 1) & ~(kHugePage - 1);
   // Held for the life of the process: address space up to the boundary,
   // of which only the first page is touched.
   static void* filler = nullptr;

@@ -1,6 +1,8 @@
 #include "common/heap_tuning.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,18 +52,40 @@ bool new_blocks_are_marked() {
   return marked;
 }
 
+// Small blocks taken until the heap's free top spans a huge-page boundary,
+// as it does now and then wherever the system happens to place the heap.
+void spread_free_top_across_a_boundary() {
+  constexpr std::uintptr_t huge_page = std::uintptr_t{1} << 21;
+  for (int taken = 0; taken < 20'000; ++taken) {
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t top = end - mallinfo2().keepcost;
+    if (((top + 64) & ~(huge_page - 1)) != ((end - 1) & ~(huge_page - 1))) {
+      return;
+    }
+    auto* const block = static_cast<unsigned char*>(std::malloc(4000));
+    if (block == nullptr) std::exit(2);
+    block[0] = 1;
+  }
+  std::exit(3);
+}
+
 // In child processes: the calls change the allocator's settings for good.
+// The heap's top as it is at start, and spanning a boundary.
 TEST(HeapTuningTest, LaterBlocksAreMarkedForHugePages) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator has no heap top";
 #endif
-  EXPECT_EXIT(
-      {
-        keep_freed_memory();
-        keep_heap_in_huge_pages(std::size_t{16} << 20);
-        std::exit(new_blocks_are_marked() ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  for (const bool spread : {false, true}) {
+    EXPECT_EXIT(
+        {
+          if (spread) spread_free_top_across_a_boundary();
+          keep_freed_memory();
+          keep_heap_in_huge_pages(std::size_t{16} << 20);
+          std::exit(new_blocks_are_marked() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << (spread ? "free top spanning a boundary" : "heap as at start");
+  }
 }
 
 // The same for a thread's own heap, after the thread marks it.
