@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/lines.h"
 #include "common/message_parts.h"
@@ -220,6 +221,11 @@ bool parse_spectra_csv(std::string_view name, std::string_view text,
     }
     std::array<double, 6> v{};
     for (std::size_t c : {0u, 1u, 3u, 4u, 5u}) {
+      // An empty ordinate is a measure not taken, as written.
+      if (c >= 3 && cells[c].empty()) {
+        v[c] = std::numeric_limits<double>::quiet_NaN();
+        continue;
+      }
       if (!tools::parse_finite_number(cells[c], &v[c])) {
         *err = tools::at(name, i + 1) + "expected a number, found " +
                tools::quoted(cells[c], 40);

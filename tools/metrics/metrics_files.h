@@ -67,8 +67,9 @@ std::string format_smoothed_csv(std::span<const double> centres,
 // A readable summary of the measures for standard output.
 std::string format_summary(const RecordMetrics& metrics);
 
-// Reads spectra.csv back (values in m/s², m, m/s). Returns false with *err
-// "name:line: ..." for a file of another layout.
+// Reads spectra.csv back (values in m/s², m, m/s; an empty cell, a measure
+// not taken, as NaN). Returns false with *err "name:line: ..." for a file of
+// another layout.
 bool parse_spectra_csv(std::string_view name, std::string_view text,
                        std::vector<SpectrumRow>* out, std::string* err);
 

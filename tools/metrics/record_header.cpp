@@ -51,6 +51,11 @@ RecordInfo from_description(const tools::RecordDescription& d) {
     info.magnitude =
         d.event.magnitude_type.value_or("M") + shortest(*d.event.magnitude);
   }
+  for (const tools::ComponentDescription& c : d.components) {
+    for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
+      if (c.component == kComponentNames[k]) info.missing[k] = c.missing;
+    }
+  }
   return info;
 }
 

@@ -5,6 +5,7 @@
 #ifndef SMPROC_TOOLS_METRICS_RECORD_HEADER_H_
 #define SMPROC_TOOLS_METRICS_RECORD_HEADER_H_
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct RecordInfo {
   std::string unit;       // "gal"
   std::string origin;     // "2018/01/24 19:51:00 JST"
   std::string magnitude;  // "M6.2"
+  // NS, EW, UD: the components the source did not have, written as zeros
+  // on request (as record.json says).
+  std::array<bool, 3> missing{};
 
   // "AOM006, origin 2018/01/24 19:51:00 JST M6.2" from the items known.
   std::string event_line() const;

@@ -68,17 +68,22 @@ std::string render_husid_svg(const ComponentTable& acceleration, double to_si,
     const double t5 = metrics::crossing_time(husid, dt, 0.05) + times.front();
     const double t75 = metrics::crossing_time(husid, dt, 0.75) + times.front();
     const double t95 = metrics::crossing_time(husid, dt, 0.95) + times.front();
-    const bool energy = std::isfinite(t5);
+    const bool missing = component_missing(options, k);
+    const bool energy = !missing && std::isfinite(t5);
     if (energy) {
       draw_interval(doc, frame, t_axis, "D5-95", t5, t95, 0.12, k);
       draw_interval(doc, frame, t_axis, "D5-75", t5, t75, 0.28, k);
     }
     draw_x_axis(doc, frame, t_axis, k + 1 == kComponentNames.size());
     draw_y_axis(doc, frame, h_axis);
-    bool skipped = false;
-    draw_path(doc, "trace", kComponentNames[k], {component_style(k).color, ""},
-              2, 1,
-              trace_path(frame, t_axis, h_axis, times, percent, &skipped));
+    if (missing) {
+      draw_frame_message(doc, frame, kMissingComponentText);
+    } else {
+      bool skipped = false;
+      draw_path(doc, "trace", kComponentNames[k],
+                {component_style(k).color, ""}, 2, 1,
+                trace_path(frame, t_axis, h_axis, times, percent, &skipped));
+    }
     draw_frame_box(doc, frame);
     std::string label = std::string(kComponentNames[k]) + ": ";
     if (energy) {
@@ -92,7 +97,7 @@ std::string render_husid_svg(const ComponentTable& acceleration, double to_si,
                  " m/s";
       }
     } else {
-      label += "no energy";
+      label += missing ? "missing" : "no energy";
     }
     doc.text("text",
              {{"class", "panel-label"},

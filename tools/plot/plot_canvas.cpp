@@ -259,6 +259,20 @@ void draw_note(SvgDocument& doc, double plot_height, std::string_view text) {
            text);
 }
 
+void draw_frame_message(SvgDocument& doc, const Frame& frame,
+                        std::string_view text) {
+  doc.text("text",
+           {{"class", "frame-message"},
+            {"x", svg_number(frame.left + frame.width / 2)},
+            {"y", svg_number(frame.top + frame.height / 2)},
+            {"text-anchor", "middle"},
+            {"dominant-baseline", "middle"},
+            {"font-size", "13"},
+            {"font-style", "italic"},
+            {"fill", "#666666"}},
+           text);
+}
+
 std::string short_number(double v, int decimals) {
   std::string s = fixed_number(v, decimals);
   if (s.find('.') != std::string::npos) {

@@ -87,6 +87,11 @@ void draw_legend_row(SvgDocument& doc, double y,
 // A small grey note at the foot of a plot of the given height.
 void draw_note(SvgDocument& doc, double plot_height, std::string_view text);
 
+// A grey message in the middle of a frame that has nothing to draw
+// (<text class="frame-message">).
+void draw_frame_message(SvgDocument& doc, const Frame& frame,
+                        std::string_view text);
+
 // "0.1", "25", "1.5": a value with up to `decimals` decimals, without
 // trailing zeros.
 std::string short_number(double v, int decimals = 3);

@@ -10,6 +10,12 @@ std::string corners_text(const Corners& c) {
          short_number(c[2]) + "–" + short_number(c[3]) + " Hz";
 }
 
+std::string component_label(const PlotOptions& options, std::size_t k) {
+  std::string label(kComponentNames[k]);
+  if (component_missing(options, k)) label += " (missing)";
+  return label;
+}
+
 std::string values_unit(const PlotOptions& options) {
   if (!options.unit.empty()) return options.unit;
   if (options.record.quantity != Quantity::kAcceleration || !options.quantity) {

@@ -90,6 +90,19 @@ struct PlotTitles {
 };
 PlotTitles make_titles(const PlotOptions& options, const std::string& what);
 
+// What a component the source did not have shows in place of its trace:
+// its samples are zeros written on request, not a motion.
+inline constexpr std::string_view kMissingComponentText =
+    "missing from the source: zeros written in its place";
+
+// Whether the record's component k (NS, EW, UD) was missing from the source.
+inline bool component_missing(const PlotOptions& options, std::size_t k) {
+  return options.record.missing[k];
+}
+
+// "UD", or "UD (missing)" for a component the source did not have.
+std::string component_label(const PlotOptions& options, std::size_t k);
+
 // "band-pass 0.1-0.2 to 20-25 Hz" (with en dashes).
 std::string corners_text(const Corners& corners);
 

@@ -54,6 +54,9 @@ std::string render_response_svg(const std::vector<metrics::SpectrumRow>& rows,
     for (Line& line : lines) {
       if (line.name != r.component) continue;
       const double g = r.ordinate.psa / metrics::kStandardGravity;
+      // No value: the measure was not taken (a component missing from the
+      // source, or RotD50 without both horizontals).
+      if (std::isnan(g)) continue;
       line.periods.push_back(r.ordinate.period);
       line.psa.push_back(g);
       if (r.ordinate.period > 0) {
@@ -93,8 +96,19 @@ std::string render_response_svg(const std::vector<metrics::SpectrumRow>& rows,
   draw_legend_row(doc, kLegendY, legend);
   draw_x_title(doc, frame, frame.bottom() + 45, "Period (s)");
   draw_y_title(doc, frame, "Pseudo-spectral acceleration (g)");
-  if (skipped)
-    draw_note(doc, kHeight, "Zero values are not shown on the log axis.");
+  std::string note;
+  if (skipped) note = "Zero values are not shown on the log axis.";
+  std::string missing;
+  for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
+    if (!component_missing(options, k)) continue;
+    missing += missing.empty() ? "" : ", ";
+    missing += kComponentNames[k];
+  }
+  if (!missing.empty()) {
+    note += note.empty() ? "" : " ";
+    note += "Missing from the source, not measured: " + missing + ".";
+  }
+  if (!note.empty()) draw_note(doc, kHeight, note);
   return doc.finish();
 }
 

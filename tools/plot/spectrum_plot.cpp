@@ -246,9 +246,12 @@ void draw_spectrum_frame(SvgDocument& doc, const SpectrumLayout& layout,
   draw_x_axis(doc, frame, axes.frequency, f + 1 == layout.frames);
   draw_y_axis(doc, frame, axes.amplitude);
   for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
-    if (options.panels && k != f) continue;
+    if ((options.panels && k != f) || component_missing(options, k)) continue;
     draw_component_spectrum(doc, frame, axes, k, table, smoothed, options,
                             marks);
+  }
+  if (options.panels && component_missing(options, f)) {
+    draw_frame_message(doc, frame, kMissingComponentText);
   }
   draw_frame_box(doc, frame);
   if (options.panels) {
@@ -278,7 +281,7 @@ void draw_spectrum_legend(SvgDocument& doc, const PlotOptions& options,
   std::vector<LegendEntry> legend;
   if (!options.panels) {
     for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
-      legend.push_back({std::string(kComponentNames[k]), component_style(k),
+      legend.push_back({component_label(options, k), component_style(k),
                         smoothed ? 2.2 : 1.5});
     }
   }

@@ -113,7 +113,7 @@ std::string render_waveform_svg(const ComponentTable& table,
   std::vector<LegendEntry> legend;
   for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
     legend.push_back(
-        {std::string(kComponentNames[k]), {component_style(k).color, ""}, 1.5});
+        {component_label(options, k), {component_style(k).color, ""}, 1.5});
   }
   draw_legend_row(doc, kLegendY, legend);
 
@@ -130,14 +130,18 @@ std::string render_waveform_svg(const ComponentTable& table,
                    {"data-component", std::string(kComponentNames[k])}});
     draw_x_axis(doc, frame, t_axis, k + 1 == kComponentNames.size());
     draw_y_axis(doc, frame, y_axis);
-    // Waveforms are drawn solid: in a frame of their own the colour and the
-    // label tell them apart, and dashes would blur the oscillations.
-    draw_path(doc, "trace", kComponentNames[k], {component_style(k).color, ""},
-              1, 1,
-              trace_path(frame, t_axis, y_axis, times, table.y[k], &skipped));
-    if (const auto peak = find_peak(table.y[k])) {
-      draw_peak(doc, frame, t_axis, y_axis, times[peak->index], peak->value,
-                unit, k);
+    if (component_missing(options, k)) {
+      draw_frame_message(doc, frame, kMissingComponentText);
+    } else {
+      // Waveforms are drawn solid: in a frame of their own the colour and
+      // the label tell them apart, and dashes would blur the oscillations.
+      draw_path(doc, "trace", kComponentNames[k],
+                {component_style(k).color, ""}, 1, 1,
+                trace_path(frame, t_axis, y_axis, times, table.y[k], &skipped));
+      if (const auto peak = find_peak(table.y[k])) {
+        draw_peak(doc, frame, t_axis, y_axis, times[peak->index], peak->value,
+                  unit, k);
+      }
     }
     draw_frame_box(doc, frame);
     draw_y_title(doc, frame,

@@ -176,6 +176,34 @@ TEST(HusidPlotTest, ShadesD5To75AndD5To95OfAKnownEnergyHistory) {
 // of the frames, however early or late the energy comes: energy in the first
 // second (the curve climbs to 100 % at once, along the top), in the last
 // second (it stays at 0 %, along the bottom) and spread evenly.
+// A component the source did not have (zeros written on request) has no
+// Husid curve: its panel says it is missing, not that it has no energy.
+TEST(HusidPlotTest, AComponentMissingFromTheSourceIsSaidNotDrawn) {
+  ComponentTable t;
+  for (int i = 0; i <= 400; ++i) {
+    t.x.push_back(i * 0.01);
+    t.y[0].push_back(i >= 100 && i <= 300 ? 100 : 0);
+    t.y[1].push_back(0);
+    t.y[2].push_back(0);
+  }
+  PlotOptions options;
+  options.source = "acc.csv";
+  options.record.missing = {false, false, true};
+  const XmlElement root = parse_svg(render_husid_svg(t, 0.01, options));
+  const auto panels = with_class(root, "panel");
+  ASSERT_EQ(panels.size(), 3u);
+  // NS: 100 gal from 1 s to 3 s; with the half steps at either end its
+  // energy is 201 steps of 0.01 s, so 5 % comes at 1.0955 s, 75 % at
+  // 2.5025 s, 95 % at 2.9045 s, and Ia = π/(2g)·(1 m/s²)²·2.01 s.
+  const char* labels[] = {"NS: D5-75 1.41 s, D5-95 1.81 s, Arias 0.322 m/s",
+                          "EW: no energy", "UD: missing"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(with_class(*panels[k], "panel-label").front()->text, labels[k]);
+    EXPECT_EQ(with_class(*panels[k], "trace").size(), k < 2 ? 1u : 0u);
+    EXPECT_EQ(with_class(*panels[k], "frame-message").size(), k < 2 ? 0u : 1u);
+  }
+}
+
 TEST(HusidPlotTest, LabelsStayClearOfTheCurvesWhereverTheEnergyIs) {
   const struct {
     const char* name;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/record_description.h"
 #include "plot/axis.h"
 #include "plot/csv_table.h"
 #include "plot/plots.h"
@@ -551,6 +552,63 @@ TEST(WaveformPlotTest, SameScaleGivesEveryComponentOneAxisAboutZero) {
   }
 }
 
+// A component the source did not have holds zeros written on request: its
+// panel says so and draws neither a trace nor a peak, the legend names it
+// missing, and the other components are drawn as usual.
+TEST(MissingComponentPlotTest, WaveformAndSpectrumSayItInsteadOfDrawingZeros) {
+  PlotOptions options = named("", "cm/s", "vel.csv");
+  options.record.missing = {false, true, false};  // EW
+  ComponentTable spectrum = small_spectrum();
+  spectrum.y[1].assign(spectrum.x.size(), 0.0);
+  PlotOptions panels = options;
+  panels.panels = true;
+  const struct {
+    const char* what;
+    std::string svg;
+    std::size_t panels;  // the panel of each component, or one for all
+  } plots[] = {
+      {"waveform", render_waveform_svg(small_waveform(), options), 3},
+      {"spectrum", render_spectrum_svg(spectrum, options), 1},
+      {"spectrum panels", render_spectrum_svg(spectrum, panels), 3},
+  };
+  for (const auto& plot : plots) {
+    const XmlElement root = parse_svg(plot.svg);
+    std::vector<std::string> drawn;
+    for (const XmlElement* t : with_class(root, "trace")) {
+      drawn.push_back(t->attribute("data-component"));
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"NS", "UD"})) << plot.what;
+    const auto panel_list = with_class(root, "panel");
+    ASSERT_EQ(panel_list.size(), plot.panels) << plot.what;
+    const XmlElement& ew = *panel_list[plot.panels == 3 ? 1 : 0];
+    const auto messages = with_class(ew, "frame-message");
+    ASSERT_EQ(messages.size(), plot.panels == 3 ? 1u : 0u) << plot.what;
+    if (!messages.empty()) {
+      EXPECT_EQ(messages[0]->text,
+                "missing from the source: zeros written in its place");
+    }
+    if (plot.panels == 3) {
+      EXPECT_TRUE(with_class(*panel_list[0], "frame-message").empty());
+    }
+    const auto legend = with_class(root, "legend");
+    if (plot.what != std::string("spectrum panels")) {
+      ASSERT_EQ(legend.size(), 1u) << plot.what;
+      std::vector<std::string> labels;
+      for (const XmlElement* e : find_elements(
+               *legend[0],
+               [](const XmlElement& e) { return e.name == "text"; })) {
+        labels.push_back(e->text);
+      }
+      EXPECT_EQ(labels, (std::vector<std::string>{"NS", "EW (missing)", "UD"}))
+          << plot.what;
+    }
+  }
+  // The waveform marks the peaks of NS and UD only.
+  const XmlElement waveform = parse_svg(plots[0].svg);
+  EXPECT_EQ(with_class(waveform, "peak").size(), 2u);
+  EXPECT_TRUE(with_class(*with_class(waveform, "panel")[1], "peak").empty());
+}
+
 TEST(WaveformPlotTest, ThinningKeepsEveryPeakOfALongRecord) {
   ComponentTable t;
   const int n = 30000;
@@ -639,6 +697,54 @@ TEST(SmplotTest, WritesThePlotOrSaysWhatIsWrong) {
 }
 
 // Each kind's help lists its own options and none of the others'.
+// spectra.csv of a record whose UD the source did not have: its UD cells
+// are empty, as smmetrics writes them, and record.json says UD is missing.
+// The response plot draws what was measured and says what was not.
+TEST(SmplotTest, ResponseOfARecordMissingAComponentSaysWhatWasNotMeasured) {
+  ScratchDir scratch;
+  RecordDescription d;
+  for (const char* name : {"NS", "EW", "UD"}) {
+    ComponentDescription c;
+    c.component = name;
+    c.missing = c.component == "UD";
+    d.components.push_back(c);
+  }
+  write_file(scratch.path() / "record.json", record_description_text(d));
+  std::string spectra = "period(s),damping,component,PSA(g),SD(cm),PSV(cm/s)\n";
+  for (const char* row :
+       {"NS,0.2,0.5,1", "EW,0.3,0.7,1.5", "UD,,,", "RotD50,0.25,0.6,1.2"}) {
+    for (const char* period : {"0.1", "1"}) {
+      spectra += std::string(period) + ",0.05," + row + "\n";
+    }
+  }
+  write_file(scratch.path() / "spectra.csv", spectra);
+  const ChildResult r =
+      smplot({"response", "spectra.csv", "-o", "r.svg"}, scratch.path());
+  ASSERT_EQ(r.how_ended(), "exit 0") << r.err;
+  const XmlElement root = parse_svg(read_file(scratch.path() / "r.svg"));
+  std::vector<std::string> drawn;
+  for (const XmlElement* t : with_class(root, "trace")) {
+    drawn.push_back(t->attribute("data-component"));
+    EXPECT_EQ(all_points(t->attribute("d")).size(), 2u);
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"NS", "EW", "RotD50"}));
+  const auto note = with_class(root, "note");
+  ASSERT_EQ(note.size(), 1u);
+  EXPECT_EQ(note[0]->text, "Missing from the source, not measured: UD.");
+
+  // A row without its period is still refused, naming the line.
+  write_file(scratch.path() / "spectra.csv",
+             "period(s),damping,component,PSA(g),SD(cm),PSV(cm/s)\n"
+             ",0.05,NS,0.2,0.5,1\n");
+  const ChildResult bad =
+      smplot({"response", "spectra.csv", "-o", "r2.svg"}, scratch.path());
+  EXPECT_EQ(bad.how_ended(), "exit 1");
+  EXPECT_NE(bad.err.find("spectra.csv:2: expected a number, found \"\""),
+            std::string::npos)
+      << bad.err;
+  EXPECT_FALSE(fs::exists(scratch.path() / "r2.svg"));
+}
+
 TEST(SmplotTest, EachKindsHelpListsOnlyItsOptions) {
   const std::vector<std::string> all = {
       "--panels", "--smooth",     "--corners", "--quantity",
