@@ -21,7 +21,6 @@ BatchOutputs::BatchOutputs(const std::vector<BatchJob>& jobs,
   if (request.metrics) {
     measures_.emplace(request.answers_text, request.raw);
     summary_.emplace(request.flatfile);
-    writes_.emplace(0, 1);
   }
   if (request.report) report_.emplace(*request.report);
 }
@@ -36,7 +35,7 @@ void BatchOutputs::attach(BatchSettings* settings) {
   };
   const int workers = std::clamp(settings->jobs, 1, kMostWriters);
   settings->window = kWindowPerWorker * static_cast<std::size_t>(workers);
-  if (writes_) writes_.emplace(workers, static_cast<std::size_t>(workers));
+  if (measures_) writes_.emplace(workers, static_cast<std::size_t>(workers));
 }
 
 void BatchOutputs::prepare(std::size_t index, const FinishedRun& run) {

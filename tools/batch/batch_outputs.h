@@ -60,7 +60,7 @@ class BatchOutputs {
 
   // Sets the batch up to make the outputs: prepare on each run, take on
   // each outcome, the window and the measures files' writers for `jobs`
-  // workers.
+  // workers. Once, before the batch runs.
   void attach(BatchSettings* settings);
 
   // Job `index` ended as `run` (on the thread that ran it): measures it and

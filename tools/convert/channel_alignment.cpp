@@ -11,10 +11,15 @@
 namespace smproc::tools {
 namespace {
 
+// "START (FILE CHANNEL) and START (FILE CHANNEL)".
+std::string two_starts(const Channel& a, const Channel& b) {
+  return a.start + " (" + a.source + " " + a.name + ") and " + b.start + " (" +
+         b.source + " " + b.name + ")";
+}
+
 std::string refusal(const Channel& a, const Channel& b) {
-  return "expected channels that start at the same time, found " + a.start +
-         " (" + a.source + " " + a.name + ") and " + b.start + " (" + b.source +
-         " " + b.name + ")";
+  return "expected channels that start at the same time, found " +
+         two_starts(a, b);
 }
 
 std::string samples_text(std::size_t n, double interval) {
@@ -76,9 +81,7 @@ bool align_channel_starts(std::vector<Channel>* channels, std::string* err) {
   }
   if (common == 0) {
     *err = "expected channels that cover a common span of time, found " +
-           timed[0]->start + " (" + timed[0]->source + " " + timed[0]->name +
-           ") and " + starter.start + " (" + starter.source + " " +
-           starter.name + ") with no sample time in common";
+           two_starts(*timed[0], starter) + " with no sample time in common";
     return false;
   }
   const std::string start = starter.start;
