@@ -1,5 +1,6 @@
 #include "convert/file_groups.h"
 
+#include <algorithm>
 #include <map>
 
 #include "common/file_text.h"
@@ -12,6 +13,62 @@ namespace {
 std::string group_key(const Channel& c) {
   return station_label(c) + "\n" + c.format + "\n" +
          (c.origin.empty() ? c.start.substr(0, 16) : c.origin);
+}
+
+// The channels a record holds at most: NS, EW and UD.
+constexpr std::size_t kRecordChannels = 3;
+
+// The band and instrument letters of a channel named by a stream code
+// ("HN" of "HNE" or "01.HNE"); empty for a name of another kind ("360 Deg",
+// "N-S").
+std::string_view stream_letters(std::string_view name) {
+  const std::string_view code = name.substr(name.rfind('.') + 1);
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (code.size() != 3 || !upper(code[0]) || !upper(code[1]) ||
+      !(upper(code[2]) || digit(code[2]))) {
+    return {};
+  }
+  return code.substr(0, 2);
+}
+
+// Group g as one group per stream, when it holds more channels than a
+// record and each of them is named by a stream code; else g as it is.
+std::vector<FileGroup> split_streams(FileGroup g) {
+  std::vector<FileGroup> out;
+  if (g.channels.size() <= kRecordChannels) {
+    out.push_back(std::move(g));
+    return out;
+  }
+  std::vector<std::string> keys;
+  for (const Channel& c : g.channels) {
+    const std::string_view letters = stream_letters(c.name);
+    if (letters.empty()) {
+      out.push_back(std::move(g));
+      return out;
+    }
+    keys.push_back(c.location + "." + std::string(letters));
+  }
+  std::map<std::string, std::size_t> index;
+  for (std::size_t i = 0; i < g.channels.size(); ++i) {
+    auto [it, added] = index.emplace(keys[i], out.size());
+    if (added) {
+      out.push_back({g.station,
+                     {},
+                     {},
+                     "",
+                     std::string(stream_letters(g.channels[i].name))});
+    }
+    FileGroup& part = out[it->second];
+    const std::string& file = g.channels[i].source;
+    if (std::find(part.files.begin(), part.files.end(), file) ==
+        part.files.end()) {
+      part.files.push_back(file);
+    }
+    part.channels.push_back(std::move(g.channels[i]));
+  }
+  if (out.size() == 1) out[0].stream.clear();
+  return out;
 }
 
 }  // namespace
@@ -42,14 +99,14 @@ void load_files(const std::vector<std::string>& paths,
   for (const std::string& path : paths) {
     std::string bytes, err;
     if (!read_file_text(path, &bytes, &err)) {
-      out->groups.push_back({"", {path}, {}, err});
+      out->groups.push_back({"", {path}, {}, err, ""});
       continue;
     }
     std::optional<SourceFormat> format = detect_format(bytes);
     if (format == SourceFormat::kStationXml) {
       StationXml doc;
       if (!parse_station_xml(path, bytes, &doc, &err)) {
-        out->groups.push_back({"", {path}, {}, err});
+        out->groups.push_back({"", {path}, {}, err, ""});
       } else {
         metadata->push_back(std::move(doc));
         out->station_xml.push_back(path);
@@ -64,8 +121,8 @@ void load_files(const std::vector<std::string>& paths,
            {},
            path +
                ":1: expected a record in one of the formats smconvert reads (" +
-               format_options() +
-               "), found none of them (--format names one)"});
+               format_options() + "), found none of them (--format names one)",
+           ""});
       continue;
     }
     records->push_back({path, std::move(bytes), *format});
@@ -89,19 +146,26 @@ GroupedFiles group_files(const std::vector<std::string>& paths,
     std::string err;
     if (!read_source(r.path, r.bytes, r.format, context, &channels, &err)) {
       if (options.forced) err += format_hint(r.bytes, *options.forced);
-      out.groups.push_back({"", {r.path}, {}, err});
+      out.groups.push_back({"", {r.path}, {}, err, ""});
       continue;
     }
     for (Channel& c : channels) {
       const std::string key = group_key(c);
       auto [it, added] = index.emplace(key, out.groups.size());
-      if (added) out.groups.push_back({station_label(c), {}, {}, ""});
+      if (added) out.groups.push_back({station_label(c), {}, {}, "", ""});
       FileGroup& g = out.groups[it->second];
       if (g.files.empty() || g.files.back() != r.path)
         g.files.push_back(r.path);
       g.channels.push_back(std::move(c));
     }
   }
+  std::vector<FileGroup> groups;
+  for (FileGroup& g : out.groups) {
+    for (FileGroup& part : split_streams(std::move(g))) {
+      groups.push_back(std::move(part));
+    }
+  }
+  out.groups = std::move(groups);
   return out;
 }
 

@@ -18,7 +18,9 @@ struct FileGroup {
   std::string station;             // "CI.CLC"; empty for a file not read
   std::vector<std::string> files;  // the files of the group, in order given
   std::vector<Channel> channels;
-  std::string error;  // set when a file of the group could not be read
+  std::string error;   // set when a file of the group could not be read
+  std::string stream;  // "HN": the stream, for one of a station's several;
+                       // else empty
 };
 
 struct GroupOptions {
@@ -31,7 +33,11 @@ struct GroupedFiles {
   std::vector<std::string> station_xml;  // the StationXML files read
 };
 
-// Reads the files and groups their channels. A file that cannot be read
+// Reads the files and groups their channels. A group of more channels than
+// a record holds, each named by a stream code (band and instrument letters
+// and orientation: "HNE", "01.BNZ"), is one group per stream (location,
+// band and instrument): a station that sends its motion at two rates, or
+// from two sensors, gives a record of each. A file that cannot be read
 // (or whose format is not known) makes a group of its own with `error` set;
 // when a forced format does not read a file that looks like another format,
 // the error names that format.

@@ -110,7 +110,9 @@ std::string unused_name(const std::string& label, std::set<std::string>* used) {
 FolderConversion convert_group(FileGroup& g, const FolderRequest& request,
                                bool in_dir, std::set<std::string>* used) {
   FolderConversion c;
-  c.station = g.station;
+  // One of a station's several streams is named with it: "CI.MIKB.HN".
+  const std::string stream = g.stream.empty() ? "" : "." + g.stream;
+  c.station = g.station + stream;
   c.files = joined(g.files);
   // How a refusal is introduced: alone it needs no station.
   const std::string refused =
@@ -126,7 +128,7 @@ FolderConversion convert_group(FileGroup& g, const FolderRequest& request,
     c.error = in_dir ? c.files + ": " + err : refused + err;
     return c;
   }
-  c.name = unused_name(record.description.station_label(), used);
+  c.name = unused_name(record.description.station_label() + stream, used);
   c.folder = in_dir ? request.out_dir : request.out_dir / c.name;
   if (request.refuse_other_outputs) {
     const std::vector<std::string> others = other_outputs(c.folder, record);
@@ -146,7 +148,7 @@ FolderConversion convert_group(FileGroup& g, const FolderRequest& request,
     return c;
   }
   c.written = true;
-  c.station = record.station;
+  c.station = record.station + stream;
   c.start = record.start;
   c.samples = record.samples;
   c.notes = record.notes;

@@ -129,16 +129,9 @@ const std::vector<RecordSet>& record_sets() {
       set({"variants/knet/AOM0011801241951", "variants/knet/AOM0051801241951",
            "variants/knet/AOM0081801241951", "variants/knet/CHB0021412312349"},
           4),
-      set({"variants/mseed/CI.MIKB/CI.MIKB..BNE.mseed",
-           "variants/mseed/CI.MIKB/CI.MIKB..BNN.mseed",
-           "variants/mseed/CI.MIKB/CI.MIKB..BNZ.mseed",
-           "variants/mseed/CI.MIKB/CI.MIKB.xml"},
-          1),
-      set({"variants/mseed/CI.MIKB/CI.MIKB..HNE.mseed",
-           "variants/mseed/CI.MIKB/CI.MIKB..HNN.mseed",
-           "variants/mseed/CI.MIKB/CI.MIKB..HNZ.mseed",
-           "variants/mseed/CI.MIKB/CI.MIKB.xml"},
-          1),
+      // One accelerometer sent at 40 Hz (BN) and 200 Hz (HN): a record of
+      // each stream.
+      set({"variants/mseed/CI.MIKB"}, 2),
       set({"variants/mseed/NP.1767"}, 1),
       // Channels that start 0.12 s and 1.24 s apart, cut to their common
       // span.
