@@ -39,6 +39,11 @@ struct BatchJob {
   std::vector<OutputFile> files_before_run;
 };
 
+// The most threads a batch starts for one task (the runs, the ends of runs,
+// the writing of their files): far more than any machine's processors, and
+// few enough for the output buffers the interrupt handling can hold.
+inline constexpr int kMostBatchThreads = 256;
+
 struct BatchSettings {
   std::filesystem::path smproc;   // absolute path of the program (processes)
   std::filesystem::path answers;  // absolute path of the answer script

@@ -8,12 +8,6 @@
 #include <utility>
 
 namespace smproc::tools {
-namespace {
-
-// The most threads that write measures files (one per worker up to this).
-constexpr int kMostWriters = 256;
-
-}  // namespace
 
 BatchOutputs::BatchOutputs(const std::vector<BatchJob>& jobs,
                            const BatchOutputRequest& request)
@@ -33,7 +27,7 @@ void BatchOutputs::attach(BatchSettings* settings) {
   settings->on_outcome = [this](std::size_t index, const RunOutcome& o) {
     take(index, o);
   };
-  const int workers = std::clamp(settings->jobs, 1, kMostWriters);
+  const int workers = std::clamp(settings->jobs, 1, kMostBatchThreads);
   settings->window = kWindowPerWorker * static_cast<std::size_t>(workers);
   if (measures_) writes_.emplace(workers, static_cast<std::size_t>(workers));
 }

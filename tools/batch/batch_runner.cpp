@@ -1,6 +1,7 @@
 #include "batch/batch_runner.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,14 +9,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "batch/batch_ledger.h"
 #include "batch/run_folder.h"
+#include "common/heap_tuning.h"
 #include "layout/record_files.h"
 
 namespace smproc::tools {
@@ -59,7 +66,22 @@ std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
   return t;
 }
 
+// In the child, which until it execs shares the batch's memory (vfork):
+// says "smbatch: cannot WHAT PATH: REASON" on its standard error with calls
+// that touch nothing of that memory, and ends.
+[[noreturn]] void child_fails(const char* what, const char* path) {
+  const char* reason = ::strerrordesc_np(errno);
+  for (const char* part : {"smbatch: cannot ", what, " ", path, ": ",
+                           reason ? reason : "", "\n"}) {
+    if (::write(STDERR_FILENO, part, std::strlen(part)) < 0) break;
+  }
+  _exit(127);
+}
+
 // In the child: becomes smproc, in the run folder, reading the answers.
+// Started with vfork, so that the batch's memory is neither copied nor
+// marked copy-on-write (which would make every page its threads write next
+// fault): only system calls here, and nothing the batch holds is changed.
 [[noreturn]] void exec_smproc(const BatchJob& job,
                               const std::filesystem::path& answers,
                               const BatchSettings& settings,
@@ -77,20 +99,14 @@ std::optional<fs::file_time_type> spectrum_time(const fs::path& folder) {
   ::dup2(err_fd, STDERR_FILENO);
   const int in = ::open(answers.c_str(), O_RDONLY);
   if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) {
-    std::fprintf(stderr, "smbatch: cannot read %s: %s\n", answers.c_str(),
-                 std::strerror(errno));
-    _exit(127);
+    child_fails("read", answers.c_str());
   }
   if (::chdir(job.run_folder.c_str()) != 0) {
-    std::fprintf(stderr, "smbatch: cannot enter %s: %s\n",
-                 job.run_folder.c_str(), std::strerror(errno));
-    _exit(127);
+    child_fails("enter", job.run_folder.c_str());
   }
   ::execl(settings.smproc.c_str(), settings.smproc.c_str(),
           static_cast<char*>(nullptr));
-  std::fprintf(stderr, "smbatch: cannot run %s: %s\n", settings.smproc.c_str(),
-               std::strerror(errno));
-  _exit(127);
+  child_fails("run", settings.smproc.c_str());
 }
 
 bool start_run(std::size_t index, const BatchJob& job,
@@ -109,7 +125,7 @@ bool start_run(std::size_t index, const BatchJob& job,
     return false;
   }
   const std::filesystem::path answers = answers_file_of(job, settings);
-  run->pid = ::fork();
+  run->pid = ::vfork();
   if (run->pid == 0)
     exec_smproc(job, answers, settings, child_mask, run->out_fd, run->err_fd);
   if (run->pid < 0) {
@@ -138,6 +154,101 @@ RunOutcome collect(const Running& run, const BatchJob& job,
   return judge_run(finished);
 }
 
+// The ends of runs — reading back what each printed, settings.on_run (the
+// measures and page parts, when asked for) and the judgement — on threads
+// of their own, so that several are made at once while the batch goes on
+// starting runs. Each finished end wakes the batch's thread with SIGCHLD,
+// which that thread takes synchronously.
+class Finishers {
+ public:
+  Finishers(const std::vector<BatchJob>& jobs, const BatchSettings& settings,
+            int threads)
+      : jobs_(jobs), settings_(settings), batch_thread_(::pthread_self()) {
+    for (int i = 0; i < threads; ++i) {
+      try {
+        threads_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;  // the runs end on the threads there are, or on add()'s
+      }
+    }
+  }
+  ~Finishers() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    added_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Finishers(const Finishers&) = delete;
+  Finishers& operator=(const Finishers&) = delete;
+
+  // Run `run` ended with `wait_status`: its end is made on a thread (on
+  // this one when none could be started).
+  void add(const Running& run, int wait_status) {
+    {
+      std::lock_guard lock(mutex_);
+      ++busy_;
+      if (!threads_.empty()) waiting_.emplace_back(run, wait_status);
+    }
+    if (threads_.empty()) {
+      finish(run, wait_status, false);
+    } else {
+      added_.notify_one();
+    }
+  }
+
+  // The outcomes of the runs whose ends are made, since the last call.
+  std::vector<std::pair<std::size_t, RunOutcome>> take() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::size_t, RunOutcome>> done;
+    done.swap(done_);
+    busy_ -= done.size();
+    return done;
+  }
+
+  // Runs ended whose outcomes are not taken yet.
+  std::size_t busy() {
+    std::lock_guard lock(mutex_);
+    return busy_;
+  }
+
+ private:
+  // Makes the end of `run`, and wakes the batch's thread when `wake`.
+  void finish(const Running& run, int wait_status, bool wake) {
+    RunOutcome outcome = collect(run, jobs_[run.job], settings_, wait_status);
+    {
+      std::lock_guard lock(mutex_);
+      done_.emplace_back(run.job, std::move(outcome));
+    }
+    if (wake) ::pthread_kill(batch_thread_, SIGCHLD);
+  }
+
+  void work() {
+    keep_thread_heap_in_huge_pages();
+    while (true) {
+      std::unique_lock lock(mutex_);
+      added_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      const auto [run, wait_status] = waiting_.front();
+      waiting_.pop_front();
+      lock.unlock();
+      finish(run, wait_status, true);
+    }
+  }
+
+  const std::vector<BatchJob>& jobs_;
+  const BatchSettings& settings_;
+  const pthread_t batch_thread_;
+  std::mutex mutex_;
+  std::condition_variable added_;
+  std::deque<std::pair<Running, int>> waiting_;
+  std::vector<std::pair<std::size_t, RunOutcome>> done_;
+  std::size_t busy_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
 void pass_on(const std::vector<Running>& running, int signal) {
   for (const Running& run : running) {
     if (::kill(-run.pid, signal) != 0) ::kill(run.pid, signal);
@@ -161,26 +272,32 @@ class Batch {
   void wait_for_news();
   void reap();
   void record(std::size_t index, RunOutcome outcome);
+  void take_finished();
   void drain_pending_signals();
   void take_signal(int signal);
+  // Runs under way, and ended runs whose outcomes are not recorded yet.
+  std::size_t in_hand() {
+    return running_.size() + (finishers_ ? finishers_->busy() : 0);
+  }
 
   const std::vector<BatchJob>& jobs_;
   const BatchSettings& settings_;
   ProgressLine& progress_;
   BatchLedger ledger_;
   std::vector<Running> running_;
+  std::optional<Finishers> finishers_;  // when runs have ends to make
   std::size_t next_ = 0;
   sigset_t taken_{};       // the signals the batch takes synchronously
   sigset_t child_mask_{};  // the mask the batch was started with
 };
 
 void Batch::record(std::size_t index, RunOutcome outcome) {
-  ledger_.record(index, std::move(outcome), static_cast<int>(running_.size()));
+  ledger_.record(index, std::move(outcome), static_cast<int>(in_hand()));
 }
 
 void Batch::start_more() {
   while (ledger_.signal() == 0 && next_ < jobs_.size() &&
-         running_.size() < static_cast<std::size_t>(settings_.jobs) &&
+         in_hand() < static_cast<std::size_t>(settings_.jobs) &&
          (settings_.window == 0 ||
           next_ < ledger_.first_not_done() + settings_.window)) {
     const std::size_t index = next_++;
@@ -227,7 +344,18 @@ void Batch::reap() {
     if (it == running_.end()) continue;
     const Running run = *it;
     running_.erase(it);
-    record(run.job, collect(run, jobs_[run.job], settings_, wait_status));
+    if (finishers_) {
+      finishers_->add(run, wait_status);
+    } else {
+      record(run.job, collect(run, jobs_[run.job], settings_, wait_status));
+    }
+  }
+}
+
+void Batch::take_finished() {
+  if (!finishers_) return;
+  for (auto& [job, outcome] : finishers_->take()) {
+    record(job, std::move(outcome));
   }
 }
 
@@ -253,15 +381,22 @@ BatchResult Batch::run() {
   struct sigaction on_child = {}, old_on_child = {};
   on_child.sa_handler = [](int) {};
   ::sigaction(SIGCHLD, &on_child, &old_on_child);
+  // Started with the signals above blocked, which the threads keep.
+  if (settings_.on_run) {
+    finishers_.emplace(jobs_, settings_,
+                       std::clamp(settings_.jobs, 1, kMostBatchThreads));
+  }
 
   while (true) {
     start_more();
-    if (running_.empty()) break;
+    if (in_hand() == 0) break;
     wait_for_news();
     reap();
-    ledger_.tick(static_cast<int>(running_.size()));
+    take_finished();
+    ledger_.tick(static_cast<int>(in_hand()));
   }
 
+  finishers_.reset();
   drain_pending_signals();
   ::sigaction(SIGCHLD, &old_on_child, nullptr);
   ::sigprocmask(SIG_SETMASK, &child_mask_, nullptr);

@@ -26,10 +26,6 @@
 namespace smproc::tools {
 namespace {
 
-// The most threads a pool starts: far more than any machine's processors,
-// and few enough for the output buffers the interrupt handling can hold.
-constexpr int kMostThreads = 256;
-
 // The state shared by the calling thread and the workers.
 class Pool {
  public:
@@ -226,9 +222,9 @@ BatchResult run_batch_in_process(const std::vector<BatchJob>& jobs,
   // Left behind, with its threads, when the batch is abandoned.
   auto owned_pool = std::make_unique<Pool>(jobs, settings, wake_fd);
   Pool& pool = *owned_pool;
-  const std::size_t workers = std::min(
-      jobs.size(),
-      static_cast<std::size_t>(std::clamp(settings.jobs, 1, kMostThreads)));
+  const std::size_t workers =
+      std::min(jobs.size(), static_cast<std::size_t>(std::clamp(
+                                settings.jobs, 1, kMostBatchThreads)));
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (std::size_t w = 0; w < workers; ++w) {

@@ -2,12 +2,15 @@
 // the folder, the console transcript, the failure report and the way the
 // run ended must be those of smproc run in the same folder with the same
 // answers. Also whole in-process batches: a failing record among good ones,
-// and an interrupt while runs are under way.
+// and an interrupt while runs are under way; and the ends of runs in a batch
+// of smproc processes, made several at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -282,6 +285,51 @@ TEST(InProcessBatchTest, AFailingRecordAmongGoodOnesFailsAloneAsWithSmproc) {
   EXPECT_EQ(result.outcomes[20].report.at(1),
             "apparent state: unit 11 named qm_velardEW");
   EXPECT_EQ(result.outcomes[31].status, RunStatus::kFailed);
+}
+
+// With one smproc process per folder, the ends of runs (what on_run makes:
+// the measures and page parts) are made on threads of their own, several at
+// once, while the batch goes on. The first end waits for a second to begin
+// beside it; made one at a time, it would wait in vain (20 s, then fail).
+TEST(ProcessBatchTest, TheEndsOfSeveralRunsAreMadeAtOnce) {
+  ScratchDir scratch;
+  const fs::path& d = scratch.path();
+  const fs::path source = fs::path(SMPROC_SOURCE_DIR) / "examples/knet-aom006";
+  std::vector<BatchJob> jobs;
+  for (int i = 0; i < 6; ++i) {
+    const fs::path folder = d / ("f" + std::to_string(i));
+    make_folder(folder, records_of(source));
+    jobs.push_back(job_in(folder));
+  }
+  BatchSettings settings;
+  settings.smproc = SMPROC_BINARY;
+  settings.answers = d / "answers";
+  write_file(settings.answers, "0\n1\n0.1 0.2 20 25\n1\n0\n0\nvel.csv\n\n");
+  settings.jobs = 3;
+  std::mutex mutex;
+  std::condition_variable arrived_changed;
+  int arrived = 0;
+  bool first_saw_second = false;
+  std::vector<int> ends(jobs.size());
+  settings.on_run = [&](std::size_t job, const FinishedRun&) {
+    std::unique_lock lock(mutex);
+    ++ends[job];
+    const int me = ++arrived;
+    if (me == 1) {
+      first_saw_second = arrived_changed.wait_for(
+          lock, std::chrono::seconds(20), [&] { return arrived >= 2; });
+    } else if (me == 2) {
+      arrived_changed.notify_all();
+    }
+  };
+  std::ostringstream progress_text;
+  ProgressLine progress(progress_text, false);
+  const BatchResult result = run_batch(jobs, settings, progress);
+  EXPECT_TRUE(first_saw_second);
+  EXPECT_EQ(ends, std::vector<int>(jobs.size(), 1));
+  for (const RunOutcome& o : result.outcomes) {
+    EXPECT_EQ(o.status, RunStatus::kSucceeded) << o.reason;
+  }
 }
 
 // Whether `text` is `whole`, or a beginning of it that ends with a line.
