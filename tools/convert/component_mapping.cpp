@@ -1,5 +1,6 @@
 #include "convert/component_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -53,6 +54,30 @@ std::string found(const std::vector<Channel>& horizontals,
          (verticals.empty() ? "" : " (" + list_of(verticals) + ")");
 }
 
+// "; the channels are of 2 processing levels (V1 (uncorrected), V2
+// (corrected)): convert one level at a time" when the channels' stated
+// levels differ; "" when they do not.
+std::string levels_hint(const std::vector<Channel>& horizontals,
+                        const std::vector<Channel>& verticals) {
+  std::vector<std::string> levels;
+  for (const auto* group : {&horizontals, &verticals}) {
+    for (const Channel& c : *group) {
+      if (c.processing_level.empty()) return "";
+      if (std::find(levels.begin(), levels.end(), c.processing_level) ==
+          levels.end()) {
+        levels.push_back(c.processing_level);
+      }
+    }
+  }
+  if (levels.size() < 2) return "";
+  std::string hint = "; the channels are of " + std::to_string(levels.size()) +
+                     " processing levels (";
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    hint += (i == 0 ? "" : ", ") + levels[i];
+  }
+  return hint + "): convert one level at a time";
+}
+
 // At most two horizontals and one vertical; fewer only when the options
 // fill the missing ones with zeros.
 bool split_channels(std::vector<Channel> channels,
@@ -67,7 +92,7 @@ bool split_channels(std::vector<Channel> channels,
       found(*horizontals, *verticals);
   if (horizontals->size() > 2 || verticals->size() > 1 ||
       (horizontals->empty() && verticals->empty())) {
-    *err = expected;
+    *err = expected + levels_hint(*horizontals, *verticals);
     return false;
   }
   if (options.zero_missing) return true;

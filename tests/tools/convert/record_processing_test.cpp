@@ -201,6 +201,15 @@ TEST(RecordProcessingTest, MissingComponentsAreZerosMarkedMissing) {
 TEST(RecordProcessingTest, MissingComponentsAreRefusedWithoutTheOption) {
   Channel up = horizontal("Z", 0, {5});
   up.vertical = true;
+  // One record's channels at two processing levels, as the files of both
+  // volumes given together hold them.
+  std::vector<Channel> two_levels = {horizontal("N", 0, {1}),
+                                     horizontal("E", 90, {1}), up};
+  for (Channel& c : two_levels) c.processing_level = "V1 (uncorrected)";
+  for (std::size_t i = 0; i < 3; ++i) {
+    two_levels.push_back(two_levels[i]);
+    two_levels.back().processing_level = "V2 (corrected)";
+  }
   const struct {
     const char* what;
     std::vector<Channel> channels;
@@ -230,6 +239,13 @@ TEST(RecordProcessingTest, MissingComponentsAreRefusedWithoutTheOption) {
        {.zero_missing = true},
        "expected two horizontal channels and one vertical, found 3 "
        "horizontal (N N, E E, N2 N2) and 0 vertical"},
+      {"two processing levels of one record",
+       two_levels,
+       {},
+       "expected two horizontal channels and one vertical, found 4 "
+       "horizontal (N N, E E, N N, E E) and 2 vertical (Z Z, Z Z); the "
+       "channels are of 2 processing levels (V1 (uncorrected), V2 "
+       "(corrected)): convert one level at a time"},
       {"one horizontal cannot be rotated",
        {horizontal("N", 0, {1}), up},
        {.rotate = true, .zero_missing = true},
