@@ -1,7 +1,6 @@
 #include "batch/batch_runner.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,20 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "batch/batch_ledger.h"
+#include "batch/run_ends.h"
 #include "batch/run_folder.h"
-#include "common/heap_tuning.h"
 #include "layout/record_files.h"
 
 namespace smproc::tools {
@@ -154,101 +148,6 @@ RunOutcome collect(const Running& run, const BatchJob& job,
   return judge_run(finished);
 }
 
-// The ends of runs — reading back what each printed, settings.on_run (the
-// measures and page parts, when asked for) and the judgement — on threads
-// of their own, so that several are made at once while the batch goes on
-// starting runs. Each finished end wakes the batch's thread with SIGCHLD,
-// which that thread takes synchronously.
-class Finishers {
- public:
-  Finishers(const std::vector<BatchJob>& jobs, const BatchSettings& settings,
-            int threads)
-      : jobs_(jobs), settings_(settings), batch_thread_(::pthread_self()) {
-    for (int i = 0; i < threads; ++i) {
-      try {
-        threads_.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        break;  // the runs end on the threads there are, or on add()'s
-      }
-    }
-  }
-  ~Finishers() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    added_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-  Finishers(const Finishers&) = delete;
-  Finishers& operator=(const Finishers&) = delete;
-
-  // Run `run` ended with `wait_status`: its end is made on a thread (on
-  // this one when none could be started).
-  void add(const Running& run, int wait_status) {
-    {
-      std::lock_guard lock(mutex_);
-      ++busy_;
-      if (!threads_.empty()) waiting_.emplace_back(run, wait_status);
-    }
-    if (threads_.empty()) {
-      finish(run, wait_status, false);
-    } else {
-      added_.notify_one();
-    }
-  }
-
-  // The outcomes of the runs whose ends are made, since the last call.
-  std::vector<std::pair<std::size_t, RunOutcome>> take() {
-    std::lock_guard lock(mutex_);
-    std::vector<std::pair<std::size_t, RunOutcome>> done;
-    done.swap(done_);
-    busy_ -= done.size();
-    return done;
-  }
-
-  // Runs ended whose outcomes are not taken yet.
-  std::size_t busy() {
-    std::lock_guard lock(mutex_);
-    return busy_;
-  }
-
- private:
-  // Makes the end of `run`, and wakes the batch's thread when `wake`.
-  void finish(const Running& run, int wait_status, bool wake) {
-    RunOutcome outcome = collect(run, jobs_[run.job], settings_, wait_status);
-    {
-      std::lock_guard lock(mutex_);
-      done_.emplace_back(run.job, std::move(outcome));
-    }
-    if (wake) ::pthread_kill(batch_thread_, SIGCHLD);
-  }
-
-  void work() {
-    keep_thread_heap_in_huge_pages();
-    while (true) {
-      std::unique_lock lock(mutex_);
-      added_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (waiting_.empty()) return;
-      const auto [run, wait_status] = waiting_.front();
-      waiting_.pop_front();
-      lock.unlock();
-      finish(run, wait_status, true);
-    }
-  }
-
-  const std::vector<BatchJob>& jobs_;
-  const BatchSettings& settings_;
-  const pthread_t batch_thread_;
-  std::mutex mutex_;
-  std::condition_variable added_;
-  std::deque<std::pair<Running, int>> waiting_;
-  std::vector<std::pair<std::size_t, RunOutcome>> done_;
-  std::size_t busy_ = 0;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-};
-
 void pass_on(const std::vector<Running>& running, int signal) {
   for (const Running& run : running) {
     if (::kill(-run.pid, signal) != 0) ::kill(run.pid, signal);
@@ -277,7 +176,7 @@ class Batch {
   void take_signal(int signal);
   // Runs under way, and ended runs whose outcomes are not recorded yet.
   std::size_t in_hand() {
-    return running_.size() + (finishers_ ? finishers_->busy() : 0);
+    return running_.size() + (ends_ ? ends_->busy() : 0);
   }
 
   const std::vector<BatchJob>& jobs_;
@@ -285,7 +184,9 @@ class Batch {
   ProgressLine& progress_;
   BatchLedger ledger_;
   std::vector<Running> running_;
-  std::optional<Finishers> finishers_;  // when runs have ends to make
+  // The ends of runs (reading back what each printed, settings.on_run and
+  // the judgement), made on threads when there is on_run's work to do.
+  std::optional<RunEnds> ends_;
   std::size_t next_ = 0;
   sigset_t taken_{};       // the signals the batch takes synchronously
   sigset_t child_mask_{};  // the mask the batch was started with
@@ -344,8 +245,10 @@ void Batch::reap() {
     if (it == running_.end()) continue;
     const Running run = *it;
     running_.erase(it);
-    if (finishers_) {
-      finishers_->add(run, wait_status);
+    if (ends_) {
+      ends_->add(run.job, [this, run, wait_status] {
+        return collect(run, jobs_[run.job], settings_, wait_status);
+      });
     } else {
       record(run.job, collect(run, jobs_[run.job], settings_, wait_status));
     }
@@ -353,8 +256,8 @@ void Batch::reap() {
 }
 
 void Batch::take_finished() {
-  if (!finishers_) return;
-  for (auto& [job, outcome] : finishers_->take()) {
+  if (!ends_) return;
+  for (auto& [job, outcome] : ends_->take()) {
     record(job, std::move(outcome));
   }
 }
@@ -383,8 +286,7 @@ BatchResult Batch::run() {
   ::sigaction(SIGCHLD, &on_child, &old_on_child);
   // Started with the signals above blocked, which the threads keep.
   if (settings_.on_run) {
-    finishers_.emplace(jobs_, settings_,
-                       std::clamp(settings_.jobs, 1, kMostBatchThreads));
+    ends_.emplace(std::clamp(settings_.jobs, 1, kMostBatchThreads), SIGCHLD);
   }
 
   while (true) {
@@ -396,7 +298,7 @@ BatchResult Batch::run() {
     ledger_.tick(static_cast<int>(in_hand()));
   }
 
-  finishers_.reset();
+  ends_.reset();
   drain_pending_signals();
   ::sigaction(SIGCHLD, &old_on_child, nullptr);
   ::sigprocmask(SIG_SETMASK, &child_mask_, nullptr);
