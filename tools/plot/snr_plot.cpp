@@ -200,7 +200,7 @@ std::string render_snr_svg(const quality::QualitySummary& s,
   draw_x_title(doc, bottom, bottom.bottom() + 45, "Frequency (Hz)");
   std::vector<LegendEntry> legend;
   for (std::size_t c = 0; c < 3; ++c) {
-    legend.push_back({std::string(kComponentNames[c]), component_style(c)});
+    legend.push_back({component_label(options, c), component_style(c)});
   }
   legend.push_back({"noise (thin)", {"#999999", ""}, 1});
   draw_legend_row(doc, bottom.bottom() + 70, legend);
