@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "convert/file_groups.h"
@@ -67,7 +68,20 @@ std::vector<std::string> shard_arguments(
   }
   if (files.empty()) return deal_out(std::move(items), shard);
   const GroupedFiles grouped = group_files(files, GroupOptions{});
+  // A station's several streams (a record each) stay in one part, where
+  // they are told apart and named as in the whole batch.
+  std::map<std::string, std::size_t> streams_of;
   for (FileGroup g : grouped.groups) {
+    if (!g.stream.empty()) {
+      const auto [it, added] = streams_of.emplace(g.station, items.size());
+      if (!added) {
+        std::vector<std::string>& item = items[it->second];
+        item.insert(item.end(), g.files.begin(), g.files.end());
+        std::sort(item.begin(), item.end());
+        item.erase(std::unique(item.begin(), item.end()), item.end());
+        continue;
+      }
+    }
     std::sort(g.files.begin(), g.files.end());
     items.push_back(std::move(g.files));
   }

@@ -12,9 +12,10 @@
 // Files of records as a network publishes them are dealt out by record:
 // they are grouped as smconvert -o groups them (file_groups.h), and each
 // record, named by the first of its files in name order, is dealt out as
-// one item among the folders, so a record's files stay in one part. The
-// StationXML files go with every part, for whichever miniSEED records it
-// holds.
+// one item among the folders, so a record's files stay in one part; the
+// records of a station's several streams are one item, so that the part
+// tells them apart as the whole batch does. The StationXML files go with
+// every part, for whichever miniSEED records it holds.
 #ifndef SMPROC_TOOLS_BATCH_SHARD_H_
 #define SMPROC_TOOLS_BATCH_SHARD_H_
 

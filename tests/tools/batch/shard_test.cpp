@@ -68,7 +68,9 @@ TEST(ShardTest, PartsAreDisjointCoverTheListAndIgnoreItsOrder) {
 
 // Files of records are dealt out a record at a time: the three files of a
 // K-NET, an ESM, an SMC and a miniSEED record each stay in one part, beside
-// the folders; the StationXML goes with every part.
+// the folders, and so do the six of a station's two streams (a record
+// each, named apart only when both are at hand); the StationXML goes with
+// every part.
 TEST(ShardTest, ARecordsFilesStayTogetherInOnePart) {
   const std::string data =
       std::string(SMPROC_SOURCE_DIR) + "/tests/tools/data/";
@@ -82,13 +84,25 @@ TEST(ShardTest, ARecordsFilesStayTogetherInOnePart) {
        data + "formats/smc/0111c.smc"},
       {data + "formats/mseed/CI.CLC..HNE.mseed",
        data + "formats/mseed/CI.CLC..HNN.mseed",
-       data + "formats/mseed/CI.CLC..HNZ.mseed"}};
+       data + "formats/mseed/CI.CLC..HNZ.mseed"},
+      {data + "variants/mseed/CI.MIKB/CI.MIKB..BNE.mseed",
+       data + "variants/mseed/CI.MIKB/CI.MIKB..BNN.mseed",
+       data + "variants/mseed/CI.MIKB/CI.MIKB..BNZ.mseed",
+       data + "variants/mseed/CI.MIKB/CI.MIKB..HNE.mseed",
+       data + "variants/mseed/CI.MIKB/CI.MIKB..HNN.mseed",
+       data + "variants/mseed/CI.MIKB/CI.MIKB..HNZ.mseed"}};
   const std::string xml = data + "formats/mseed/CI.CLC.xml";
+  const std::string mikb_xml = data + "variants/mseed/CI.MIKB/CI.MIKB.xml";
   // Interleaved, as a shell glob over several folders might give them.
-  std::vector<std::string> arguments = {"folder_b", xml, "folder_a"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    for (const auto& r : records) arguments.push_back(r[i]);
+  std::vector<std::string> arguments = {"folder_b", xml, "folder_a", mikb_xml};
+  for (std::size_t i = 0; i < 6; ++i) {
+    for (const auto& r : records) {
+      if (i < r.size()) arguments.push_back(r[i]);
+    }
   }
+  const auto is_xml = [&](const std::string& a) {
+    return a == xml || a == mikb_xml;
+  };
   for (int n : {2, 3, 4}) {
     std::vector<std::string> all;
     for (int k = 1; k <= n; ++k) {
@@ -97,25 +111,28 @@ TEST(ShardTest, ARecordsFilesStayTogetherInOnePart) {
         const auto held = std::count_if(r.begin(), r.end(), [&](auto& f) {
           return std::find(part.begin(), part.end(), f) != part.end();
         });
-        EXPECT_TRUE(held == 0 || held == 3) << r[0] << " in " << k << "/" << n;
+        EXPECT_TRUE(held == 0 || held == static_cast<long>(r.size()))
+            << r[0] << " in " << k << "/" << n;
       }
       EXPECT_NE(std::find(part.begin(), part.end(), xml), part.end());
+      EXPECT_NE(std::find(part.begin(), part.end(), mikb_xml), part.end());
       for (const std::string& a : part) {
-        if (a != xml) all.push_back(a);
+        if (!is_xml(a)) all.push_back(a);
       }
     }
     std::sort(all.begin(), all.end());
     std::vector<std::string> want;
     for (const std::string& a : arguments) {
-      if (a != xml) want.push_back(a);
+      if (!is_xml(a)) want.push_back(a);
     }
     std::sort(want.begin(), want.end());
     EXPECT_EQ(all, want) << n << " parts";
   }
-  // Six items in name order (the two folders after the records' paths,
-  // which start with '/'): part 1 of 2 takes the 1st, 3rd and 5th.
+  // Seven items in name order (the two folders after the records' paths,
+  // which start with '/'): part 1 of 2 takes the 1st (K-NET), 3rd (CI.CLC),
+  // 5th (CI.MIKB's six files) and 7th (folder_b), and both StationXMLs.
   const auto first = shard_arguments(arguments, {1, 2});
-  EXPECT_EQ(first.size(), 3u + 3 + 1 + 1) << first.size();
+  EXPECT_EQ(first.size(), 3u + 3 + 6 + 1 + 2) << first.size();
 }
 
 TEST(FlatfileJoinTest, JoinsRowsInNameOrderAndRefusesWhatDoesNotFit) {
