@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/file_text.h"
+#include "layout/record_files.h"
 
 namespace smproc::tools {
 namespace {
@@ -14,9 +15,6 @@ std::string group_key(const Channel& c) {
   return station_label(c) + "\n" + c.format + "\n" +
          (c.origin.empty() ? c.start.substr(0, 16) : c.origin);
 }
-
-// The channels a record holds at most: NS, EW and UD.
-constexpr std::size_t kRecordChannels = 3;
 
 // The band and instrument letters of a channel named by a stream code
 // ("HN" of "HNE" or "01.HNE"); empty for a name of another kind ("360 Deg",
@@ -33,10 +31,11 @@ std::string_view stream_letters(std::string_view name) {
 }
 
 // Group g as one group per stream, when it holds more channels than a
-// record and each of them is named by a stream code; else g as it is.
+// record (NS, EW, UD) and each of them is named by a stream code; else g as
+// it is.
 std::vector<FileGroup> split_streams(FileGroup g) {
   std::vector<FileGroup> out;
-  if (g.channels.size() <= kRecordChannels) {
+  if (g.channels.size() <= kComponentNames.size()) {
     out.push_back(std::move(g));
     return out;
   }
