@@ -15,7 +15,7 @@
 // rounded product and quotient of negated operands are the negated results),
 // and it is (cos a, 0 - sin a): the math library's cosine is even and its
 // sine odd bit for bit, and 0 - x keeps the sine of the zero angle +0 as
-// sin(+0) is. inverse_factor() gives it.
+// sin(+0) is. factor_in_direction() gives it.
 #ifndef SMPROC_SPECTRAL_TWIDDLE_TABLE_H_
 #define SMPROC_SPECTRAL_TWIDDLE_TABLE_H_
 

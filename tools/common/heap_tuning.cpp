@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "memory/huge_pages.h"
+
 namespace smproc::tools {
 
 #ifdef __GLIBC__
 namespace {
-
-constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
 
 // The largest buffer served from the heap and kept there once freed.
 constexpr int kKeptBufferBytes = 64 << 20;
@@ -36,6 +36,10 @@ void keep_freed_memory() {
 
 void keep_heap_in_huge_pages(std::size_t bytes) {
   mallopt(M_TOP_PAD, static_cast<int>(bytes));
+  // Held for the life of the process: address space up to the boundary
+  // below, of which only the first page is touched.
+  static void* filler = nullptr;
+  if (filler != nullptr) return;
   // The heap's free top runs from `top` to the break. A block that takes
   // it up to just below the first huge-page boundary past the break leaves
   // the top's header below the boundary and everything above it untouched:
@@ -45,15 +49,11 @@ void keep_heap_in_huge_pages(std::size_t bytes) {
   const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const std::uintptr_t top = end - mallinfo2().keepcost;
   const std::uintptr_t boundary =
-      (end + 4 * kTopHeader + kHugePage - 1) & ~(kHugePage - 1);
-  // Held for the life of the process: address space up to the boundary,
-  // of which only the first page is touched.
-  static void* filler = nullptr;
-  if (filler != nullptr) return;
+      (end + 4 * kTopHeader + kHugePageSize - 1) & ~(kHugePageSize - 1);
   filler = std::malloc(boundary - kTopHeader - top - kWord);
   if (filler == nullptr) return;
   const auto grown = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  const std::uintptr_t marked_end = grown & ~(kHugePage - 1);
+  const std::uintptr_t marked_end = grown & ~(kHugePageSize - 1);
   if (marked_end > boundary) {
     madvise(reinterpret_cast<void*>(boundary), marked_end - boundary,
             MADV_HUGEPAGE);
@@ -69,8 +69,8 @@ void keep_thread_heap_in_huge_pages() {
   // The main heap lies below the break; the arenas' regions are mapped
   // apart from it, above.
   if (address < reinterpret_cast<std::uintptr_t>(sbrk(0))) return;
-  madvise(reinterpret_cast<void*>(address & ~(kArenaRegion - 1)),
-          kArenaRegion, MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(address & ~(kArenaRegion - 1)), kArenaRegion,
+          MADV_HUGEPAGE);
 }
 #else
 void keep_freed_memory() {}

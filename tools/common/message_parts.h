@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace smproc::tools {
 
 // "NAME:LINE: ", the start of a message about line LINE (from 1) of NAME.
 std::string at(std::string_view name, std::size_t line);
+
+// The items joined with ", " ("a.NS, a.EW"); "" for none.
+std::string comma_list(const std::vector<std::string>& items);
 
 // s in double quotes, cut to its first `shown` characters and marked "..."
 // when it is longer, made clean text (clean_text) for the terminal.

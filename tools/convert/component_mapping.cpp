@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/message_parts.h"
 #include "convert/channel_alignment.h"
 #include "convert/knet_file.h"
 #include "convert/source_text.h"
@@ -70,12 +71,9 @@ std::string levels_hint(const std::vector<Channel>& horizontals,
     }
   }
   if (levels.size() < 2) return "";
-  std::string hint = "; the channels are of " + std::to_string(levels.size()) +
-                     " processing levels (";
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    hint += (i == 0 ? "" : ", ") + levels[i];
-  }
-  return hint + "): convert one level at a time";
+  return "; the channels are of " + std::to_string(levels.size()) +
+         " processing levels (" + comma_list(levels) +
+         "): convert one level at a time";
 }
 
 // At most two horizontals and one vertical; fewer only when the options

@@ -39,25 +39,19 @@ std::vector<FileGroup> split_streams(FileGroup g) {
     out.push_back(std::move(g));
     return out;
   }
-  std::vector<std::string> keys;
+  std::vector<std::string> letters;
   for (const Channel& c : g.channels) {
-    const std::string_view letters = stream_letters(c.name);
-    if (letters.empty()) {
+    letters.emplace_back(stream_letters(c.name));
+    if (letters.back().empty()) {
       out.push_back(std::move(g));
       return out;
     }
-    keys.push_back(c.location + "." + std::string(letters));
   }
   std::map<std::string, std::size_t> index;
   for (std::size_t i = 0; i < g.channels.size(); ++i) {
-    auto [it, added] = index.emplace(keys[i], out.size());
-    if (added) {
-      out.push_back({g.station,
-                     {},
-                     {},
-                     "",
-                     std::string(stream_letters(g.channels[i].name))});
-    }
+    auto [it, added] =
+        index.emplace(g.channels[i].location + "." + letters[i], out.size());
+    if (added) out.push_back({g.station, {}, {}, "", letters[i]});
     FileGroup& part = out[it->second];
     const std::string& file = g.channels[i].source;
     if (std::find(part.files.begin(), part.files.end(), file) ==

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/file_text.h"
+#include "common/message_parts.h"
 #include "common/output_file.h"
 #include "common/record_description.h"
 #include "convert/component_files.h"
@@ -22,12 +23,6 @@ namespace smproc::tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string joined(const std::vector<std::string>& files) {
-  std::string s;
-  for (const std::string& f : files) s += (s.empty() ? "" : ", ") + f;
-  return s;
-}
 
 // Writes one record into `dir`, unless that would replace one of the files
 // given (`given`).
@@ -113,7 +108,7 @@ FolderConversion convert_group(FileGroup& g, const FolderRequest& request,
   // One of a station's several streams is named with it: "CI.MIKB.HN".
   const std::string stream = g.stream.empty() ? "" : "." + g.stream;
   c.station = g.station + stream;
-  c.files = joined(g.files);
+  c.files = comma_list(g.files);
   // How a refusal is introduced: alone it needs no station.
   const std::string refused =
       in_dir ? "" : g.station + ": refused (" + c.files + "): ";
@@ -134,7 +129,7 @@ FolderConversion convert_group(FileGroup& g, const FolderRequest& request,
     const std::vector<std::string> others = other_outputs(c.folder, record);
     if (!others.empty()) {
       c.error = refused + c.folder.string() +
-                " holds outputs of another record (" + joined(others) +
+                " holds outputs of another record (" + comma_list(others) +
                 "): convert into another folder, or give --force to write "
                 "beside them";
       return c;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/clean_text.h"
+#include "common/message_parts.h"
 #include "common/record_description.h"
 #include "common/tool_main.h"
 #include "convert/record_folders.h"
@@ -22,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace smproc::tools;
-
-std::string joined(const std::vector<std::string>& files) {
-  std::string s;
-  for (const std::string& f : files) s += (s.empty() ? "" : ", ") + f;
-  return s;
-}
 
 void report_written(const FolderConversion& r) {
   std::cout << "smconvert: " << clean_text(r.station) << " record"
@@ -95,12 +90,12 @@ std::vector<std::string> inputs_to_read(const std::vector<std::string>& in,
 std::string nothing_read(const std::vector<std::string>& inputs,
                          const FoldersFound& found) {
   if (!found.station_xml.empty()) {
-    return joined(found.station_xml) +
+    return comma_list(found.station_xml) +
            ": StationXML describes miniSEED channels and holds no samples; "
            "give it with the miniSEED files of the record";
   }
   if (inputs.empty()) return "every file given is an output of smconvert";
-  return "no record in " + joined(inputs);
+  return "no record in " + comma_list(inputs);
 }
 
 // Says what became of one record: written, or refused and why. False when

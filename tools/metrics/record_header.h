@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "layout/record_files.h"
 #include "metrics/units.h"
 
 namespace smproc::metrics {
@@ -24,7 +25,7 @@ struct RecordInfo {
   std::string magnitude;  // "M6.2"
   // NS, EW, UD: the components the source did not have, written as zeros
   // on request (as record.json says).
-  std::array<bool, 3> missing{};
+  std::array<bool, kComponentNames.size()> missing{};
 
   // "AOM006, origin 2018/01/24 19:51:00 JST M6.2" from the items known.
   std::string event_line() const;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/message_parts.h"
 #include "metrics/units.h"
 #include "plot/axis.h"
 #include "plot/metric_plots.h"
@@ -98,15 +99,16 @@ std::string render_response_svg(const std::vector<metrics::SpectrumRow>& rows,
   draw_y_title(doc, frame, "Pseudo-spectral acceleration (g)");
   std::string note;
   if (skipped) note = "Zero values are not shown on the log axis.";
-  std::string missing;
+  std::vector<std::string> missing;
   for (std::size_t k = 0; k < kComponentNames.size(); ++k) {
-    if (!component_missing(options, k)) continue;
-    missing += missing.empty() ? "" : ", ";
-    missing += kComponentNames[k];
+    if (component_missing(options, k)) {
+      missing.emplace_back(kComponentNames[k]);
+    }
   }
   if (!missing.empty()) {
     note += note.empty() ? "" : " ";
-    note += "Missing from the source, not measured: " + missing + ".";
+    note +=
+        "Missing from the source, not measured: " + comma_list(missing) + ".";
   }
   if (!note.empty()) draw_note(doc, kHeight, note);
   return doc.finish();

@@ -1,4 +1,5 @@
-// at() and quoted(): the place and the excerpt in the tools' messages.
+// at(), comma_list() and quoted(): the place, the lists and the excerpt in
+// the tools' messages.
 #include "common/message_parts.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@ namespace {
 TEST(MessagePartsTest, AtNamesFileAndLine) {
   EXPECT_EQ(at("amp3.csv", 1), "amp3.csv:1: ");
   EXPECT_EQ(at("data/AOM006.NS", 18), "data/AOM006.NS:18: ");
+}
+
+TEST(MessagePartsTest, CommaListJoinsItsItems) {
+  EXPECT_EQ(comma_list({}), "");
+  EXPECT_EQ(comma_list({"a.NS"}), "a.NS");
+  EXPECT_EQ(comma_list({"a.NS", "a.EW", "a.UD"}), "a.NS, a.EW, a.UD");
 }
 
 TEST(MessagePartsTest, QuotedCutsOnlyWhatIsLongerThanShown) {

@@ -85,14 +85,9 @@ TEST(ResponsePlotTest, PsaAgainstPeriodPerComponentAndRotD50AtOneDamping) {
   // RotD50 stands out: heavier than the components.
   EXPECT_GT(number(*traces[3], "stroke-width"),
             number(*traces[0], "stroke-width"));
-  std::vector<std::string> legend;
-  for (const XmlElement* e :
-       find_elements(*with_class(root, "legend").front(),
-                     [](const XmlElement& e) { return e.name == "text"; })) {
-    legend.push_back(e->text);
-  }
-  EXPECT_EQ(legend, (std::vector<std::string>{"NS, 5 %", "EW, 5 %", "UD, 5 %",
-                                              "RotD50, 5 %"}));
+  EXPECT_EQ(legend_labels(*with_class(root, "legend").front()),
+            (std::vector<std::string>{"NS, 5 %", "EW, 5 %", "UD, 5 %",
+                                      "RotD50, 5 %"}));
 
   // At 2 % the values of that damping are drawn.
   const XmlElement two = parse_svg(render_response_svg(rows, 0.02, options));

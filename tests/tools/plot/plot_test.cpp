@@ -289,13 +289,8 @@ TEST(SpectrumPlotTest, LogLogAxesFitTheDataAndEachComponentIsOnePath) {
   EXPECT_EQ(subpaths(traces[1]->attribute("d")).size(), 2u);
   EXPECT_EQ(with_class(root, "note").size(), 1u);
 
-  std::vector<std::string> legend;
-  for (const XmlElement* e :
-       find_elements(*with_class(root, "legend").front(),
-                     [](const XmlElement& e) { return e.name == "text"; })) {
-    legend.push_back(e->text);
-  }
-  EXPECT_EQ(legend, (std::vector<std::string>{"NS", "EW", "UD"}));
+  EXPECT_EQ(legend_labels(*with_class(root, "legend").front()),
+            (std::vector<std::string>{"NS", "EW", "UD"}));
 }
 
 // The frequency axis follows where the spectra hold something, the corners
@@ -593,13 +588,8 @@ TEST(MissingComponentPlotTest, WaveformAndSpectrumSayItInsteadOfDrawingZeros) {
     const auto legend = with_class(root, "legend");
     if (plot.what != std::string("spectrum panels")) {
       ASSERT_EQ(legend.size(), 1u) << plot.what;
-      std::vector<std::string> labels;
-      for (const XmlElement* e : find_elements(
-               *legend[0],
-               [](const XmlElement& e) { return e.name == "text"; })) {
-        labels.push_back(e->text);
-      }
-      EXPECT_EQ(labels, (std::vector<std::string>{"NS", "EW (missing)", "UD"}))
+      EXPECT_EQ(legend_labels(*legend[0]),
+                (std::vector<std::string>{"NS", "EW (missing)", "UD"}))
           << plot.what;
     }
   }

@@ -78,16 +78,11 @@ TEST(SnrPlotTest, RatioBandAndCornersWhereTheSummarySays) {
   // A component the source did not have is named so in the legend.
   PlotOptions missing_ud;
   missing_ud.record.missing = {false, false, true};
-  std::vector<std::string> legend;
   const XmlElement with_missing =
       parse_svg(render_snr_svg(summary(), missing_ud));
-  for (const XmlElement* e :
-       find_elements(*with_class(with_missing, "legend").front(),
-                     [](const XmlElement& e) { return e.name == "text"; })) {
-    legend.push_back(e->text);
-  }
-  EXPECT_EQ(legend, (std::vector<std::string>{"NS", "EW", "UD (missing)",
-                                              "noise (thin)"}));
+  EXPECT_EQ(
+      legend_labels(*with_class(with_missing, "legend").front()),
+      (std::vector<std::string>{"NS", "EW", "UD (missing)", "noise (thin)"}));
 }
 
 TEST(SnrPlotTest, SmplotRefusesAJudgementWithoutSpectra) {

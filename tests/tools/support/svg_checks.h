@@ -79,6 +79,16 @@ inline std::vector<std::string> tick_labels(const XmlElement& axis) {
   return labels;
 }
 
+// The texts of a legend (<g class="legend">), in order.
+inline std::vector<std::string> legend_labels(const XmlElement& legend) {
+  std::vector<std::string> labels;
+  for (const XmlElement* e : find_elements(
+           legend, [](const XmlElement& e) { return e.name == "text"; })) {
+    labels.push_back(e->text);
+  }
+  return labels;
+}
+
 // Whether the segment a-b touches the box (Liang-Barsky clipping).
 inline bool segment_meets_box(Point a, Point b, const Box& box) {
   double t0 = 0, t1 = 1;
